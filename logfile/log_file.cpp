@@ -1,0 +1,36 @@
+// The file is opened for each line and shared for reading and writing, so other
+// programs may read, copy or delete it between two lines.
+#include "logfile/log_file.h"
+
+#include <windows.h>
+
+#include "common/unique_handle.h"
+#include "logfile/insert_line.h"
+#include "logfile/timestamp.h"
+
+namespace {
+
+bool PathExists(const Text& path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return true;
+}
+
+} // namespace
+
+void AppendLogFileLine(const Text& text, const Text& path)
+{
+    if (!PathExists(path)) {
+        UniqueHandle created(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
+        return;
+    InsertTextLine(file.Get(), FormatDateTime(CurrentLocalDateTime()) + "   " + text);
+}

@@ -1,0 +1,5 @@
+// Windows Sockets start-up and clean-up for the whole process.
+#pragma once
+
+void StartNetwork();
+void StopNetwork();

@@ -1,0 +1,49 @@
+// A TCP server on 127.0.0.1 whose behaviour a test chooses: capture the
+// request, stay silent, close at once, answer big or in pieces.
+#pragma once
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackServer {
+public:
+    // Runs for each accepted connection; the socket is closed after it returns.
+    using Behaviour = std::function<void(LoopbackServer&, SOCKET)>;
+
+    explicit LoopbackServer(Behaviour behaviour, const char* address = "127.0.0.1", unsigned short port = 80);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    bool IsListening() const { return listener_ != INVALID_SOCKET; }
+    int Accepted() const { return accepted_.load(); }
+    void AddRequest(const std::string& request);
+    std::vector<std::string> Requests();
+
+    // Reads until the blank line that ends a request, the peer's close or the time-out.
+    static std::string ReadRequest(SOCKET client, int timeoutMs = 2000);
+    static void SendAll(SOCKET client, const std::string& data);
+
+private:
+    void Serve();
+
+    Behaviour behaviour_;
+    SOCKET listener_ = INVALID_SOCKET;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+// Behaviours used by several test programs.
+namespace behaviours {
+// Captures the request and answers a short 200 response.
+void CaptureAndAnswer(LoopbackServer& server, SOCKET client);
+} // namespace behaviours

@@ -1,0 +1,42 @@
+// Waits on the queue, never a fixed sleep, so a test ends as soon as its condition holds.
+#include "tests/support/pump.h"
+
+#include <windows.h>
+
+#include "app/application.h"
+
+namespace {
+
+void ServeQueue()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Put it back: tests look for it.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        DispatchLoopMessage(message);
+    }
+}
+
+} // namespace
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        ServeQueue();
+        if (done())
+            return true;
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= static_cast<DWORD>(timeoutMs))
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(int milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}

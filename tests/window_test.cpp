@@ -1,0 +1,292 @@
+// The real main window under Wine: its shape, its controls, its colours and
+// its keyboard rules, driven by real key presses.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "common/texts.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/pump.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+struct ExpectedControl {
+    Control control;
+    const char* name;
+    const char* className;
+    RECT rect; // left, top, right, bottom in the window's client area
+    int id;
+    const char* text;
+};
+
+const ExpectedControl kExpected[] = {
+    {kLabel3, "标签3", "QuorvexLabel", {8, 568, 368, 592}, 160,
+     " 添加至代理工具可测试线路质量，日志在运行目录\\ping日志.log"},
+    {kLabel2, "标签2", "QuorvexLabel", {8, 14, 32, 30}, 150, "地址"},
+    {kLabel1, "标签1", "QuorvexLabel", {231, 14, 255, 30}, 140, "间隔"},
+    {kInterval, "间隔", "Edit", {264, 8, 312, 36}, 130, "500"},
+    {kButton1, "按钮1", "Button", {320, 9, 368, 33}, 120, "开始"},
+    {kAddress, "地址", "Edit", {48, 8, 224, 36}, 110, "www.baidu.com"},
+    {kLogEdit, "日志编辑框", "Edit", {8, 40, 368, 568}, 100, ""},
+};
+
+using MainWindow = MainWindowFixture;
+
+DWORD Style(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+}
+
+RECT RectInParent(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+TEST_F(MainWindow, HasItsTitleSizeAndCentredPosition)
+{
+    EXPECT_EQ(Text(window_), "Quorvex网络测试工具(模拟网页访问)");
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    EXPECT_EQ(outer.right - outer.left, 380);
+    EXPECT_EQ(outer.bottom - outer.top, 624);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 380) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 624) / 2);
+    EXPECT_TRUE(IsWindowVisible(window_));
+    EXPECT_EQ(GetWindow(window_, GW_OWNER), nullptr);
+    EXPECT_EQ(GetMenu(window_), nullptr);
+}
+
+TEST_F(MainWindow, HasAFixedDialogFrame)
+{
+    DWORD style = Style(window_);
+    for (DWORD wanted : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_CLIPCHILDREN})
+        EXPECT_EQ(style & wanted, wanted) << std::hex << wanted;
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0u);
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE));
+    // The system adds WS_EX_WINDOWEDGE to every captioned window by itself.
+    EXPECT_EQ(exStyle & ~static_cast<DWORD>(WS_EX_WINDOWEDGE), 0u);
+    EXPECT_EQ(GetClassLongPtrA(window_, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+    EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+TEST_F(MainWindow, ControlsStandWhereTheTableSays)
+{
+    HGDIOBJ guiFont = GetStockObject(DEFAULT_GUI_FONT);
+    for (const ExpectedControl& e : kExpected) {
+        HWND control = ControlHandle(e.control);
+        ASSERT_TRUE(IsWindow(control)) << e.name;
+        RECT rect = RectInParent(control);
+        EXPECT_TRUE(EqualRect(&rect, &e.rect)) << e.name << " at " << rect.left << "," << rect.top << " "
+                                               << rect.right << "," << rect.bottom;
+        EXPECT_EQ(GetDlgCtrlID(control), e.id) << e.name;
+        EXPECT_EQ(Text(control), e.text) << e.name;
+        char className[64];
+        GetClassNameA(control, className, sizeof(className));
+        EXPECT_STREQ(className, e.className) << e.name;
+        EXPECT_TRUE(IsWindowVisible(control)) << e.name;
+        EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0)), guiFont) << e.name;
+    }
+    // Creation order is the Z order: the log box first, the hint last.
+    HWND child = GetWindow(window_, GW_CHILD);
+    for (Control c : {kLogEdit, kAddress, kButton1, kInterval, kLabel1, kLabel2, kLabel3}) {
+        EXPECT_EQ(child, ControlHandle(c));
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+}
+
+TEST_F(MainWindow, EditBoxesHaveTheirStyles)
+{
+    const struct {
+        Control control;
+        DWORD present;
+        DWORD absent;
+    } cases[] = {
+        {kAddress, ES_AUTOHSCROLL | WS_DISABLED, WS_TABSTOP | ES_MULTILINE | WS_VSCROLL | ES_CENTER},
+        {kInterval, ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_DISABLED | ES_MULTILINE | WS_VSCROLL},
+        {kLogEdit, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
+         ES_AUTOHSCROLL | WS_DISABLED | ES_READONLY | ES_NOHIDESEL | WS_HSCROLL},
+    };
+    for (const auto& c : cases) {
+        HWND control = ControlHandle(c.control);
+        EXPECT_EQ(Style(control) & c.present, c.present) << c.control;
+        EXPECT_EQ(Style(control) & c.absent, 0u) << c.control;
+        EXPECT_TRUE(GetWindowLongA(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << c.control;
+        EXPECT_GT(static_cast<DWORD>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0)), 1000000u) << c.control;
+        EXPECT_EQ(SendMessageA(control, EM_GETSEL, 0, 0), 0) << "caret at 0 after creation";
+    }
+    DWORD button = Style(ControlHandle(kButton1));
+    EXPECT_EQ(button & 0x0F, static_cast<DWORD>(BS_PUSHBUTTON));
+    EXPECT_EQ(button & (BS_CENTER | BS_VCENTER | BS_MULTILINE | WS_TABSTOP),
+              static_cast<DWORD>(BS_CENTER | BS_VCENTER | BS_MULTILINE | WS_TABSTOP));
+    for (Control label : {kLabel1, kLabel2, kLabel3})
+        EXPECT_EQ(Style(ControlHandle(label)) & (WS_TABSTOP | WS_BORDER), 0u);
+}
+
+TEST_F(MainWindow, AnswersEachBoxsColourRequest)
+{
+    const struct {
+        Control control;
+        UINT request;
+        COLORREF text, background;
+    } cases[] = {
+        {kLogEdit, WM_CTLCOLOREDIT, RGB(0, 255, 0), RGB(0, 0, 0)},
+        {kInterval, WM_CTLCOLOREDIT, RGB(0, 0, 0), RGB(255, 255, 255)},
+        {kAddress, WM_CTLCOLOREDIT, RGB(0, 0, 0), RGB(255, 255, 255)},
+        {kAddress, WM_CTLCOLORSTATIC, RGB(0, 0, 0), RGB(255, 255, 255)},
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const auto& c : cases) {
+        SetTextColor(dc, RGB(1, 2, 3));
+        SetBkColor(dc, RGB(4, 5, 6));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(window_, c.request, reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(ControlHandle(c.control))));
+        LOGBRUSH info = {};
+        ASSERT_TRUE(GetObjectA(brush, sizeof(info), &info)) << c.control;
+        EXPECT_EQ(info.lbStyle, static_cast<UINT>(BS_SOLID));
+        EXPECT_EQ(info.lbColor, c.background) << c.control;
+        EXPECT_EQ(GetTextColor(dc), c.text) << c.control;
+        EXPECT_EQ(GetBkColor(dc), c.background) << c.control;
+    }
+    DeleteDC(dc);
+}
+
+TEST_F(MainWindow, SingleLineBoxesCentreTheirLine)
+{
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    for (Control c : {kAddress, kInterval}) {
+        HWND box = ControlHandle(c);
+        RECT client, outer;
+        GetClientRect(box, &client);
+        EXPECT_EQ(client.bottom, metrics.tmHeight) << c;
+        MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        GetWindowRect(box, &outer);
+        int above = client.top - outer.top, below = outer.bottom - client.bottom;
+        EXPECT_LE(abs(above - below), 1) << c << ": " << above << " above, " << below << " below";
+    }
+}
+
+TEST_F(MainWindow, TabCyclesLogBoxButtonIntervalAndNeverTypesATab)
+{
+    const Control forward[] = {kButton1, kInterval, kLogEdit, kButton1};
+    for (Control next : forward) {
+        PressKey(VK_TAB);
+        EXPECT_EQ(GetFocus(), ControlHandle(next)) << "forward to " << next;
+    }
+    const Control backward[] = {kLogEdit, kInterval, kButton1, kLogEdit};
+    for (Control next : backward) {
+        PressKey(VK_TAB, true);
+        EXPECT_EQ(GetFocus(), ControlHandle(next)) << "backward to " << next;
+    }
+    EXPECT_EQ(Text(ControlHandle(kLogEdit)), "");
+    EXPECT_EQ(Text(ControlHandle(kInterval)), "500");
+}
+
+TEST_F(MainWindow, EnterBreaksALineOnlyInTheLogBox)
+{
+    TypeKeys("ab");
+    PressKey(VK_RETURN);
+    TypeKeys("c");
+    EXPECT_EQ(Text(ControlHandle(kLogEdit)), "ab\r\nc");
+
+    for (Control c : {kInterval, kButton1}) {
+        SetFocus(ControlHandle(c));
+        PressKey(VK_RETURN);
+        EXPECT_EQ(GetFocus(), ControlHandle(c)) << "Enter does not move the focus";
+    }
+    EXPECT_EQ(Text(ControlHandle(kInterval)), "500");
+    EXPECT_EQ(Text(ControlHandle(kButton1)), texts::kStart) << "there is no default button";
+}
+
+TEST_F(MainWindow, IntervalBoxTakesOnlyDigitsAndMinusButPasteIsNotFiltered)
+{
+    HWND box = ControlHandle(kInterval);
+    SetFocus(box);
+    SetWindowTextA(box, "");
+    TypeKeys("a1-b2 x");
+    EXPECT_EQ(Text(box), "1-2");
+    PressKey(VK_BACK);
+    EXPECT_EQ(Text(box), "1-");
+
+    ASSERT_TRUE(OpenClipboard(window_));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 3);
+    memcpy(GlobalLock(memory), "ab", 3);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+    PressKey('V', false, true);
+    EXPECT_EQ(Text(box), "1-ab");
+}
+
+TEST_F(MainWindow, AddressBoxNeverTakesTheFocus)
+{
+    HWND address = ControlHandle(kAddress);
+    EXPECT_FALSE(IsWindowEnabled(address));
+    RECT rect;
+    GetWindowRect(address, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    PumpFor(150);
+    EXPECT_EQ(GetFocus(), ControlHandle(kLogEdit));
+    EXPECT_EQ(Text(address), texts::kProbeHost);
+}
+
+TEST_F(MainWindow, FocusComesBackAfterAnotherWindowWasActive)
+{
+    SetFocus(ControlHandle(kInterval));
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_; }));
+    EXPECT_EQ(GetFocus(), ControlHandle(kInterval));
+    DestroyWindow(other);
+}
+
+TEST_F(MainWindow, EscClosesFromWhicheverControlHasTheFocus)
+{
+    for (Control c : {kLogEdit, kButton1, kInterval}) {
+        if (c != kLogEdit) {
+            TearDown();
+            SetUp();
+        }
+        SetFocus(ControlHandle(c));
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([this] { return !IsWindow(window_); })) << c;
+        MSG quit;
+        EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the loop ends";
+    }
+}
+
+// The server is up before the window is built, so it would see any start-up probe.
+class StartupProbes : public MainWindowFixture {
+protected:
+    LoopbackServer server_{behaviours::CaptureAndAnswer};
+};
+
+TEST_F(StartupProbes, LeaveNothingBehindAndReachNoServer)
+{
+    ASSERT_TRUE(server_.IsListening());
+    PumpFor(300);
+    EXPECT_EQ(Text(ControlHandle(kLogEdit)), "");
+    EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(server_.Accepted(), 0);
+}
