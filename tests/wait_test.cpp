@@ -1,0 +1,121 @@
+// The pause between probes: a kernel timer that keeps the queue served.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/wait.h"
+
+namespace {
+
+uint64_t ThreadCpu100ns()
+{
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto value = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return value(kernel) + value(user);
+}
+
+int g_served = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 7)
+        ++g_served;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct Delayed {
+    DWORD delayMs;
+    HWND window;  // posts WM_APP + 7 to it, when set
+    HANDLE event; // signals it, when set
+};
+
+DWORD WINAPI AfterDelay(void* parameter)
+{
+    auto* job = static_cast<Delayed*>(parameter);
+    Sleep(job->delayMs);
+    if (job->window)
+        PostMessageA(job->window, WM_APP + 7, 0, 0);
+    if (job->event)
+        SetEvent(job->event);
+    return 0;
+}
+
+HANDLE StartDelayed(Delayed& job)
+{
+    return CreateThread(nullptr, 0, AfterDelay, &job, 0, nullptr);
+}
+
+void Finish(HANDLE thread)
+{
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+}
+
+} // namespace
+
+TEST(WaitWithMessages, LastsTheIntervalAndTakesNoProcessorTime)
+{
+    uint64_t cpuBefore = ThreadCpu100ns();
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(WaitWithMessages(300));
+    DWORD elapsed = GetTickCount() - start;
+    uint64_t cpu = ThreadCpu100ns() - cpuBefore;
+    EXPECT_GE(elapsed, 285u);
+    EXPECT_LT(elapsed, 600u);
+    EXPECT_LT(cpu, 30u * 10000) << "the wait used " << cpu / 10000 << " ms of processor time";
+}
+
+TEST(WaitWithMessages, UnitsScaleTheAmount)
+{
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(WaitWithMessages(1, 1)); // one second
+    EXPECT_GE(GetTickCount() - start, 985u);
+}
+
+TEST(WaitWithMessages, ZeroAndNegativeAmountsReturnAtOnce)
+{
+    for (int32_t amount : {0, -1, -500, INT32_MIN}) {
+        DWORD start = GetTickCount();
+        EXPECT_TRUE(WaitWithMessages(amount));
+        EXPECT_LT(GetTickCount() - start, 100u) << amount;
+    }
+}
+
+TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
+{
+    WNDCLASSA cls = {};
+    cls.lpfnWndProc = CountingProc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "QuorvexWaitTest";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowExA(0, cls.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    g_served = 0;
+    Delayed job{50, window, nullptr};
+    HANDLE poster = StartDelayed(job);
+    PostQuitMessage(3);
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(WaitWithMessages(400));
+    EXPECT_GE(GetTickCount() - start, 385u) << "a queued WM_QUIT must not end or spin the wait";
+    Finish(poster);
+    EXPECT_EQ(g_served, 1);
+
+    MSG quit;
+    ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+    DestroyWindow(window);
+}
+
+TEST(WaitWithMessages, AStopEndsTheWaitAtOnce)
+{
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Delayed job{100, nullptr, stop};
+    HANDLE signaller = StartDelayed(job);
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(WaitWithMessages(10000, 0, stop));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    Finish(signaller);
+    CloseHandle(stop);
+}
