@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The built program end to end, driven the way a user drives it.
+
+Runs inside the test sandbox: only loopback exists, www.baidu.com is 127.0.0.1
+in the hosts file, and a private Xvfb display with a window manager is up.
+A small HTTP server of this test listens on 127.0.0.1:80 and keeps every
+request it receives. Set QV_SCREENSHOTS to a folder to save pictures of the window (window.png, run.png).
+"""
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+EXPECTED_REQUEST = (
+    b"GET /123 HTTP/1.1\r\n"
+    b"Accept: image/gif, image/jpeg, image/pjpeg, application/x-ms-application, application/xaml+xml, "
+    b"application/x-ms-xbap, application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n"
+    b"Accept-Language: zh-Hans-CN,zh-Hans;q=0.5\r\n"
+    b"Accept-Encoding: gzip, deflate\r\n"
+    b"User-Agent: Mozilla/5.0 (Windows NT 10.0; WOW64; Trident/7.0; rv:11.0) like Gecko\r\n"
+    b"Host: www.baidu.com\r\n"
+    b"Connection: Keep-Alive\r\n"
+    b"Cache-Control: no-cache\r\n"
+    b"Cookie: BAIDUID=C0FFEE2B7D4A91E6058B3F7A2D6C4E19:FG=1\r\n"
+    b"\r\n")
+ANSWER = b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"
+
+LINE = re.compile(
+    r"^(\d{4})年(\d{1,2})月(\d{1,2})日(?:(\d{1,2})时(?:(\d{1,2})分(?:(\d{1,2})秒)?)?)?"
+    r"   连接延时:(\d+)ms   接收数据延时:(\d+)ms   接收数据长度:(\d+)$")
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def wait_for(condition, seconds, step=0.05):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
+
+
+class Server(threading.Thread):
+    """Answers every connection on 127.0.0.1:80 and keeps what it received."""
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 80))
+        self.listener.listen(16)
+        self.listener.settimeout(0.1)
+        self.requests = []
+        self.lock = threading.Lock()
+        self.stopping = False
+
+    def run(self):
+        while not self.stopping:
+            try:
+                client, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            client.settimeout(2)
+            data = b""
+            try:
+                while b"\r\n\r\n" not in data:
+                    chunk = client.recv(4096)
+                    if not chunk:
+                        break
+                    data += chunk
+                client.sendall(ANSWER)
+            except OSError:
+                pass
+            with self.lock:
+                self.requests.append(data)
+            client.close()
+
+    def count(self):
+        with self.lock:
+            return len(self.requests)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+def screenshot(name):
+    folder = os.environ.get("QV_SCREENSHOTS")
+    window = xdotool("search", "--onlyvisible", "--name", "Quorvex").split("\n")[0]
+    if folder and window:
+        subprocess.run(["import", "-frame", "-window", window, os.path.join(folder, name)])
+
+
+def log_lines(path):
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    return data
+
+
+def main():
+    exe = sys.argv[1]
+    folder = tempfile.mkdtemp(prefix="qv-e2e-", dir=os.path.dirname(exe))
+    program = os.path.join(folder, "QuorvexPing.exe")
+    shutil.copy(exe, program)
+    log_path = os.path.join(folder, "ping日志.log")
+    server = Server()
+    server.start()
+
+    process = subprocess.Popen(["wine", program], cwd="/", stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = ""
+
+        def find_window():
+            nonlocal window
+            window = xdotool("search", "--onlyvisible", "--name", "Quorvex").split("\n")[0]
+            return bool(window)
+
+        check(wait_for(find_window, 60), "the main window appears")
+        if not window:
+            return
+        check(server.count() == 0, "the three start-up probes send nothing")
+        check(log_lines(log_path) is None, "the start-up probes write no log file")
+
+        screenshot("window.png")
+
+        # A run started with the mouse, on the button at client point (344, 21).
+        xdotool("mousemove", "--window", window, "344", "21", "click", "1")
+        check(wait_for(lambda: server.count() >= 5, 20), "a click on 开始 starts probing every 500 ms")
+        screenshot("run.png")
+        xdotool("mousemove", "--window", window, "344", "21", "click", "1")
+        settled = server.count()
+        time.sleep(0.3)  # a probe under way at the click may still complete its connection
+        before = (server.count(), log_lines(log_path))
+        time.sleep(1.5)
+        check((server.count(), log_lines(log_path)) == before, "nothing arrives or is written after the stop")
+        check(server.count() <= settled + 1, "at most the probe under way connects after the stop")
+
+        data = log_lines(log_path) or b""
+        lines = data.split(b"\r\n")
+        check(lines[-1] == b"", "the file ends in CR LF")
+        lines = lines[:-1]
+        check(len(lines) == server.count(), f"one log line per probe ({len(lines)} lines, {server.count()} probes)")
+        with server.lock:
+            requests = list(server.requests)
+        check(all(r == EXPECTED_REQUEST for r in requests), "every request is exactly the probe request")
+        stamps = []
+        for raw in lines:
+            match = LINE.match(raw.decode("gbk"))
+            check(bool(match), "line in code page 936: " + raw.decode("gbk", "replace"))
+            if match:
+                check(int(match.group(9)) == len(ANSWER), "the byte count is the first read's")
+                y, mo, d, h, mi, s = (int(v or 0) for v in match.groups()[:6])
+                stamps.append((y, mo, d, h, mi, s))
+        check(stamps == sorted(stamps, reverse=True), "newest line first")
+
+        # A second run from the keyboard: Tab to the button, Space presses it; Esc ends the program.
+        xdotool("windowactivate", "--sync", window)
+        xdotool("mousemove", "--window", window, "180", "300", "click", "1")  # into the log box
+        xdotool("key", "--window", window, "Tab")
+        xdotool("key", "--window", window, "space")
+        count = server.count()
+        check(wait_for(lambda: server.count() > count, 10), "Tab and Space start a run")
+        xdotool("key", "--window", window, "Escape")
+        try:
+            code = process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, f"Esc during a run ends the program with exit code 0 (got {code})")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        server.stopping = True
+        shutil.rmtree(folder, ignore_errors=True)
+
+    print(f"{len(failures)} failure(s)")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
