@@ -1,6 +1,7 @@
 // Runs the real program in this process for many cycles at interval 0 against
 // a local server, and prints handle count, private memory and cycles per
-// second along the way: a long run must stay flat.
+// second along the way: a long run must stay flat. A second argument starts
+// the run on a log file of that many MiB, to show what the insertion costs.
 #include <windows.h>
 
 #include <psapi.h>
@@ -12,6 +13,7 @@
 #include "app/main_window.h"
 #include "common/run_directory.h"
 #include "common/texts.h"
+#include "common/unique_handle.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 
@@ -39,11 +41,24 @@ void Report(int cycles, DWORD startTick)
     fflush(stdout);
 }
 
+void Prefill(const Text& path, int mebibytes)
+{
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const Text line = "2026年12月16日6时50分25秒   连接延时:0ms   接收数据延时:7ms   接收数据长度:40\r\n";
+    Text block;
+    while (block.size() < (1 << 20))
+        block += line;
+    DWORD written = 0;
+    for (int i = 0; i < mebibytes; ++i)
+        WriteFile(file.Get(), block.data(), 1 << 20, &written, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int total = argc > 1 ? atoi(argv[1]) : 10000;
+    const int prefillMiB = argc > 2 ? atoi(argv[2]) : 0;
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     LoopbackServer server(behaviours::CaptureAndAnswer);
@@ -52,6 +67,8 @@ int main(int argc, char** argv)
         return 1;
     }
     DeleteFileA((GetRunDirectory() + texts::kLogFileName).c_str());
+    if (prefillMiB > 0)
+        Prefill(GetRunDirectory() + texts::kLogFileName, prefillMiB);
     SetControlText(kInterval, "0");
     printf("%8s %10s %12s %14s %14s %10s\n", "cycles", "handles", "next handle", "private KiB", "working KiB",
            "cycles/s");
