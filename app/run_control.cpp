@@ -128,7 +128,9 @@ LRESULT OnResultLine(WPARAM run, LPARAM displayText)
 {
     const Run* current = g_currentRun.get();
     LogView* view = ApplicationLogView();
-    if (!current || reinterpret_cast<const Run*>(run) != current || current->IsStopped() || !view)
+    // A line that reaches a closing window is dropped too, so it is not written to the file either.
+    if (!current || reinterpret_cast<const Run*>(run) != current || current->IsStopped() || !view ||
+        !IsWindow(MainWindowHandle()))
         return 0;
     view->Append(reinterpret_cast<const char*>(displayText));
     return 1;

@@ -6,12 +6,13 @@ Runs inside the test sandbox (display, window manager, hosts file, loopback).
 """
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from loopback_http import HttpServer  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -32,18 +33,6 @@ def wineserver_seconds():
     return total
 
 
-def serve(listener):
-    while True:
-        client, _ = listener.accept()
-        client.settimeout(2)
-        try:
-            client.recv(4096)
-            client.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
-        except OSError:
-            pass
-        client.close()
-
-
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
@@ -57,11 +46,7 @@ def measure(pid, seconds):
 
 def main():
     exe, seconds = sys.argv[1], float(sys.argv[2])
-    listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", 80))
-    listener.listen(16)
-    threading.Thread(target=serve, args=(listener,), daemon=True).start()
+    HttpServer(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok").start()
 
     folder = tempfile.mkdtemp(prefix="qv-cost-", dir=os.path.dirname(exe))
     program = os.path.join(folder, "QuorvexPing.exe")
@@ -78,6 +63,14 @@ def main():
         idle = measure(process.pid, seconds)
         xdotool("mousemove", "--window", window, "344", "21", "click", "1")
         running = measure(process.pid, seconds)
+        xdotool("mousemove", "--window", window, "344", "21", "click", "1")
+        # A run that is almost all pause: one probe, then an interval of a minute.
+        xdotool("mousemove", "--window", window, "288", "22", "click", "1")
+        xdotool("key", "--window", window, "End", *["BackSpace"] * 8)
+        xdotool("type", "--window", window, "60000")
+        xdotool("mousemove", "--window", window, "344", "21", "click", "1")
+        time.sleep(1)
+        pausing = measure(process.pid, seconds)
         xdotool("key", "--window", window, "Escape")
         process.wait(timeout=10)
         with open(os.path.join(folder, "ping日志.log"), "rb") as f:
@@ -85,7 +78,8 @@ def main():
         print(f"{'state':28} {'program CPU %':>14} {'wineserver CPU %':>17}")
         print(f"{'idle, window open':28} {idle[0]:14.2f} {idle[1]:17.2f}")
         print(f"{'run at interval 500 ms':28} {running[0]:14.2f} {running[1]:17.2f}")
-        print(f"({seconds:.0f} s each; {lines} probes in the run; CPU % of one core)")
+        print(f"{'run in its 60 s pause':28} {pausing[0]:14.2f} {pausing[1]:17.2f}")
+        print(f"({seconds:.0f} s each; {lines} probes in all; CPU % of one core)")
     finally:
         if process.poll() is None:
             process.kill()

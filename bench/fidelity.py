@@ -4,6 +4,7 @@ local server that delays its first answer byte by a known D milliseconds.
 
 Runs inside the test sandbox (only loopback; 127.0.0.1:80 is free).
 """
+import os
 import re
 import shutil
 import socket
@@ -13,38 +14,11 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from loopback_http import HttpServer, read_request  # noqa: E402
+
 DELAYS = [0, 20, 50, 100, 300]
 ANSWER = b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"
-
-
-class DelayServer(threading.Thread):
-    """Answers every request D ms after its last byte arrived."""
-
-    def __init__(self, backlog=16):
-        super().__init__(daemon=True)
-        self.delay = 0.0
-        self.listener = socket.socket()
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind(("127.0.0.1", 80))
-        self.listener.listen(backlog)
-
-    def run(self):
-        while True:
-            client, _ = self.listener.accept()
-            client.settimeout(3)
-            data = b""
-            try:
-                while b"\r\n\r\n" not in data:
-                    chunk = client.recv(4096)
-                    if not chunk:
-                        break
-                    data += chunk
-                if data:
-                    time.sleep(self.delay)
-                    client.sendall(ANSWER)
-            except OSError:
-                pass
-            client.close()
 
 
 def ours(probe_exe, count):
@@ -113,7 +87,7 @@ def full_queue_connect(probe_exe):
         client, _ = listener.accept()
         client.settimeout(3)
         try:
-            client.recv(4096)
+            read_request(client)
             client.sendall(ANSWER)
         except OSError:
             pass
@@ -129,7 +103,7 @@ def full_queue_connect(probe_exe):
 
 def main():
     probe_exe, count = sys.argv[1], 50
-    server = DelayServer()
+    server = HttpServer(ANSWER)
     server.start()
     print(f"First-answer time against a known delay D ({count} probes each); error = reported - D, in ms")
     print(f"{'tool':8} {'D':>5} {'probes':>6} {'mean err':>10} {'median':>10} {'max |err|':>10} {'step':>10}")

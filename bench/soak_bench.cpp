@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     const int prefillMiB = argc > 2 ? atoi(argv[2]) : 0;
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    LoopbackServer server(behaviours::CaptureAndAnswer);
+    LoopbackServer server(behaviours::Answer);
     if (!server.IsListening() || !OpenApplication(GetModuleHandleA(nullptr))) {
         printf("cannot listen on 127.0.0.1:80 or open the window\n");
         return 1;

@@ -9,12 +9,12 @@ request it receives. Set QV_SCREENSHOTS to a folder to save pictures of the wind
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+from loopback_http import HttpServer
 
 EXPECTED_REQUEST = (
     b"GET /123 HTTP/1.1\r\n"
@@ -52,46 +52,6 @@ def wait_for(condition, seconds, step=0.05):
     return condition()
 
 
-class Server(threading.Thread):
-    """Answers every connection on 127.0.0.1:80 and keeps what it received."""
-
-    def __init__(self):
-        super().__init__(daemon=True)
-        self.listener = socket.socket()
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind(("127.0.0.1", 80))
-        self.listener.listen(16)
-        self.listener.settimeout(0.1)
-        self.requests = []
-        self.lock = threading.Lock()
-        self.stopping = False
-
-    def run(self):
-        while not self.stopping:
-            try:
-                client, _ = self.listener.accept()
-            except socket.timeout:
-                continue
-            client.settimeout(2)
-            data = b""
-            try:
-                while b"\r\n\r\n" not in data:
-                    chunk = client.recv(4096)
-                    if not chunk:
-                        break
-                    data += chunk
-                client.sendall(ANSWER)
-            except OSError:
-                pass
-            with self.lock:
-                self.requests.append(data)
-            client.close()
-
-    def count(self):
-        with self.lock:
-            return len(self.requests)
-
-
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
@@ -118,7 +78,7 @@ def main():
     program = os.path.join(folder, "QuorvexPing.exe")
     shutil.copy(exe, program)
     log_path = os.path.join(folder, "ping日志.log")
-    server = Server()
+    server = HttpServer(ANSWER)
     server.start()
 
     process = subprocess.Popen(["wine", program], cwd="/", stdin=subprocess.DEVNULL,
@@ -156,9 +116,7 @@ def main():
         check(lines[-1] == b"", "the file ends in CR LF")
         lines = lines[:-1]
         check(len(lines) == server.count(), f"one log line per probe ({len(lines)} lines, {server.count()} probes)")
-        with server.lock:
-            requests = list(server.requests)
-        check(all(r == EXPECTED_REQUEST for r in requests), "every request is exactly the probe request")
+        check(all(r == EXPECTED_REQUEST for r in server.received()), "every request is exactly the probe request")
         stamps = []
         for raw in lines:
             match = LINE.match(raw.decode("gbk"))

@@ -104,10 +104,7 @@ TEST(Probe, AddressesThatAreNotDottedIPv4NeverReachAServer)
 
 TEST(Probe, SilentServerFailsTheReceiveAfterAboutOneSecond)
 {
-    LoopbackServer server([](LoopbackServer& s, SOCKET client) {
-        s.AddRequest(LoopbackServer::ReadRequest(client));
-        Sleep(1600);
-    });
+    LoopbackServer server(behaviours::CaptureThenStaySilent);
     ASSERT_TRUE(server.IsListening());
     DWORD start = GetTickCount();
     Text line = ProbeWebAccess("127.0.0.1");

@@ -141,12 +141,7 @@ TEST_F(RunControl, AStopDuringThePauseEndsTheRun)
 
 TEST_F(RunControl, AProbeCutShortByAStopIsNeverShownOrWritten)
 {
-    LoopbackServer silent(
-        [](LoopbackServer& s, SOCKET client) {
-            s.AddRequest(LoopbackServer::ReadRequest(client));
-            Sleep(1500);
-        },
-        "127.0.0.5");
+    LoopbackServer silent(behaviours::CaptureThenStaySilent, "127.0.0.5");
     ASSERT_TRUE(silent.IsListening());
     SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
     const int threads = ThreadCount();
@@ -163,12 +158,7 @@ TEST_F(RunControl, AProbeCutShortByAStopIsNeverShownOrWritten)
 
 TEST_F(RunControl, ANewRunMayFollowAStopAtOnce)
 {
-    LoopbackServer silent(
-        [](LoopbackServer& s, SOCKET client) {
-            s.AddRequest(LoopbackServer::ReadRequest(client));
-            Sleep(1500);
-        },
-        "127.0.0.5");
+    LoopbackServer silent(behaviours::CaptureThenStaySilent, "127.0.0.5");
     SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
     Press();
     ASSERT_TRUE(PumpUntil([&] { return silent.Accepted() == 1; }));

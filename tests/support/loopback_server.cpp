@@ -96,10 +96,22 @@ void LoopbackServer::SendAll(SOCKET client, const std::string& data)
 
 namespace behaviours {
 
+void Answer(LoopbackServer&, SOCKET client)
+{
+    LoopbackServer::ReadRequest(client);
+    LoopbackServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+}
+
 void CaptureAndAnswer(LoopbackServer& server, SOCKET client)
 {
     server.AddRequest(LoopbackServer::ReadRequest(client));
     LoopbackServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+}
+
+void CaptureThenStaySilent(LoopbackServer& server, SOCKET client)
+{
+    server.AddRequest(LoopbackServer::ReadRequest(client));
+    Sleep(1600);
 }
 
 } // namespace behaviours

@@ -46,4 +46,8 @@ private:
 namespace behaviours {
 // Captures the request and answers a short 200 response.
 void CaptureAndAnswer(LoopbackServer& server, SOCKET client);
+// Reads the request and answers, keeping nothing: for runs of many thousand probes.
+void Answer(LoopbackServer& server, SOCKET client);
+// Captures the request and then says nothing for 1.6 s, well past the probe's receive time-out.
+void CaptureThenStaySilent(LoopbackServer& server, SOCKET client);
 } // namespace behaviours
