@@ -37,17 +37,17 @@ void CreateControls(HWND parent, HWND (&handles)[kControlCount])
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (int i = kControlCount - 1; i >= 0; --i) {
-        const ControlSpec& spec = kControls[i];
-        HWND control = CreateWindowExA(spec.exStyle, spec.className, spec.text, spec.style, spec.left, spec.top,
-                                       spec.width, spec.height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        const ControlSpec& row = kControls[i];
+        HWND control = CreateWindowExA(row.exStyle, row.className, row.text, row.style, row.left, row.top,
+                                       row.width, row.height, parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
         handles[i] = control;
         if (!control)
             continue;
-        if (spec.centredLine)
+        if (row.centredLine)
             CentreTextLine(control);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (lstrcmpA(spec.className, "EDIT") == 0) {
+        if (lstrcmpA(row.className, "EDIT") == 0) {
             // 0 raises the limit to the system's maximum; the log view bounds the log box itself.
             SendMessageA(control, EM_LIMITTEXT, 0, 0);
             SendMessageA(control, EM_SETSEL, 0, 0);
