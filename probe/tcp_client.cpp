@@ -56,9 +56,12 @@ bool TcpClient::Send(const Text& data, int timeoutMs)
 std::string TcpClient::Receive(int timeoutMs, bool& received)
 {
     received = false;
-    if (socket_ == INVALID_SOCKET || !WaitReady(socket_, false, timeoutMs))
+    if (socket_ == INVALID_SOCKET)
         return std::string();
+    // Allocated before the wait, so nothing but the read stands between the answer's arrival and the clock.
     std::string buffer(kReceiveBufferSize, '\0');
+    if (!WaitReady(socket_, false, timeoutMs))
+        return std::string();
     int count = recv(socket_, &buffer[0], kReceiveBufferSize, 0);
     if (count <= 0)
         return std::string();

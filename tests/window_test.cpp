@@ -253,10 +253,16 @@ TEST_F(MainWindow, FocusComesBackAfterAnotherWindowWasActive)
     SetFocus(ControlHandle(kInterval));
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(other);
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
-    SetForegroundWindow(window_);
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_; }));
+    // The window manager may take a moment, or a second request, to hand over the foreground.
+    auto bringForward = [](HWND target) {
+        return PumpUntil([target] {
+            if (GetForegroundWindow() != target)
+                SetForegroundWindow(target);
+            return GetForegroundWindow() == target;
+        });
+    };
+    ASSERT_TRUE(bringForward(other));
+    ASSERT_TRUE(bringForward(window_));
     EXPECT_EQ(GetFocus(), ControlHandle(kInterval));
     DestroyWindow(other);
 }
