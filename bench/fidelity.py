@@ -115,7 +115,13 @@ def main():
         row("ours", delay, ours_values)
         row("httping", delay, httping(count))
         row("curl", delay, curl(count))
+    server.delay = 0.020
+    wakeup = dict(line.split() for line in subprocess.run(
+        [sys.argv[2], os.path.join(os.path.dirname(probe_exe), "wakeup_bench.exe"), "127.0.0.1", "30"],
+        capture_output=True, text=True).stdout.splitlines())
     print()
+    print(f"The platform's own wake-up at D = 20 (high-resolution counter, 30 requests each): "
+          f"blocking recv {wakeup.get('blocking')} ms, select then recv {wakeup.get('select')} ms")
     print(f"Connect time, server accepting at once: mean {statistics.mean(connects):.2f} ms, "
           f"largest {max(connects):.0f} ms over {len(connects)} probes")
     print(f"Connect time, first SYN dropped by a full accept queue: {full_queue_connect(probe_exe)} ms")
