@@ -9,6 +9,7 @@ request it receives. Set QV_SCREENSHOTS to a folder to save pictures of the wind
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -134,12 +135,29 @@ def main():
         xdotool("key", "--window", window, "space")
         count = server.count()
         check(wait_for(lambda: server.count() > count, 10), "Tab and Space start a run")
+        xdotool("key", "--window", window, "space")
+
+        # A listener whose accept queue is full drops every SYN, so the next run's
+        # worker stays blocked in its connect; Esc must end the program all the same.
+        server.close()
+        stuck = socket.socket()
+        stuck.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        stuck.bind(("127.0.0.1", 80))
+        stuck.listen(0)
+        filler = socket.create_connection(("127.0.0.1", 80))
+        xdotool("key", "--window", window, "space")
+        time.sleep(0.5)  # the worker is inside connect by now; nothing outside can observe it
+        started = time.monotonic()
         xdotool("key", "--window", window, "Escape")
         try:
             code = process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             code = None
-        check(code == 0, f"Esc during a run ends the program with exit code 0 (got {code})")
+        elapsed = time.monotonic() - started
+        check(code == 0, f"Esc during a run blocked in connect ends the program with exit code 0 (got {code})")
+        check(elapsed < 1.5, f"and it ends at once ({elapsed:.2f} s)")
+        filler.close()
+        stuck.close()
     finally:
         if process.poll() is None:
             process.kill()

@@ -52,6 +52,11 @@ class HttpServer(threading.Thread):
                 self.requests.append(data)
             client.close()
 
+    def close(self):
+        self.stopping = True
+        self.join()
+        self.listener.close()
+
     def count(self):
         with self.lock:
             return len(self.requests)
