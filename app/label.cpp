@@ -19,7 +19,7 @@ void PaintLabel(HWND label)
     SetTextColor(dc, RGB(0, 0, 0));
     Text text(GetWindowTextLengthA(label) + 1, '\0');
     int length = GetWindowTextA(label, &text[0], static_cast<int>(text.size()));
-    DrawTextA(dc, text.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    DrawTextA(dc, text.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SelectObject(dc, old);
     EndPaint(label, &paint);
 }
