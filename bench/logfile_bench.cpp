@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/log_like_file.h"
 #include "logfile/log_file.h"
 
 namespace {
@@ -22,23 +23,6 @@ double Now()
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
-}
-
-bool MakeFile(const std::string& path, size_t size)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    std::string line = "2026年12月16日6时45分52秒   连接延时:0ms   接收数据延时:1ms   接收数据长度:38\r\n";
-    std::string chunk;
-    while (chunk.size() < (1 << 20))
-        chunk += line;
-    chunk.resize(1 << 20);
-    DWORD written = 0;
-    for (size_t done = 0; done < size; done += chunk.size())
-        WriteFile(file, chunk.data(), static_cast<DWORD>(std::min(chunk.size(), size - done)), &written, nullptr);
-    CloseHandle(file);
-    return true;
 }
 
 double CopySeconds(const std::string& from, const std::string& to)
@@ -70,7 +54,7 @@ int main(int argc, char** argv)
     const int kRuns = 5;
     printf("%-10s %16s %16s %8s\n", "log size", "one line (ms)", "plain copy (ms)", "ratio");
     for (size_t mib : {1, 10, 100}) {
-        if (!MakeFile(log, mib << 20)) {
+        if (!WriteLogLikeFile(log, static_cast<int64_t>(mib) << 20)) {
             printf("cannot create %s\n", log.c_str());
             return 1;
         }

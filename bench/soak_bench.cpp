@@ -11,9 +11,9 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench/log_like_file.h"
 #include "common/run_directory.h"
 #include "common/texts.h"
-#include "common/unique_handle.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 
@@ -41,18 +41,6 @@ void Report(int cycles, DWORD startTick)
     fflush(stdout);
 }
 
-void Prefill(const Text& path, int mebibytes)
-{
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    const Text line = "2026年12月16日6时50分25秒   连接延时:0ms   接收数据延时:7ms   接收数据长度:40\r\n";
-    Text block;
-    while (block.size() < (1 << 20))
-        block += line;
-    DWORD written = 0;
-    for (int i = 0; i < mebibytes; ++i)
-        WriteFile(file.Get(), block.data(), 1 << 20, &written, nullptr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,7 +56,7 @@ int main(int argc, char** argv)
     }
     DeleteFileA((GetRunDirectory() + texts::kLogFileName).c_str());
     if (prefillMiB > 0)
-        Prefill(GetRunDirectory() + texts::kLogFileName, prefillMiB);
+        WriteLogLikeFile(GetRunDirectory() + texts::kLogFileName, static_cast<int64_t>(prefillMiB) << 20);
     SetControlText(kInterval, "0");
     printf("%8s %10s %12s %14s %14s %10s\n", "cycles", "handles", "next handle", "private KiB", "working KiB",
            "cycles/s");
