@@ -2,6 +2,8 @@
 """Processor time of the built program: idle with its window open, then during
 a run at the default interval of 500 ms against a local server.
 
+Usage: cost.py EXE SECONDS WINE-COMMAND...
+
 Runs inside the test sandbox (display, window manager, hosts file, loopback).
 """
 import os
@@ -45,13 +47,13 @@ def measure(pid, seconds):
 
 
 def main():
-    exe, seconds = sys.argv[1], float(sys.argv[2])
+    exe, seconds, wine = sys.argv[1], float(sys.argv[2]), sys.argv[3:]
     HttpServer(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok").start()
 
     folder = tempfile.mkdtemp(prefix="qv-cost-", dir=os.path.dirname(exe))
     program = os.path.join(folder, "QuorvexPing.exe")
     shutil.copy(exe, program)
-    process = subprocess.Popen(["wine", program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    process = subprocess.Popen([*wine, program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         window = ""

@@ -18,11 +18,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from loopback_http import HttpServer, read_request  # noqa: E402
 
 DELAYS = [0, 20, 50, 100, 300]
+WINE = sys.argv[2:]  # the command that starts a Windows program of the build
 ANSWER = b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"
 
 
 def ours(probe_exe, count):
-    out = subprocess.run([sys.argv[2], probe_exe, "127.0.0.1", str(count)], capture_output=True).stdout
+    out = subprocess.run([*WINE, probe_exe, "127.0.0.1", str(count)], capture_output=True).stdout
     connects, receives = [], []
     for line in out.decode("gbk", "replace").splitlines():
         m = re.match(r"连接延时:(-?\d+)ms   接收数据延时:(-?\d+)ms", line)
@@ -94,7 +95,7 @@ def full_queue_connect(probe_exe):
         client.close()
 
     threading.Thread(target=free_then_serve, daemon=True).start()
-    out = subprocess.run([sys.argv[2], probe_exe, "127.0.0.2", "1"], capture_output=True).stdout
+    out = subprocess.run([*WINE, probe_exe, "127.0.0.2", "1"], capture_output=True).stdout
     filler.close()
     listener.close()
     m = re.match(r"连接延时:(-?\d+)ms", out.decode("gbk", "replace"))
@@ -117,7 +118,7 @@ def main():
         row("curl", delay, curl(count))
     server.delay = 0.020
     wakeup = dict(line.split() for line in subprocess.run(
-        [sys.argv[2], os.path.join(os.path.dirname(probe_exe), "wakeup_bench.exe"), "127.0.0.1", "30"],
+        [*WINE, os.path.join(os.path.dirname(probe_exe), "wakeup_bench.exe"), "127.0.0.1", "30"],
         capture_output=True, text=True).stdout.splitlines())
     print()
     print(f"The platform's own wake-up at D = 20 (high-resolution counter, 30 requests each): "

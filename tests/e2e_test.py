@@ -4,7 +4,8 @@
 Runs inside the test sandbox: only loopback exists, www.baidu.com is 127.0.0.1
 in the hosts file, and a private Xvfb display with a window manager is up.
 A small HTTP server of this test listens on 127.0.0.1:80 and keeps every
-request it receives. Set QV_SCREENSHOTS to a folder to save pictures of the window (window.png, run.png).
+request it receives. Usage: e2e_test.py EXE WINE-COMMAND..., the command that
+starts a Windows program of EXE's build. Set QV_SCREENSHOTS to a folder to save pictures of the window (window.png, run.png).
 """
 import os
 import re
@@ -74,7 +75,7 @@ def log_lines(path):
 
 
 def main():
-    exe = sys.argv[1]
+    exe, wine = sys.argv[1], sys.argv[2:]
     folder = tempfile.mkdtemp(prefix="qv-e2e-", dir=os.path.dirname(exe))
     program = os.path.join(folder, "QuorvexPing.exe")
     shutil.copy(exe, program)
@@ -82,7 +83,7 @@ def main():
     server = HttpServer(ANSWER)
     server.start()
 
-    process = subprocess.Popen(["wine", program], cwd="/", stdin=subprocess.DEVNULL,
+    process = subprocess.Popen([*wine, program], cwd="/", stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = ""
