@@ -5,10 +5,14 @@
 // A press of "停止" marks the run stopped and signals its event. Whether a
 // line is still shown is decided on the UI thread, so a press and an append
 // never interleave; a log line is begun only while the run is not stopped, and
-// once begun it is finished. A worker inside a blocking socket call finishes the
-// call and leaves without using its result.
+// once begun it is finished. Every wait of a probe and of the pause ends on the
+// run's stop event too, so a stopped worker closes its connection, sends
+// nothing more and is gone within milliseconds wherever it stood. A new run's
+// worker begins only once the worker before it has ended, so two runs never
+// overlap, not even by one connection.
 #include "app/run_control.h"
 
+#include <atomic>
 #include <memory>
 
 #include "app/app_messages.h"
@@ -27,17 +31,20 @@ namespace {
 
 struct Run {
     UniqueHandle stopEvent{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-    volatile LONG stopped = 0;
+    std::atomic<bool> stopped{false}; // written by the UI thread, read by both
+    // The worker of the run before, set by the UI thread before this run's worker starts.
+    UniqueHandle predecessor;
 
-    bool IsStopped() const { return InterlockedCompareExchange(const_cast<LONG*>(&stopped), 0, 0) != 0; }
+    bool IsStopped() const { return stopped.load(); }
     void Stop()
     {
-        InterlockedExchange(&stopped, 1);
+        stopped = true;
         SetEvent(stopEvent.Get());
     }
 };
 
-// UI thread only.
+// UI thread only. The worker handle keeps the last worker until the next start
+// hands it to the new run, whose worker waits for it to end.
 std::shared_ptr<Run> g_currentRun;
 UniqueHandle g_workerHandle;
 
@@ -72,11 +79,22 @@ bool WriteResultLine(const Run& run, const Text& line, const Text& path)
 
 void RunProbeLoop(Run& run)
 {
-    const Text address = ResolveHostToIPv4Text(GetControlText(kAddress));
+    // Not interrupted by this run's stop: a stopped run must not end before the
+    // one before it, or a third could overlap with that one.
+    if (run.predecessor.IsValid())
+        WaitForSingleObject(run.predecessor.Get(), INFINITE);
+    run.predecessor.Reset();
+    // A press of 停止 during the set-up ends the run before its next step.
+    const Text host = GetControlText(kAddress);
+    if (run.IsStopped())
+        return;
+    const Text address = ResolveHostToIPv4Text(host);
+    if (run.IsStopped())
+        return;
     const Text logPath = GetRunDirectory() + texts::kLogFileName;
     const int32_t interval = TextToInteger(GetControlText(kInterval));
     while (!run.IsStopped()) {
-        const Text line = ProbeWebAccess(address);
+        const Text line = ProbeWebAccess(address, run.stopEvent.Get());
         if (!ShowResultLine(run, line) || !WriteResultLine(run, line, logPath))
             return;
         if (!WaitWithMessages(interval, 0, run.stopEvent.Get()))
@@ -96,19 +114,21 @@ DWORD WINAPI WorkerMain(void* parameter)
 void StartRun()
 {
     g_currentRun = std::make_shared<Run>();
+    g_currentRun->predecessor = std::move(g_workerHandle);
     auto* parameter = new std::shared_ptr<Run>(g_currentRun);
     g_workerHandle = UniqueHandle(CreateThread(nullptr, 0, WorkerMain, parameter, 0, nullptr));
-    if (!g_workerHandle.IsValid())
+    if (!g_workerHandle.IsValid()) {
         delete parameter;
+        g_workerHandle = std::move(g_currentRun->predecessor); // still the one to wait for
+    }
 }
 
 void StopRun()
 {
     if (g_currentRun)
         g_currentRun->Stop();
+    // Nothing waits on the worker here: its waits end on the stop, and it leaves by itself.
     g_currentRun.reset();
-    // Nothing waits on the worker: it ends by itself once its current call returns.
-    g_workerHandle.Reset();
 }
 
 } // namespace

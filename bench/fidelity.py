@@ -69,8 +69,8 @@ def row(tool, delay, values):
         return
     errors = [abs(v - delay) for v in values]
     signed = [v - delay for v in values]
-    print(f"{tool:8} {delay:5} {len(values):6} {statistics.mean(signed):+10.3f} {statistics.median(signed):+10.3f}"
-          f" {max(errors):10.3f} {resolution(values):10.3f}")
+    print(f"{tool:8} {delay:5} {len(values):6} {statistics.mean(signed):+10.3f} {statistics.mean(errors):10.3f}"
+          f" {statistics.median(signed):+10.3f} {max(errors):10.3f} {resolution(values):10.3f}")
 
 
 def full_queue_connect(probe_exe):
@@ -107,7 +107,8 @@ def main():
     server = HttpServer(ANSWER)
     server.start()
     print(f"First-answer time against a known delay D ({count} probes each); error = reported - D, in ms")
-    print(f"{'tool':8} {'D':>5} {'probes':>6} {'mean err':>10} {'median':>10} {'max |err|':>10} {'step':>10}")
+    print(f"{'tool':8} {'D':>5} {'probes':>6} {'mean err':>10} {'mean |err|':>10} {'median':>10} {'max |err|':>10}"
+          f" {'step':>10}")
     connects = []
     for delay in DELAYS:
         server.delay = delay / 1000.0
@@ -122,7 +123,8 @@ def main():
         capture_output=True, text=True).stdout.splitlines())
     print()
     print(f"The platform's own wake-up at D = 20 (high-resolution counter, 30 requests each): "
-          f"blocking recv {wakeup.get('blocking')} ms, select then recv {wakeup.get('select')} ms")
+          f"blocking recv {wakeup.get('blocking')} ms, select then recv {wakeup.get('select')} ms, "
+          f"event wait then recv (as the probe) {wakeup.get('event')} ms")
     print(f"Connect time, server accepting at once: mean {statistics.mean(connects):.2f} ms, "
           f"largest {max(connects):.0f} ms over {len(connects)} probes")
     print(f"Connect time, first SYN dropped by a full accept queue: {full_queue_connect(probe_exe)} ms")

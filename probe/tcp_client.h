@@ -1,4 +1,5 @@
-// A blocking TCP client for one connection: connect, one send, one read.
+// A TCP client for one connection: connect, one send, one read. Every wait of
+// it, the connect included, also ends at once when its stop event is signalled.
 #pragma once
 
 #include <winsock2.h>
@@ -6,18 +7,23 @@
 #include <string>
 
 #include "common/text.h"
+#include "common/unique_handle.h"
+#include "common/unique_socket.h"
 
 class TcpClient {
 public:
-    TcpClient() = default;
-    ~TcpClient() { Close(); }
+    // stop: an event whose signal ends any wait of this client (optional).
+    explicit TcpClient(HANDLE stop = nullptr);
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;
 
-    // Takes only a dotted IPv4 text: no name lookup is made.
+    // Takes only a dotted IPv4 text: no name lookup is made. The connect has
+    // no time-out of its own: it ends when the platform's attempt does.
     bool Connect(const Text& address, int port);
+    // One send, once the socket is writable within the time-out.
     bool Send(const Text& data, int timeoutMs);
-    // One read of at most kReceiveBufferSize bytes; received says whether it delivered any.
+    // One read of at most kReceiveBufferSize bytes, once there is something to
+    // read within the time-out; received says whether it delivered any.
     std::string Receive(int timeoutMs, bool& received);
     void Close();
 
@@ -25,5 +31,13 @@ public:
     static constexpr size_t kMaxAddressLength = 255;
 
 private:
-    SOCKET socket_ = INVALID_SOCKET;
+    // Waits until one of the wanted network events has been recorded. False on
+    // the time-out, on the stop, or when the wait itself fails.
+    bool WaitFor(SOCKET socket, long wanted, DWORD timeoutMs);
+
+    HANDLE stop_;
+    UniqueHandle networkEvent_;
+    UniqueSocket socket_;
+    long seen_ = 0;          // every network event recorded since the connect began
+    int connectError_ = 0;   // the outcome FD_CONNECT reported
 };

@@ -2,8 +2,7 @@
 // every text is built outside them so the figures are the network's alone.
 #include "probe/web_probe.h"
 
-#include <windows.h>
-
+#include "probe/counter_clock.h"
 #include "probe/probe_request.h"
 #include "probe/result_line.h"
 #include "probe/tcp_client.h"
@@ -16,30 +15,26 @@ constexpr int kReceiveTimeoutMs = 1000;
 
 } // namespace
 
-int32_t ElapsedMilliseconds(uint32_t earlier, uint32_t later)
-{
-    return static_cast<int32_t>(later - earlier);
-}
-
-Text ProbeWebAccess(const Text& address)
+Text ProbeWebAccess(const Text& address, HANDLE stop)
 {
     const Text& request = ProbeRequest();
-    TcpClient client;
+    const int64_t frequency = CounterFrequency();
+    TcpClient client(stop);
 
-    uint32_t t0 = GetTickCount();
+    int64_t t0 = ReadCounter();
     if (!client.Connect(address, kHttpPort))
         return ConnectFailedLine();
-    uint32_t t1 = GetTickCount();
-    Text connectPart = ConnectPart(ElapsedMilliseconds(t0, t1));
+    int64_t t1 = ReadCounter();
+    Text connectPart = ConnectPart(CounterMilliseconds(t0, t1, frequency));
 
-    uint32_t t2 = GetTickCount();
+    int64_t t2 = ReadCounter();
     if (!client.Send(request, kSendTimeoutMs))
         return SendFailedLine(connectPart);
     bool received = false;
     size_t byteCount = client.Receive(kReceiveTimeoutMs, received).size();
-    uint32_t t3 = GetTickCount();
+    int64_t t3 = ReadCounter();
     client.Close();
     if (!received)
         return ReceiveFailedLine(connectPart);
-    return SuccessLine(connectPart, ElapsedMilliseconds(t2, t3), static_cast<int32_t>(byteCount));
+    return SuccessLine(connectPart, CounterMilliseconds(t2, t3, frequency), static_cast<int32_t>(byteCount));
 }

@@ -1,12 +1,11 @@
 // One timed page request: connect time, time to the first read, bytes of that read.
 #pragma once
 
-#include <cstdint>
+#include <windows.h>
 
 #include "common/text.h"
 
-// Milliseconds between two readings of the 32-bit tick counter, right across a wrap.
-int32_t ElapsedMilliseconds(uint32_t earlier, uint32_t later);
-
-// Probes port 80 of a dotted IPv4 text and returns the result line.
-Text ProbeWebAccess(const Text& address);
+// Probes port 80 of a dotted IPv4 text and returns the result line. A signal
+// of stop (optional) ends the probe at once wherever it waits; nothing more is
+// sent, the connection is closed, and the line it returns then is to be dropped.
+Text ProbeWebAccess(const Text& address, HANDLE stop = nullptr);

@@ -1,10 +1,17 @@
 // The probe against small servers on 127.0.0.1:80 that misbehave on purpose.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "common/texts.h"
 #include "probe/probe_request.h"
 #include "probe/result_line.h"
+#include "probe/counter_clock.h"
 #include "probe/web_probe.h"
+#include "common/unique_handle.h"
+#include "tests/support/full_queue.h"
 #include "tests/support/loopback_server.h"
 
 namespace {
@@ -61,16 +68,40 @@ TEST(ResultLine, FormsAreByteExact)
     EXPECT_EQ(SuccessLine(ConnectPart(-3), 0, 1), std::string("连接延时:-3ms   接收数据延时:0ms   接收数据长度:1"));
 }
 
-TEST(ElapsedMilliseconds, StaysTrueAcrossACounterWrap)
+TEST(CounterMilliseconds, TruncatesWholeMillisecondsTowardZero)
 {
+    const int64_t big = int64_t(1) << 60; // readings far from zero: only the span counts
     const struct {
-        uint32_t earlier, later;
-        int32_t elapsed;
+        int64_t earlier, later, frequency;
+        int32_t milliseconds;
     } cases[] = {
-        {1000, 1000, 0}, {1000, 1016, 16}, {0xFFFFFFF0u, 0x00000010u, 32}, {0xFFFFFFFFu, 0, 1}, {20, 10, -10},
+        {0, 0, 10000000, 0},
+        {big, big + 9999, 10000000, 0},        // just under 1 ms at 10 MHz
+        {big, big + 10000, 10000000, 1},       // exactly 1 ms
+        {big, big + 19999, 10000000, 1},
+        {5, 5 + 3579, 3579545, 0},             // 3.579545 MHz: 1 ms is 3579.545 units
+        {5, 5 + 3580, 3579545, 1},
+        {5, 5 + 3579545, 3579545, 1000},
+        {5, 5 + 2 * 3579545 - 1, 3579545, 1999},
+        {0, 300 * int64_t(1000000000) / 1000, 1000000000, 300},
+        {0, int64_t(INT32_MAX) * 10000, 10000000, INT32_MAX},  // the largest span that fits
+        {0, int64_t(INT32_MAX) * 10000 + 10000, 10000000, INT32_MAX},
+        {0, int64_t(100) * 365 * 86400 * 1000000000, 1000000000, INT32_MAX}, // a century: no overflow
+        {big, big - 9999, 10000000, 0},        // a span backwards also truncates toward zero
+        {big, big - 10000, 10000000, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ElapsedMilliseconds(c.earlier, c.later), c.elapsed) << c.earlier << " -> " << c.later;
+        EXPECT_EQ(CounterMilliseconds(c.earlier, c.later, c.frequency), c.milliseconds)
+            << c.earlier << " -> " << c.later << " at " << c.frequency << " Hz";
+}
+
+TEST(CounterMilliseconds, TheRealCounterAgreesWithASleep)
+{
+    const int64_t before = ReadCounter();
+    Sleep(50);
+    const int32_t elapsed = CounterMilliseconds(before, ReadCounter(), CounterFrequency());
+    EXPECT_GE(elapsed, 49);
+    EXPECT_LT(elapsed, 1000);
 }
 
 TEST(Probe, SendsExactlyTheRequestAndCountsTheFirstRead)
@@ -102,42 +133,66 @@ TEST(Probe, AddressesThatAreNotDottedIPv4NeverReachAServer)
     EXPECT_EQ(server.Accepted(), 0);
 }
 
-TEST(Probe, SilentServerFailsTheReceiveAfterAboutOneSecond)
+namespace {
+
+void AnswerAfter300Ms(LoopbackServer& server, SOCKET client)
 {
-    LoopbackServer server(behaviours::CaptureThenStaySilent);
-    ASSERT_TRUE(server.IsListening());
-    DWORD start = GetTickCount();
-    Text line = ProbeWebAccess("127.0.0.1");
-    DWORD elapsed = GetTickCount() - start;
-    EXPECT_TRUE(IsConnectPartThen(line, texts::kReceiveFailed)) << line;
-    EXPECT_GE(elapsed, 950u);
-    EXPECT_LT(elapsed, 1500u);
+    server.AddRequest(LoopbackServer::ReadRequest(client));
+    Sleep(300);
+    LoopbackServer::SendAll(client, "HTTP/1.1 200 OK\r\n\r\n");
 }
 
-TEST(Probe, ServerThatClosesAtOnceFailsTheReceiveWithoutWaiting)
+void ResetAfterTheRequest(LoopbackServer& server, SOCKET client)
 {
-    LoopbackServer server([](LoopbackServer&, SOCKET) {});
-    ASSERT_TRUE(server.IsListening());
-    DWORD start = GetTickCount();
-    Text line = ProbeWebAccess("127.0.0.1");
-    DWORD elapsed = GetTickCount() - start;
-    EXPECT_TRUE(IsConnectPartThen(line, texts::kReceiveFailed)) << line;
-    EXPECT_LT(elapsed, 900u);
+    server.AddRequest(LoopbackServer::ReadRequest(client));
+    linger abort = {1, 0}; // a close with linger 0 sends RST instead of FIN
+    setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof(abort));
 }
 
-TEST(Probe, MoreThanOneReadHoldsCountsOneBuffer)
+// The answer is sent before the request arrives, so all of it waits at the first read.
+void SixtyThousandBytesAtOnce(LoopbackServer& server, SOCKET client)
 {
-    // The answer is sent before the request arrives, so all of it waits at the first read.
-    LoopbackServer server([](LoopbackServer& s, SOCKET client) {
-        LoopbackServer::SendAll(client, std::string(65536, 'x'));
-        s.AddRequest(LoopbackServer::ReadRequest(client));
-        Sleep(200);
-    });
-    ASSERT_TRUE(server.IsListening());
-    int receiveMs = 0, bytes = 0;
-    Text line = ProbeWebAccess("127.0.0.1");
-    ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << line;
-    EXPECT_EQ(bytes, 20480);
+    LoopbackServer::SendAll(client, std::string(60000, 'x'));
+    server.AddRequest(LoopbackServer::ReadRequest(client));
+    Sleep(200);
+}
+
+} // namespace
+
+TEST(Probe, OutcomesAgainstServersThatMisbehave)
+{
+    const struct {
+        const char* name;
+        LoopbackServer::Behaviour behaviour;
+        int bytes;            // the byte count of a success line; -1: a receive failure
+        int minMs, maxMs;     // bounds of the whole probe's duration
+        int minReceiveMs;     // for a success, the least receive figure
+    } cases[] = {
+        {"answers at once", behaviours::CaptureAndAnswer, 38, 0, 500, 0},
+        {"answers after 300 ms", AnswerAfter300Ms, 19, 300, 800, 300},
+        {"stays silent", behaviours::CaptureThenStaySilent, -1, 950, 1500, 0},
+        {"resets after the request", ResetAfterTheRequest, -1, 0, 900, 0},
+        {"closes without data", [](LoopbackServer&, SOCKET) {}, -1, 0, 900, 0},
+        {"sends 60000 bytes", SixtyThousandBytesAtOnce, 20480, 0, 900, 0},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server(c.behaviour);
+        ASSERT_TRUE(server.IsListening()) << c.name;
+        const int64_t start = ReadCounter();
+        const Text line = ProbeWebAccess("127.0.0.1");
+        const int32_t elapsed = CounterMilliseconds(start, ReadCounter(), CounterFrequency());
+        EXPECT_GE(elapsed, c.minMs) << c.name << ": " << line;
+        EXPECT_LT(elapsed, c.maxMs) << c.name << ": " << line;
+        int receiveMs = -1, bytes = -1;
+        if (c.bytes < 0) {
+            EXPECT_TRUE(IsConnectPartThen(line, texts::kReceiveFailed)) << c.name << ": " << line;
+            continue;
+        }
+        ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << c.name << ": " << line;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_GE(receiveMs, c.minReceiveMs) << c.name;
+        EXPECT_LE(receiveMs, elapsed) << c.name;
+    }
 }
 
 TEST(Probe, AnswerInPiecesCountsOnlyTheFirstPiece)
@@ -167,4 +222,72 @@ TEST(Probe, EveryProbeOpensItsOwnConnection)
     EXPECT_EQ(server.Accepted(), 3);
     for (const std::string& request : server.Requests())
         EXPECT_EQ(request, kExpectedRequest);
+}
+
+namespace {
+
+int32_t MsBetween(int64_t earlier, int64_t later)
+{
+    return CounterMilliseconds(earlier, later, CounterFrequency());
+}
+
+
+// Signals a stop event from another thread, a while after a condition holds,
+// and notes the moment it did.
+class StopLater {
+public:
+    StopLater(int delayMs, std::function<bool()> ready = [] { return true; })
+        : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        thread_ = std::thread([this, delayMs, ready] {
+            for (int i = 0; i < 1000 && !ready(); ++i)
+                Sleep(5);
+            Sleep(delayMs);
+            signalledAt_ = ReadCounter();
+            SetEvent(event_.Get());
+        });
+    }
+    ~StopLater() { thread_.join(); }
+    HANDLE Event() const { return event_.Get(); }
+    int64_t SignalledAt() const { return signalledAt_; }
+
+private:
+    UniqueHandle event_;
+    std::atomic<int64_t> signalledAt_{0};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(ProbeStop, EndsAConnectThePlatformKeepsTryingAndNothingIsSentLater)
+{
+    FullQueueListener queue("127.0.0.6");
+    ASSERT_TRUE(queue.IsReady());
+    int64_t ended = 0;
+    {
+        StopLater stop(300);
+        ProbeWebAccess("127.0.0.6", stop.Event());
+        ended = ReadCounter();
+        EXPECT_LT(MsBetween(stop.SignalledAt(), ended), 100) << "the probe outlived its stop";
+        EXPECT_GE(MsBetween(stop.SignalledAt(), ended), 0) << "the probe ended before its stop";
+    }
+    const FullQueueListener::Late late = queue.FreeAndWatch();
+    EXPECT_FALSE(late.connected) << "the stopped connect still completed";
+    EXPECT_EQ(late.sent, "");
+}
+
+TEST(ProbeStop, ClosesTheConnectionAtOnceWhileTheAnswerIsAwaited)
+{
+    behaviours::LateAnswerWatch watch;
+    LoopbackServer server(behaviours::AnswerLateUnlessClosed(800, watch));
+    ASSERT_TRUE(server.IsListening());
+    StopLater stop(200, [&] { return watch.requestAt != 0; });
+    ProbeWebAccess("127.0.0.1", stop.Event());
+    const int64_t ended = ReadCounter();
+    for (int i = 0; i < 200 && watch.closedAt == 0; ++i)
+        Sleep(5);
+    ASSERT_NE(watch.closedAt, 0) << "the server never saw the connection close";
+    EXPECT_LT(MsBetween(stop.SignalledAt(), watch.closedAt), 100);
+    EXPECT_LT(MsBetween(stop.SignalledAt(), ended), 100);
+    EXPECT_FALSE(watch.answered) << "the stopped probe waited for the answer";
 }

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/application.h"
 #include "app/main_window.h"
 #include "common/texts.h"
+#include "probe/counter_clock.h"
+#include "tests/support/connection_counter.h"
+#include "tests/support/full_queue.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -21,6 +27,14 @@ int CountLines(const std::string& text)
     int lines = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         ++lines;
+    return lines;
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+        lines.push_back(text.substr(from, end - from));
     return lines;
 }
 
@@ -44,18 +58,27 @@ protected:
     std::string Caption() { return Text(ControlHandle(kButton1)); }
     void SetInterval(const char* text) { SetWindowTextA(ControlHandle(kInterval), text); }
 
-    // Nothing more reaches the box or the file for a while after a stop.
+    // The stopped worker is gone within moments (a log line it had begun is
+    // finished first), and after that nothing more reaches the box or the file.
     void ExpectNothingMoreFor(int milliseconds)
     {
+        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 500)) << "the stopped worker lives on";
         std::string box = Box(), file = File();
         int accepted = server_.Accepted();
         PumpFor(milliseconds);
         EXPECT_EQ(Box(), box);
         EXPECT_EQ(File(), file);
-        EXPECT_LE(server_.Accepted(), accepted + 1) << "a probe under way at the stop may still connect";
+        EXPECT_EQ(server_.Accepted(), accepted) << "a connection after the worker ended";
+    }
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        threads_ = ThreadCount();
     }
 
     LoopbackServer server_{behaviours::CaptureAndAnswer};
+    int threads_ = 0; // with the window open and no run
 };
 
 } // namespace
@@ -71,14 +94,15 @@ TEST_F(RunControl, APressStartsAndTheNextStops)
     EXPECT_EQ(Caption(), texts::kStart);
     ExpectNothingMoreFor(800);
 
-    // Each shown line is in the file, newest first, behind its timestamp.
+    // Each written line was shown first: a stop between showing a line and
+    // writing it leaves the newest shown line unwritten, nothing else.
     std::string box = Box(), file = File();
-    ASSERT_EQ(CountLines(file), CountLines(box));
-    std::string newestShown = box.substr(box.rfind("\r\n", box.size() - 3) + 2);
-    newestShown.resize(newestShown.size() - 2);
+    const int shown = CountLines(box), written = CountLines(file);
+    ASSERT_TRUE(written == shown || written == shown - 1) << shown << " shown, " << written << " written";
+    const std::string newestWritten = LinesOf(box)[written - 1];
     std::string firstInFile = file.substr(0, file.find("\r\n"));
-    EXPECT_EQ(firstInFile.substr(firstInFile.find("   ") + 3), newestShown);
-    EXPECT_EQ(newestShown.rfind(texts::kConnectDelay, 0), 0u) << newestShown;
+    EXPECT_EQ(firstInFile.substr(firstInFile.find("   ") + 3), newestWritten);
+    EXPECT_EQ(newestWritten.rfind(texts::kConnectDelay, 0), 0u) << newestWritten;
     for (const std::string& request : server_.Requests())
         EXPECT_EQ(request.rfind("GET /123 HTTP/1.1\r\n", 0), 0u);
 }
@@ -149,8 +173,8 @@ TEST_F(RunControl, AProbeCutShortByAStopIsNeverShownOrWritten)
     ASSERT_TRUE(PumpUntil([&] { return silent.Accepted() == 1; }));
     Press();
     EXPECT_EQ(Caption(), texts::kStart);
-    // The worker finishes its receive wait, then leaves without using the result.
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 3000));
+    // The worker leaves its receive wait at once, without using the result.
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100));
     PumpFor(500);
     EXPECT_EQ(Box(), "");
     EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
@@ -163,7 +187,7 @@ TEST_F(RunControl, ANewRunMayFollowAStopAtOnce)
     Press();
     ASSERT_TRUE(PumpUntil([&] { return silent.Accepted() == 1; }));
     Press();
-    // The stopped worker is still inside its receive wait; the new run must not wait for it.
+    // The new run must not wait for anything of the stopped one.
     SetWindowTextA(ControlHandle(kAddress), texts::kProbeHost);
     SetInterval("0");
     DWORD start = GetTickCount();
@@ -173,6 +197,82 @@ TEST_F(RunControl, ANewRunMayFollowAStopAtOnce)
     Press();
     PumpFor(1500);
     EXPECT_EQ(Box().find(texts::kReceiveFailed), std::string::npos) << "the stopped run's line appeared";
+}
+
+TEST_F(RunControl, AStopDuringAConnectEndsTheWorkerAndNothingIsSentLater)
+{
+    // one.quorvex.test is 127.0.0.5, whose accept queue is full: the connect hangs.
+    FullQueueListener queue("127.0.0.5");
+    ASSERT_TRUE(queue.IsReady());
+    SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return ThreadCount() == threads_ + 1; }));
+    PumpFor(300);
+    Press();
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 100)) << "the worker outlived its stop";
+    const FullQueueListener::Late late = queue.FreeAndWatch();
+    EXPECT_FALSE(late.connected) << "the stopped connect still completed";
+    EXPECT_EQ(late.sent, "");
+    EXPECT_EQ(Box(), "");
+}
+
+TEST_F(RunControl, AStopWhileTheAnswerIsAwaitedClosesTheConnectionAtOnce)
+{
+    behaviours::LateAnswerWatch watch;
+    LoopbackServer slow(behaviours::AnswerLateUnlessClosed(800, watch), "127.0.0.5");
+    ASSERT_TRUE(slow.IsListening());
+    const int threads = ThreadCount(); // the server's own thread included
+    SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return watch.requestAt != 0; }));
+    PumpFor(100);
+    const int64_t pressedAt = ReadCounter();
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return watch.closedAt != 0; }, 1000)) << "the server never saw the close";
+    EXPECT_LT(CounterMilliseconds(pressedAt, watch.closedAt, CounterFrequency()), 100);
+    EXPECT_FALSE(watch.answered);
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "the worker outlived its stop";
+    PumpFor(900);
+    EXPECT_EQ(Box(), "");
+    EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(RunControl, StopAndStartAtOnceNeverOverlapTwoConnections)
+{
+    // Answers that come at once, mid-way and late, so the presses land in every step.
+    static const int kDelays[] = {0, 120, 40, 300, 0, 200, 80};
+    ConnectionCounter counter("127.0.0.5", kDelays, 7);
+    ASSERT_TRUE(counter.IsListening());
+    const int threads = ThreadCount(); // the server's own thread included
+    SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
+    SetInterval("0");
+    Press();
+    for (int round = 0; round < 12; ++round) {
+        PumpFor(100 + 10 * (round % 10));
+        Press(); // 停止
+        Press(); // 开始, at once
+    }
+    Press();
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "a worker outlived the last stop";
+    EXPECT_GT(counter.Accepted(), 12);
+    EXPECT_EQ(counter.MostOpenAtOnce(), 1) << "two probe connections were open at once";
+}
+
+TEST_F(RunControl, EachStopBringsTheThreadCountBack)
+{
+    static const int kDelays[] = {150, 0, 60};
+    ConnectionCounter counter("127.0.0.5", kDelays, 3);
+    ASSERT_TRUE(counter.IsListening());
+    const int threads = ThreadCount(); // the server's own thread included
+    SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
+    SetInterval("0");
+    for (int round = 0; round < 8; ++round) {
+        Press();
+        PumpFor(60 + 25 * round);
+        Press();
+        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "round " << round;
+    }
+    EXPECT_EQ(counter.MostOpenAtOnce(), 1);
 }
 
 TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)

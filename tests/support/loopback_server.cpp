@@ -3,6 +3,8 @@
 
 #include <ws2tcpip.h>
 
+#include "probe/counter_clock.h"
+
 LoopbackServer::LoopbackServer(Behaviour behaviour, const char* address, unsigned short port)
     : behaviour_(std::move(behaviour))
 {
@@ -68,11 +70,7 @@ std::string LoopbackServer::ReadRequest(SOCKET client, int timeoutMs)
         int left = static_cast<int>(deadline - GetTickCount());
         if (left <= 0)
             break;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(client, &set);
-        timeval tv = {left / 1000, (left % 1000) * 1000};
-        if (select(0, &set, nullptr, nullptr, &tv) <= 0)
+        if (!Readable(client, left))
             break;
         char buffer[4096];
         int count = recv(client, buffer, sizeof(buffer), 0);
@@ -81,6 +79,15 @@ std::string LoopbackServer::ReadRequest(SOCKET client, int timeoutMs)
         request.append(buffer, count);
     }
     return request;
+}
+
+bool LoopbackServer::Readable(SOCKET socket, int timeoutMs)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    timeval tv = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(0, &set, nullptr, nullptr, &tv) > 0;
 }
 
 void LoopbackServer::SendAll(SOCKET client, const std::string& data)
@@ -112,6 +119,22 @@ void CaptureThenStaySilent(LoopbackServer& server, SOCKET client)
 {
     server.AddRequest(LoopbackServer::ReadRequest(client));
     Sleep(1600);
+}
+
+LoopbackServer::Behaviour AnswerLateUnlessClosed(int delayMs, LateAnswerWatch& watch)
+{
+    return [delayMs, &watch](LoopbackServer& server, SOCKET client) {
+        server.AddRequest(LoopbackServer::ReadRequest(client));
+        watch.requestAt = ReadCounter();
+        char byte;
+        if (LoopbackServer::Readable(client, delayMs)) {
+            if (recv(client, &byte, 1, 0) <= 0)
+                watch.closedAt = ReadCounter();
+            return;
+        }
+        watch.answered = true;
+        LoopbackServer::SendAll(client, "HTTP/1.1 200 OK\r\n\r\n");
+    };
 }
 
 } // namespace behaviours

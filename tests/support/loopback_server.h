@@ -29,6 +29,8 @@ public:
     // Reads until the blank line that ends a request, the peer's close or the time-out.
     static std::string ReadRequest(SOCKET client, int timeoutMs = 2000);
     static void SendAll(SOCKET client, const std::string& data);
+    // True when the socket has something to read, or its peer closed, within the time-out.
+    static bool Readable(SOCKET socket, int timeoutMs);
 
 private:
     void Serve();
@@ -50,4 +52,13 @@ void CaptureAndAnswer(LoopbackServer& server, SOCKET client);
 void Answer(LoopbackServer& server, SOCKET client);
 // Captures the request and then says nothing for 1.6 s, well past the probe's receive time-out.
 void CaptureThenStaySilent(LoopbackServer& server, SOCKET client);
+
+// What a server that answers late saw of one connection, in counter readings.
+struct LateAnswerWatch {
+    std::atomic<int64_t> requestAt{0};
+    std::atomic<int64_t> closedAt{0}; // when the client's close arrived
+    std::atomic<bool> answered{false};
+};
+// Reads the request, then answers after delayMs unless the client closes first.
+LoopbackServer::Behaviour AnswerLateUnlessClosed(int delayMs, LateAnswerWatch& watch);
 } // namespace behaviours
