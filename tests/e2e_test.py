@@ -117,7 +117,9 @@ def main():
         lines = data.split(b"\r\n")
         check(lines[-1] == b"", "the file ends in CR LF")
         lines = lines[:-1]
-        check(len(lines) == server.count(), f"one log line per probe ({len(lines)} lines, {server.count()} probes)")
+        # A stop between showing a line and writing it leaves that one probe unwritten.
+        check(server.count() - 1 <= len(lines) <= server.count(),
+              f"one log line per probe ({len(lines)} lines, {server.count()} probes)")
         check(all(r == EXPECTED_REQUEST for r in server.received()), "every request is exactly the probe request")
         stamps = []
         for raw in lines:
@@ -137,6 +139,25 @@ def main():
         count = server.count()
         check(wait_for(lambda: server.count() > count, 10), "Tab and Space start a run")
         xdotool("key", "--window", window, "space")
+
+        # 停止 while an answer is awaited: the connection closes at once, the
+        # answer is never read, and nothing is shown or written.
+        time.sleep(0.3)
+        server.delay = 0.8
+        read, written = server.requests_read(), log_lines(log_path)
+        xdotool("key", "--window", window, "space")
+        check(wait_for(lambda: server.requests_read() > read, 10), "a run waits for a late answer")
+        time.sleep(0.1)
+        pressed = time.monotonic()
+        xdotool("key", "--window", window, "space")
+        check(wait_for(lambda: any(t > pressed for t in server.close_times()), 2),
+              "the stop closes the connection whose answer is awaited")
+        closed = [t - pressed for t in server.close_times() if t > pressed]
+        check(bool(closed) and closed[0] < 0.3, f"and at once ({closed[0] * 1000 if closed else -1:.0f} ms after the key)")
+        time.sleep(1)
+        check(log_lines(log_path) == written, "the probe cut short is not written")
+        check(server.requests_read() == read + 1, "and no probe follows it")
+        server.delay = 0
 
         # A listener whose accept queue is full drops every SYN, so the next run's
         # worker stays blocked in its connect; Esc must end the program all the same.

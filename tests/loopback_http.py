@@ -1,8 +1,10 @@
 """A small HTTP server on a loopback address, for the end-to-end test and the benchmarks.
 
 Answers every connection with one fixed answer, optionally a known delay after
-the request's last byte, and keeps every request it received.
+the request's last byte, and keeps every request it received. A client that
+closes while its answer is still due is noted, with the moment, and gets none.
 """
+import select
 import socket
 import threading
 import time
@@ -30,6 +32,8 @@ class HttpServer(threading.Thread):
         self.listener.listen(16)
         self.listener.settimeout(0.1)
         self.requests = []
+        self.read = 0  # requests read so far, answered or not yet
+        self.closes = []  # time.monotonic() of each close that came before its answer
         self.lock = threading.Lock()
         self.stopping = False
 
@@ -43,14 +47,35 @@ class HttpServer(threading.Thread):
             data = b""
             try:
                 data = read_request(client)
-                if data:
-                    time.sleep(self.delay)
+                with self.lock:
+                    self.read += 1
+                if data and self.answer_unless_closed(client):
                     client.sendall(self.answer)
             except OSError:
                 pass
             with self.lock:
                 self.requests.append(data)
             client.close()
+
+    def answer_unless_closed(self, client):
+        """Waits out the delay; False when the client closed in the meantime."""
+        if self.delay <= 0:
+            return True
+        if not select.select([client], [], [], self.delay)[0]:
+            return True
+        if client.recv(1):
+            return True
+        with self.lock:
+            self.closes.append(time.monotonic())
+        return False
+
+    def requests_read(self):
+        with self.lock:
+            return self.read
+
+    def close_times(self):
+        with self.lock:
+            return list(self.closes)
 
     def close(self):
         self.stopping = True
