@@ -4,17 +4,17 @@
 #include "logfile/insert_line.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
-constexpr int64_t kBlockSize = 4096;
-
 // Puts back bytes [from, oldLength) that were already moved up by shift, then
 // drops the room that was claimed. Copies front to back: the destination lies below the source.
-void RestoreMoved(FileAccess& file, int64_t from, int64_t oldLength, int64_t shift, char* buffer)
+void RestoreMoved(FileAccess& file, int64_t from, int64_t oldLength, int64_t shift, char* buffer, int64_t step)
 {
     for (int64_t at = from; at < oldLength;) {
-        DWORD count = static_cast<DWORD>(std::min(oldLength - at, kBlockSize));
+        DWORD count = static_cast<DWORD>(std::min(oldLength - at, step));
         if (!file.ReadAt(at + shift, buffer, count) || !file.WriteAt(at, buffer, count))
             return;
         at += count;
@@ -24,12 +24,18 @@ void RestoreMoved(FileAccess& file, int64_t from, int64_t oldLength, int64_t shi
 
 } // namespace
 
-bool InsertTextLine(FileAccess& file, const Text& text)
+bool InsertTextLine(FileAccess& file, const Text& text, size_t stepSize)
 {
     const Text data = text + "\r\n";
     const int64_t n = static_cast<int64_t>(data.size());
     int64_t p = 0, length = 0;
     if (!file.Position(p) || !file.Length(length))
+        return false;
+
+    // No larger than what there is to move; a buffer that cannot be had loses the line, not the file.
+    const int64_t step = std::max<int64_t>(1, std::min<int64_t>(static_cast<int64_t>(stepSize), length - p));
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[step]);
+    if (!buffer)
         return false;
 
     // Real bytes, not a bare length: extending a file can leave it sparse, and
@@ -41,32 +47,27 @@ bool InsertTextLine(FileAccess& file, const Text& text)
         return false;
     }
 
-    char buffer[kBlockSize];
+    // Any failure from here on puts back what moved, wherever the move stood.
     int64_t moved = length; // [moved, length) now also stands n bytes further on
-    while (moved > p) {
-        DWORD count = static_cast<DWORD>(std::min(moved - p, kBlockSize));
+    bool ok = true;
+    while (ok && moved > p) {
+        DWORD count = static_cast<DWORD>(std::min(moved - p, step));
         int64_t source = moved - count;
-        if (!file.ReadAt(source, buffer, count)) {
-            RestoreMoved(file, moved, length, n, buffer);
-            file.Seek(p);
-            return false;
-        }
-        if (!file.WriteAt(source + n, buffer, count)) {
+        if (!file.ReadAt(source, buffer.get(), count)) {
+            ok = false;
+        } else if (!file.WriteAt(source + n, buffer.get(), count)) {
             // A part-written block may have reached its own source bytes; the buffer still holds them.
-            file.WriteAt(source, buffer, count);
-            RestoreMoved(file, moved, length, n, buffer);
-            file.Seek(p);
-            return false;
+            file.WriteAt(source, buffer.get(), count);
+            ok = false;
+        } else {
+            moved = source;
         }
-        moved = source;
     }
-
-    if (!file.WriteAt(p, data.data(), static_cast<DWORD>(n))) {
-        RestoreMoved(file, p, length, n, buffer);
-        file.Seek(p);
-        return false;
-    }
-    return true;
+    if (ok && file.WriteAt(p, data.data(), static_cast<DWORD>(n)))
+        return true;
+    RestoreMoved(file, moved, length, n, buffer.get(), step);
+    file.Seek(p);
+    return false;
 }
 
 bool InsertTextLine(HANDLE file, const Text& text)

@@ -201,14 +201,15 @@ struct InsertOutcome {
     int reads, writes;
 };
 
-InsertOutcome InsertWithFailure(const std::string& path, int64_t at, int failRead, int failWrite)
+InsertOutcome InsertWithFailure(const std::string& path, int64_t at, int failRead, int failWrite,
+                                size_t step = kInsertStep)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     FailingFile access(file, failRead, failWrite);
     access.Seek(at);
     InsertOutcome outcome;
-    outcome.inserted = InsertTextLine(access, "a line that must not damage the file");
+    outcome.inserted = InsertTextLine(access, "a line that must not damage the file", step);
     access.Position(outcome.position);
     outcome.reads = access.Reads();
     outcome.writes = access.Writes();
@@ -220,26 +221,49 @@ InsertOutcome InsertWithFailure(const std::string& path, int64_t at, int failRea
 
 TEST_F(LogFileTest, AFailureAnywhereInTheMoveLeavesTheOldContent)
 {
-    const std::string old = Pattern(4 * 4096 + 999);
-    const int64_t at = 0;
-    ASSERT_TRUE(WriteWholeFile(path_, old));
-    InsertOutcome clean = InsertWithFailure(path_, at, 0, 0);
-    ASSERT_TRUE(clean.inserted);
+    // Files several steps long, so the failures fall in the first, the middle and the last step.
+    const struct {
+        size_t size, step;
+        int steps;
+    } cases[] = {
+        {4 * 4096 + 999, 4096, 5},
+        {3 * kInsertStep + 5, kInsertStep, 4},
+    };
+    for (const auto& c : cases) {
+        const std::string old = Pattern(c.size);
+        const int64_t at = 0;
+        ASSERT_TRUE(WriteWholeFile(path_, old));
+        InsertOutcome clean = InsertWithFailure(path_, at, 0, 0, c.step);
+        ASSERT_TRUE(clean.inserted);
+        ASSERT_EQ(clean.reads, c.steps) << c.size << " bytes in steps of " << c.step;
 
-    // Every write and every read of a clean insertion, failed in turn.
-    for (int failWrite = 1; failWrite <= clean.writes; ++failWrite) {
-        ASSERT_TRUE(WriteWholeFile(path_, old));
-        InsertOutcome failed = InsertWithFailure(path_, at, 0, failWrite);
-        EXPECT_FALSE(failed.inserted) << "write " << failWrite;
-        EXPECT_EQ(failed.position, at) << "write " << failWrite;
-        EXPECT_TRUE(ReadWholeFile(path_) == old) << "write " << failWrite << " damaged the file";
+        // Every write and every read of a clean insertion, failed in turn.
+        for (int failWrite = 1; failWrite <= clean.writes; ++failWrite) {
+            ASSERT_TRUE(WriteWholeFile(path_, old));
+            InsertOutcome failed = InsertWithFailure(path_, at, 0, failWrite, c.step);
+            EXPECT_FALSE(failed.inserted) << c.size << ": write " << failWrite;
+            EXPECT_EQ(failed.position, at) << c.size << ": write " << failWrite;
+            EXPECT_TRUE(ReadWholeFile(path_) == old) << c.size << ": write " << failWrite << " damaged the file";
+        }
+        for (int failRead = 1; failRead <= clean.reads; ++failRead) {
+            ASSERT_TRUE(WriteWholeFile(path_, old));
+            InsertOutcome failed = InsertWithFailure(path_, at, failRead, 0, c.step);
+            EXPECT_FALSE(failed.inserted) << c.size << ": read " << failRead;
+            EXPECT_TRUE(ReadWholeFile(path_) == old) << c.size << ": read " << failRead << " damaged the file";
+        }
     }
-    for (int failRead = 1; failRead <= clean.reads; ++failRead) {
-        ASSERT_TRUE(WriteWholeFile(path_, old));
-        InsertOutcome failed = InsertWithFailure(path_, at, failRead, 0);
-        EXPECT_FALSE(failed.inserted) << "read " << failRead;
-        EXPECT_TRUE(ReadWholeFile(path_) == old) << "read " << failRead << " damaged the file";
-    }
+}
+
+TEST_F(LogFileTest, AFileLargerThanOneStepMovesWhole)
+{
+    const std::string old = Pattern(2 * kInsertStep + 777);
+    ASSERT_TRUE(WriteWholeFile(path_, old));
+    AppendLogFileLine("big", path_);
+    const std::string content = ReadWholeFile(path_);
+    std::string stamp, text;
+    ASSERT_TRUE(SplitLine(content.substr(0, content.find("\r\n") + 2), stamp, text));
+    EXPECT_EQ(text, "big");
+    EXPECT_TRUE(content.substr(content.find("\r\n") + 2) == old);
 }
 
 TEST_F(LogFileTest, InsertsInTheMiddleAtTheCurrentPosition)
