@@ -1,14 +1,11 @@
 // The order of start-up matters: the network first, then the run directory,
 // then the log view, so the window's created event finds all three in place.
+// At shutdown the run ends before the log view goes, so nothing can reach it.
 #include "app/application.h"
 
-#include <memory>
-
-#include "app/keyboard.h"
-#include "app/main_window.h"
-#include "app/run_control.h"
+#include "app/message_pump.h"
+#include "common/program_texts.h"
 #include "common/run_directory.h"
-#include "common/texts.h"
 #include "probe/network.h"
 #include "probe/web_probe.h"
 
@@ -17,61 +14,63 @@ namespace {
 constexpr int kLogViewMaximum = 50000;
 constexpr int kStartupProbes = 3;
 
-std::unique_ptr<LogView> g_logView;
-
 } // namespace
 
-LogView* ApplicationLogView()
+void Application::OnMainWindowCreated(MainWindow& window)
 {
-    return g_logView.get();
-}
-
-void OnMainWindowCreated()
-{
-    g_logView->Attach(ControlHandle(kLogEdit), kLogViewMaximum);
+    logView_->Attach(window.ControlHandle(kLogEdit), kLogViewMaximum);
     // The box holds a host name, which the probe's client does not look up, so
     // these end at their connect step; their lines are not kept.
     for (int i = 0; i < kStartupProbes; ++i)
-        ProbeWebAccess(GetControlText(kAddress));
+        ProbeWebAccess(window.GetControlText(kAddress));
 }
 
-bool OpenApplication(HINSTANCE instance)
+bool Application::Open(HINSTANCE instance)
 {
     StartNetwork();
     InitRunDirectory();
-    g_logView = std::make_unique<LogView>();
-    return BuildMainWindow(instance);
+    logView_ = std::make_unique<LogView>();
+    runs_ = std::make_unique<RunController>(*logView_);
+    window_ = std::make_unique<MainWindow>(*runs_, [this](MainWindow& window) { OnMainWindowCreated(window); });
+    // A window that cannot be created ends the program at once, without the shutdown steps.
+    open_ = window_->Create(instance);
+    return open_;
 }
 
-void CloseApplication()
+void Application::Deliver(const MSG& message)
 {
-    EndRunForShutdown();
-    g_logView.reset();
-    StopNetwork();
+    if (!window_)
+        return DeliverMessage(message);
+    DeliverMessage(message, [this](const MSG& m) { return window_->PreTranslate(m); });
 }
 
-void DispatchLoopMessage(const MSG& message)
-{
-    if (HandleMainWindowKey(message))
-        return;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-}
-
-void RunMessageLoop()
+void Application::RunMessageLoop()
 {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0)
-        DispatchLoopMessage(message);
+        Deliver(message);
+}
+
+void Application::Close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    window_.reset();
+    runs_->EndForShutdown();
+    runs_.reset();
+    logView_.reset();
+    StopNetwork();
 }
 
 int RunApplication(HINSTANCE instance)
 {
-    if (!OpenApplication(instance)) {
+    Application application;
+    if (!application.Open(instance)) {
         MessageBoxA(nullptr, texts::kStartupFailed, texts::kWindowTitle, MB_OK | MB_ICONERROR);
         return -1;
     }
-    RunMessageLoop();
-    CloseApplication();
+    application.RunMessageLoop();
+    application.Close();
     return 0;
 }

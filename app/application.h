@@ -3,26 +3,43 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "app/log_view.h"
+#include "app/main_window.h"
+#include "app/run_control.h"
 
-// Starts the network, fixes the run directory, creates the log view and builds
-// the window. False when the window could not be created.
-bool OpenApplication(HINSTANCE instance);
+// The program in the order it starts: the network, the run directory, the
+// single log view, the run controller, the window. Tests open one per test.
+class Application {
+public:
+    Application() = default;
+    ~Application() { Close(); }
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
-// Ends a run in progress, disposes of the log view and stops the network.
-void CloseApplication();
+    // Start-up up to the window shown; false when the window could not be created.
+    bool Open(HINSTANCE instance);
+    // The retrieve, translate and dispatch loop, until WM_QUIT.
+    void RunMessageLoop();
+    // Shutdown once the window is gone (a window still open is destroyed
+    // first): the run is ended, the log view disposed of, the network stopped.
+    // A second call does nothing.
+    void Close();
 
-// The retrieve, translate and dispatch loop, until WM_QUIT.
-void RunMessageLoop();
+    MainWindow& Window() { return *window_; }
+    // One message handed on as the loop does: the window's keyboard rules first.
+    void Deliver(const MSG& message);
 
-// One message of the loop: the window's keyboard rules first, then translate and dispatch.
-void DispatchLoopMessage(const MSG& message);
+private:
+    // The window's created event: binds the log view and makes the three start-up probes.
+    void OnMainWindowCreated(MainWindow& window);
+
+    bool open_ = false;
+    std::unique_ptr<LogView> logView_;
+    std::unique_ptr<RunController> runs_;
+    std::unique_ptr<MainWindow> window_;
+};
 
 // The whole program; returns the process exit code.
 int RunApplication(HINSTANCE instance);
-
-// The window's created event: binds the log view and makes the three start-up probes.
-void OnMainWindowCreated();
-
-// The single log view, or null outside its lifetime.
-LogView* ApplicationLogView();

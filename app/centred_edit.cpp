@@ -2,18 +2,18 @@
 // client area itself is moved: WM_NCCALCSIZE shrinks it, WM_NCPAINT fills the rest.
 #include "app/centred_edit.h"
 
+#include "common/gdi_guards.h"
+
 namespace {
 
 constexpr char kOriginalProc[] = "QuorvexEditProc";
 
 int LineHeight(HWND edit)
 {
-    HDC dc = GetDC(edit);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0)));
+    WindowDc dc(edit);
+    SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0)));
     TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(edit, dc);
+    GetTextMetricsA(dc.Get(), &metrics);
     return metrics.tmHeight;
 }
 
@@ -28,17 +28,16 @@ void PaintBands(HWND edit)
     InflateRect(&window, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
 
     // The parent's colour answer gives the brush, so the bands match the text background.
-    HDC dc = GetWindowDC(edit);
+    WindowDc dc(edit, WindowDc::kWholeWindow);
     UINT request = IsWindowEnabled(edit) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
     HBRUSH brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(GetParent(edit), request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+        SendMessageA(GetParent(edit), request, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(edit)));
     if (!brush)
         brush = GetSysColorBrush(COLOR_WINDOW);
     RECT above = {window.left, window.top, window.right, client.top};
     RECT below = {window.left, client.bottom, window.right, window.bottom};
-    FillRect(dc, &above, brush);
-    FillRect(dc, &below, brush);
-    ReleaseDC(edit, dc);
+    FillRect(dc.Get(), &above, brush);
+    FillRect(dc.Get(), &below, brush);
 }
 
 LRESULT CALLBACK CentredEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)

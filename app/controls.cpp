@@ -3,9 +3,8 @@
 #include "app/controls.h"
 
 #include "app/centred_edit.h"
-#include "common/texts.h"
-
-const char kLabelClassName[] = "QuorvexLabel";
+#include "app/label.h"
+#include "common/program_texts.h"
 
 namespace {
 

@@ -26,8 +26,6 @@ struct ControlSpec {
 
 const ControlSpec& SpecOf(Control control);
 
-extern const char kLabelClassName[];
-
 // Creates every control hidden, the last listed first, sets the window's font
 // on it and then shows it without activating anything.
 void CreateControls(HWND parent, HWND (&handles)[kControlCount]);

@@ -1,14 +1,29 @@
-// The main window's keyboard rules, applied in the message loop before a key
-// message reaches the focused control.
+// The main window's keyboard rules as plain decisions; the window applies
+// them in the message loop before a key message reaches the focused control.
 #pragma once
 
 #include <windows.h>
 
-// True when the message was handled here and must not be translated or dispatched.
-bool HandleMainWindowKey(const MSG& message);
+#include <functional>
 
-// Keeps the focused control across deactivation and gives it back on return.
-void OnMainWindowActivate(HWND window, bool active);
+#include "app/controls.h"
+
+enum class KeyAction {
+    kPass,        // on to the control as usual
+    kDrop,        // swallowed without a sound
+    kFocusNext,   // Tab
+    kFocusBack,   // Shift+Tab
+    kClose,       // Esc, whichever control has the focus
+};
+
+// What a key message for target (kControlCount: the window itself) does.
+KeyAction KeyActionFor(UINT message, WPARAM code, Control target, bool shiftDown);
 
 // The interval box takes digits and "-" only; control codes (Backspace, Ctrl+C/V/X) pass.
 bool IsAcceptedIntervalChar(WPARAM code);
+
+// Where Tab (or Shift+Tab) moves the focus from current (kControlCount: from
+// none of them): the tab stops of the control table in creation order, which
+// is the Z order, so the log box comes first; only those canTakeFocus allows
+// now; wrapping at both ends. kControlCount when no control can take it.
+Control NextFocus(Control current, bool backwards, const std::function<bool(Control)>& canTakeFocus);

@@ -2,26 +2,27 @@
 // colour, with no static-control notifications or focus handling to undo.
 #include "app/label.h"
 
-#include "app/controls.h"
-#include "common/text.h"
+#include "app/window_class.h"
+#include "app/window_text.h"
+#include "common/gdi_guards.h"
+
+const char kLabelClassName[] = "QuorvexLabel";
 
 namespace {
 
 void PaintLabel(HWND label)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(label, &paint);
+    PaintSession paint(label);
+    HDC dc = paint.Get();
     RECT area;
     GetClientRect(label, &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(GetWindowLongPtrA(label, GWLP_USERDATA)));
+    // The label keeps the font it was given in its user data.
+    SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(GetWindowLongPtrA(label, GWLP_USERDATA)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    Text text(GetWindowTextLengthA(label) + 1, '\0');
-    int length = GetWindowTextA(label, &text[0], static_cast<int>(text.size()));
-    DrawTextA(dc, text.c_str(), length, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    SelectObject(dc, old);
-    EndPaint(label, &paint);
+    const Text text = ReadWindowText(label);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,10 +53,5 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
 
 bool RegisterLabelClass(HINSTANCE instance)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = LabelProc;
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    cls.lpszClassName = kLabelClassName;
-    return RegisterClassA(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterWindowClass(instance, kLabelClassName, LabelProc, nullptr);
 }

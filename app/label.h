@@ -3,4 +3,6 @@
 
 #include <windows.h>
 
+extern const char kLabelClassName[];
+
 bool RegisterLabelClass(HINSTANCE instance);

@@ -1,13 +1,13 @@
 // The window procedure is a short switch; each message it cares about has one
-// small handler. The handles of the window and its controls are kept here.
+// small handler. The window's state lives in its object, never in the file.
 #include "app/main_window.h"
 
 #include "app/app_messages.h"
-#include "app/application.h"
 #include "app/keyboard.h"
 #include "app/label.h"
-#include "app/run_control.h"
-#include "common/texts.h"
+#include "app/window_class.h"
+#include "app/window_text.h"
+#include "common/program_texts.h"
 
 namespace {
 
@@ -16,68 +16,147 @@ constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 constexpr COLORREF kLogText = RGB(0, 255, 0);
 constexpr COLORREF kLogBackground = RGB(0, 0, 0);
 
-HWND g_window;
-HWND g_controls[kControlCount];
-
-LRESULT OnControlColour(HDC dc, HWND control)
+bool CanTakeFocus(HWND control)
 {
-    bool isLog = control == g_controls[kLogEdit];
-    SetTextColor(dc, isLog ? kLogText : RGB(0, 0, 0));
-    SetBkColor(dc, isLog ? kLogBackground : RGB(255, 255, 255));
-    return reinterpret_cast<LRESULT>(GetStockObject(isLog ? BLACK_BRUSH : WHITE_BRUSH));
+    return control && IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
-void OnCommand(WPARAM wParam)
+} // namespace
+
+MainWindow::MainWindow(RunController& runs, CreatedHandler onCreated)
+    : runs_(runs), onCreated_(std::move(onCreated))
 {
-    if (LOWORD(wParam) == SpecOf(kButton1).id && HIWORD(wParam) == BN_CLICKED)
-        OnStartStopClicked();
 }
 
-void OnDestroy()
+MainWindow::~MainWindow()
 {
-    g_window = nullptr;
-    for (HWND& control : g_controls)
-        control = nullptr;
-    PostQuitMessage(0);
+    // The procedure must not reach an object that is gone.
+    if (window_) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
 }
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CTLCOLOREDIT:
         return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CTLCOLORSTATIC:
         // The disabled address box asks this way; it keeps the white face of the other boxes.
-        if (reinterpret_cast<HWND>(lParam) == g_controls[kAddress])
+        if (reinterpret_cast<HWND>(lParam) == controls_[kAddress])
             return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_COMMAND:
         OnCommand(wParam);
         return 0;
     case WM_ACTIVATE:
-        OnMainWindowActivate(window, LOWORD(wParam) != WA_INACTIVE);
+        OnActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
     case WM_APP_RESULT_LINE:
-        return OnResultLine(wParam, lParam);
+        return runs_.OnResultLine(wParam, lParam);
     case WM_DESTROY:
         OnDestroy();
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-bool RegisterMainClass(HINSTANCE instance)
+LRESULT MainWindow::OnControlColour(HDC dc, HWND control)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = MainWindowProc;
-    cls.hInstance = instance;
-    cls.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    cls.lpszClassName = kMainClassName;
-    return RegisterClassA(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    bool isLog = control == controls_[kLogEdit];
+    SetTextColor(dc, isLog ? kLogText : RGB(0, 0, 0));
+    SetBkColor(dc, isLog ? kLogBackground : RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(GetStockObject(isLog ? BLACK_BRUSH : WHITE_BRUSH));
 }
 
-void SetIcons(HINSTANCE instance)
+void MainWindow::OnCommand(WPARAM wParam)
+{
+    if (LOWORD(wParam) == SpecOf(kButton1).id && HIWORD(wParam) == BN_CLICKED)
+        runs_.OnStartStopClicked(
+            {window_, controls_[kAddress], controls_[kInterval], controls_[kButton1]});
+}
+
+void MainWindow::OnActivate(bool active)
+{
+    if (!active) {
+        HWND focus = GetFocus();
+        savedFocus_ = IsChild(window_, focus) ? focus : nullptr;
+        return;
+    }
+    HWND target = IsWindow(savedFocus_) && IsChild(window_, savedFocus_) ? savedFocus_ : controls_[kLogEdit];
+    if (target)
+        SetFocus(target);
+}
+
+void MainWindow::OnDestroy()
+{
+    // From here on no result line is shown: the controls are going.
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+    for (HWND& control : controls_)
+        control = nullptr;
+    savedFocus_ = nullptr;
+    PostQuitMessage(0);
+}
+
+Control MainWindow::ControlOf(HWND handle) const
+{
+    for (int i = 0; i < kControlCount; ++i)
+        if (handle && controls_[i] == handle)
+            return static_cast<Control>(i);
+    return kControlCount;
+}
+
+void MainWindow::MoveFocus(bool backwards)
+{
+    Control next = NextFocus(ControlOf(GetFocus()), backwards,
+                             [this](Control c) { return CanTakeFocus(controls_[c]); });
+    if (next != kControlCount)
+        SetFocus(controls_[next]);
+}
+
+bool MainWindow::PreTranslate(const MSG& message)
+{
+    if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
+        return false;
+    const KeyAction action =
+        KeyActionFor(message.message, message.wParam, ControlOf(message.hwnd), GetKeyState(VK_SHIFT) < 0);
+    switch (action) {
+    case KeyAction::kPass:
+        return false;
+    case KeyAction::kDrop:
+        return true;
+    case KeyAction::kFocusNext:
+    case KeyAction::kFocusBack:
+        MoveFocus(action == KeyAction::kFocusBack);
+        return true;
+    case KeyAction::kClose:
+        SendMessageA(window_, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::SetIcons(HINSTANCE instance)
 {
     // Shared images belong to the system and need no clean-up.
     const struct {
@@ -87,63 +166,48 @@ void SetIcons(HINSTANCE instance)
     for (const auto& icon : kIcons) {
         int size = GetSystemMetrics(icon.sizeMetric);
         HANDLE image = LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, size, size, LR_SHARED);
-        SendMessageA(g_window, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(image));
+        SendMessageA(window_, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(image));
     }
 }
 
-void EnsureOuterSize()
+void MainWindow::EnsureOuterSize()
 {
     RECT outer;
-    GetWindowRect(g_window, &outer);
+    GetWindowRect(window_, &outer);
     if (outer.right - outer.left != kMainWindowWidth || outer.bottom - outer.top != kMainWindowHeight)
-        MoveWindow(g_window, outer.left, outer.top, kMainWindowWidth, kMainWindowHeight, FALSE);
+        MoveWindow(window_, outer.left, outer.top, kMainWindowWidth, kMainWindowHeight, FALSE);
 }
 
-} // namespace
-
-bool BuildMainWindow(HINSTANCE instance)
+bool MainWindow::Create(HINSTANCE instance)
 {
-    if (!RegisterMainClass(instance) || !RegisterLabelClass(instance))
+    if (!RegisterWindowClass(instance, kMainClassName, Procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)) ||
+        !RegisterLabelClass(instance))
         return false;
     // Integer division truncates toward zero; a small screen leaves an edge off it.
     int left = (GetSystemMetrics(SM_CXSCREEN) - kMainWindowWidth) / 2;
     int top = (GetSystemMetrics(SM_CYSCREEN) - kMainWindowHeight) / 2;
-    g_window = CreateWindowExA(0, kMainClassName, texts::kWindowTitle, kMainStyle, left, top, kMainWindowWidth,
-                               kMainWindowHeight, nullptr, nullptr, instance, nullptr);
-    if (!g_window)
+    if (!CreateWindowExA(0, kMainClassName, texts::kWindowTitle, kMainStyle, left, top, kMainWindowWidth,
+                         kMainWindowHeight, nullptr, nullptr, instance, this)) {
+        window_ = nullptr;
         return false;
+    }
     EnsureOuterSize();
-    SendMessageA(g_window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SetIcons(instance);
-    CreateControls(g_window, g_controls);
-    OnMainWindowCreated();
-    if (IsWindow(g_window))
-        ShowWindow(g_window, SW_SHOW);
+    CreateControls(window_, controls_);
+    if (onCreated_)
+        onCreated_(*this);
+    if (window_)
+        ShowWindow(window_, SW_SHOW);
     return true;
 }
 
-HWND MainWindowHandle()
+Text MainWindow::GetControlText(Control control) const
 {
-    return g_window;
+    return ReadWindowText(controls_[control]);
 }
 
-HWND ControlHandle(Control control)
+void MainWindow::SetControlText(Control control, const Text& text)
 {
-    return g_controls[control];
-}
-
-Text GetControlText(Control control)
-{
-    HWND handle = g_controls[control];
-    int length = GetWindowTextLengthA(handle);
-    if (length <= 0)
-        return Text();
-    Text text(length + 1, '\0');
-    text.resize(GetWindowTextA(handle, &text[0], length + 1));
-    return text;
-}
-
-void SetControlText(Control control, const Text& text)
-{
-    SetWindowTextA(g_controls[control], text.c_str());
+    SetWindowTextA(controls_[control], text.c_str());
 }

@@ -10,26 +10,36 @@
 // nothing more and is gone within milliseconds wherever it stood. A new run's
 // worker begins only once the worker before it has ended, so two runs never
 // overlap, not even by one connection.
+//
+// What a worker still finishing a step may touch after its run, or the whole
+// program, has ended, and why that is safe:
+// - its Run, and through it the log-file gate: shared with the worker, so they
+//   live until the worker's last step is done;
+// - the window handles it was given: a message to a destroyed window fails at once;
+// - the probe request and the run directory: never destroyed, for this reason.
 #include "app/run_control.h"
 
 #include <atomic>
-#include <memory>
 
 #include "app/app_messages.h"
-#include "app/application.h"
 #include "app/interval.h"
-#include "app/main_window.h"
 #include "app/wait.h"
+#include "app/window_text.h"
+#include "common/critical_section.h"
+#include "common/program_texts.h"
 #include "common/run_directory.h"
-#include "common/texts.h"
-#include "common/unique_handle.h"
 #include "logfile/log_file.h"
 #include "probe/resolve.h"
 #include "probe/web_probe.h"
 
-namespace {
+// Held while a log line is written, so that shutdown can wait out one under way.
+struct LogFileGate {
+    CriticalSection section;
+};
 
-struct Run {
+struct RunController::Run {
+    RunWindows windows;
+    std::shared_ptr<LogFileGate> logFileGate;
     UniqueHandle stopEvent{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     std::atomic<bool> stopped{false}; // written by the UI thread, read by both
     // The worker of the run before, set by the UI thread before this run's worker starts.
@@ -43,38 +53,24 @@ struct Run {
     }
 };
 
-// UI thread only. The worker handle keeps the last worker until the next start
-// hands it to the new run, whose worker waits for it to end.
-std::shared_ptr<Run> g_currentRun;
-UniqueHandle g_workerHandle;
+namespace {
 
-// Held while a log line is written. Never destroyed: a worker finishing a
-// blocking call may reach it while the process is exiting.
-CRITICAL_SECTION& LogFileGate()
-{
-    static CRITICAL_SECTION* const gate = [] {
-        CRITICAL_SECTION* created = new CRITICAL_SECTION;
-        InitializeCriticalSection(created);
-        return created;
-    }();
-    return *gate;
-}
+using Run = RunController::Run;
 
 bool ShowResultLine(Run& run, const Text& line)
 {
     Text display = line + "\r\n";
-    return SendMessageA(MainWindowHandle(), WM_APP_RESULT_LINE, reinterpret_cast<WPARAM>(&run),
+    return SendMessageA(run.windows.window, WM_APP_RESULT_LINE, reinterpret_cast<WPARAM>(&run),
                         reinterpret_cast<LPARAM>(display.c_str())) == 1;
 }
 
 bool WriteResultLine(const Run& run, const Text& line, const Text& path)
 {
-    EnterCriticalSection(&LogFileGate());
-    bool write = !run.IsStopped();
-    if (write)
-        AppendLogFileLine(line, path);
-    LeaveCriticalSection(&LogFileGate());
-    return write;
+    CriticalSectionLock lock(run.logFileGate->section);
+    if (run.IsStopped())
+        return false;
+    AppendLogFileLine(line, path);
+    return true;
 }
 
 void RunProbeLoop(Run& run)
@@ -85,14 +81,14 @@ void RunProbeLoop(Run& run)
         WaitForSingleObject(run.predecessor.Get(), INFINITE);
     run.predecessor.Reset();
     // A press of 停止 during the set-up ends the run before its next step.
-    const Text host = GetControlText(kAddress);
+    const Text host = ReadWindowText(run.windows.address);
     if (run.IsStopped())
         return;
     const Text address = ResolveHostToIPv4Text(host);
     if (run.IsStopped())
         return;
     const Text logPath = GetRunDirectory() + texts::kLogFileName;
-    const int32_t interval = TextToInteger(GetControlText(kInterval));
+    const int32_t interval = TextToInteger(ReadWindowText(run.windows.interval));
     while (!run.IsStopped()) {
         const Text line = ProbeWebAccess(address, run.stopEvent.Get());
         if (!ShowResultLine(run, line) || !WriteResultLine(run, line, logPath))
@@ -111,55 +107,55 @@ DWORD WINAPI WorkerMain(void* parameter)
     return 0;
 }
 
-void StartRun()
-{
-    g_currentRun = std::make_shared<Run>();
-    g_currentRun->predecessor = std::move(g_workerHandle);
-    auto* parameter = new std::shared_ptr<Run>(g_currentRun);
-    g_workerHandle = UniqueHandle(CreateThread(nullptr, 0, WorkerMain, parameter, 0, nullptr));
-    if (!g_workerHandle.IsValid()) {
-        delete parameter;
-        g_workerHandle = std::move(g_currentRun->predecessor); // still the one to wait for
-    }
-}
-
-void StopRun()
-{
-    if (g_currentRun)
-        g_currentRun->Stop();
-    // Nothing waits on the worker here: its waits end on the stop, and it leaves by itself.
-    g_currentRun.reset();
-}
-
 } // namespace
 
-void OnStartStopClicked()
+RunController::RunController(LogView& view) : view_(view), logFileGate_(std::make_shared<LogFileGate>()) {}
+
+void RunController::StartRun(const RunWindows& windows)
 {
-    if (GetControlText(kButton1) == texts::kStop) {
-        StopRun();
-        SetControlText(kButton1, texts::kStart);
-    } else {
-        StartRun();
-        SetControlText(kButton1, texts::kStop);
+    current_ = std::make_shared<Run>();
+    current_->windows = windows;
+    current_->logFileGate = logFileGate_;
+    current_->predecessor = std::move(worker_);
+    auto* parameter = new std::shared_ptr<Run>(current_);
+    worker_ = UniqueHandle(CreateThread(nullptr, 0, WorkerMain, parameter, 0, nullptr));
+    if (!worker_.IsValid()) {
+        delete parameter;
+        worker_ = std::move(current_->predecessor); // still the one to wait for
     }
 }
 
-LRESULT OnResultLine(WPARAM run, LPARAM displayText)
+void RunController::StopRun()
 {
-    const Run* current = g_currentRun.get();
-    LogView* view = ApplicationLogView();
-    // A line that reaches a closing window is dropped too, so it is not written to the file either.
-    if (!current || reinterpret_cast<const Run*>(run) != current || current->IsStopped() || !view ||
-        !IsWindow(MainWindowHandle()))
+    if (current_)
+        current_->Stop();
+    // Nothing waits on the worker here: its waits end on the stop, and it leaves by itself.
+    current_.reset();
+}
+
+void RunController::OnStartStopClicked(const RunWindows& windows)
+{
+    if (ReadWindowText(windows.button) == texts::kStop) {
+        StopRun();
+        SetWindowTextA(windows.button, texts::kStart);
+    } else {
+        StartRun(windows);
+        SetWindowTextA(windows.button, texts::kStop);
+    }
+}
+
+LRESULT RunController::OnResultLine(WPARAM run, LPARAM displayText)
+{
+    const Run* current = current_.get();
+    if (!current || reinterpret_cast<const Run*>(run) != current || current->IsStopped())
         return 0;
-    view->Append(reinterpret_cast<const char*>(displayText));
+    view_.Append(reinterpret_cast<const char*>(displayText));
     return 1;
 }
 
-void EndRunForShutdown()
+void RunController::EndForShutdown()
 {
     StopRun();
     // Every run is stopped now, so no worker begins another line; wait out one under way.
-    EnterCriticalSection(&LogFileGate());
-    LeaveCriticalSection(&LogFileGate());
+    CriticalSectionLock lock(logFileGate_->section);
 }

@@ -3,11 +3,47 @@
 
 #include <windows.h>
 
-// The click of 按钮1: starts a run when its caption is not "停止", ends it otherwise.
-void OnStartStopClicked();
+#include <memory>
 
-// A worker's result line reaching the UI thread; shows it only while its run is current.
-LRESULT OnResultLine(WPARAM run, LPARAM displayText);
+#include "app/log_view.h"
+#include "common/unique_handle.h"
 
-// Ends a run in progress and waits until no log line is half-written.
-void EndRunForShutdown();
+// The controls a run reads and the window its result lines are shown through.
+struct RunWindows {
+    HWND window;   // receives WM_APP_RESULT_LINE
+    HWND address;  // 地址, read once by each worker
+    HWND interval; // 间隔, read once by each worker
+    HWND button;   // 按钮1, whose caption is the only record of a run in progress
+};
+
+// Owns the current run, the worker handle and the log-file gate. Used on the
+// UI thread only; a worker reaches the window through messages alone.
+class RunController {
+public:
+    explicit RunController(LogView& view);
+    RunController(const RunController&) = delete;
+    RunController& operator=(const RunController&) = delete;
+
+    // The click of 按钮1: starts a run when its caption is not "停止", ends it otherwise.
+    void OnStartStopClicked(const RunWindows& windows);
+
+    // A worker's result line reaching the UI thread; shown only while its run
+    // is current. 1 when it was shown, 0 when its run has ended.
+    LRESULT OnResultLine(WPARAM run, LPARAM displayText);
+
+    // Ends a run in progress and waits until no log line is half-written.
+    void EndForShutdown();
+
+    struct Run;
+
+private:
+    void StartRun(const RunWindows& windows);
+    void StopRun();
+
+    LogView& view_;
+    std::shared_ptr<Run> current_;
+    // The last worker, kept until the next start hands it to the new run,
+    // whose worker waits for it to end.
+    UniqueHandle worker_;
+    std::shared_ptr<struct LogFileGate> logFileGate_;
+};

@@ -2,6 +2,7 @@
 // amount of 0 or less is an absolute time long past, so the wait returns at once.
 #include "app/wait.h"
 
+#include "app/message_pump.h"
 #include "common/unique_handle.h"
 
 namespace {
@@ -17,8 +18,7 @@ void ProcessPendingMessages()
     while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
         if (GetMessageA(&message, nullptr, 0, 0) <= 0)
             return;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DeliverMessage(message);
     }
 }
 

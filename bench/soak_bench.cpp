@@ -10,10 +10,9 @@
 #include <cstdlib>
 
 #include "app/application.h"
-#include "app/main_window.h"
 #include "bench/log_like_file.h"
 #include "common/run_directory.h"
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 
@@ -50,28 +49,31 @@ int main(int argc, char** argv)
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     LoopbackServer server(behaviours::Answer);
-    if (!server.IsListening() || !OpenApplication(GetModuleHandleA(nullptr))) {
+    Application app;
+    if (!server.IsListening() || !app.Open(GetModuleHandleA(nullptr))) {
         printf("cannot listen on 127.0.0.1:80 or open the window\n");
         return 1;
     }
     DeleteFileA((GetRunDirectory() + texts::kLogFileName).c_str());
     if (prefillMiB > 0)
         WriteLogLikeFile(GetRunDirectory() + texts::kLogFileName, static_cast<int64_t>(prefillMiB) << 20);
-    SetControlText(kInterval, "0");
+    SetPumpedApplication(&app);
+    MainWindow& window = app.Window();
+    window.SetControlText(kInterval, "0");
     printf("%8s %10s %12s %14s %14s %10s\n", "cycles", "handles", "next handle", "private KiB", "working KiB",
            "cycles/s");
     DWORD start = GetTickCount();
     Report(0, start);
-    SendMessageA(ControlHandle(kButton1), BM_CLICK, 0, 0);
+    SendMessageA(window.ControlHandle(kButton1), BM_CLICK, 0, 0);
     for (int mark = total / 4; mark <= total; mark += total / 4) {
         PumpUntil([&] { return server.Accepted() >= mark; }, 600000);
         Report(server.Accepted(), start);
     }
-    SendMessageA(ControlHandle(kButton1), BM_CLICK, 0, 0);
+    SendMessageA(window.ControlHandle(kButton1), BM_CLICK, 0, 0);
     PumpFor(500);
     Report(server.Accepted(), start);
-    DestroyWindow(MainWindowHandle());
-    CloseApplication();
+    SetPumpedApplication(nullptr);
+    app.Close();
     DeleteFileA((GetRunDirectory() + texts::kLogFileName).c_str());
     return 0;
 }

@@ -4,20 +4,18 @@
 
 #include <windows.h>
 
+#include "common/unique_find.h"
 #include "common/unique_handle.h"
 #include "logfile/insert_line.h"
 #include "logfile/timestamp.h"
 
 namespace {
 
+// A file or a directory of that name both count.
 bool PathExists(const Text& path)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
+    return UniqueFind(path.c_str(), found).Found();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "common/texts.h"
+#include "common/program_texts.h"
 
 Text FormatDateTime(const LocalDateTime& when)
 {

@@ -2,7 +2,7 @@
 // that browser carries for this host, which is why the Host line is fixed too.
 #include "probe/probe_request.h"
 
-#include "common/texts.h"
+#include "common/program_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Result lines carry no line end: the log box and the log file add their own.
 #include "probe/result_line.h"
 
-#include "common/texts.h"
+#include "common/program_texts.h"
 
 Text ConnectFailedLine()
 {

@@ -7,7 +7,7 @@
 
 #include "common/run_directory.h"
 #include "common/text.h"
-#include "common/texts.h"
+#include "common/program_texts.h"
 
 TEST(IntegerToText, WritesLikeWsprintfPercentD)
 {

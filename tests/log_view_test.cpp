@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/log_view.h"
+#include "app/window_text.h"
+#include "tests/support/pump.h"
 
 namespace {
 
@@ -24,12 +26,7 @@ protected:
             DestroyWindow(box_);
     }
 
-    std::string BoxText() const
-    {
-        std::string text(GetWindowTextLengthA(box_) + 1, '\0');
-        text.resize(GetWindowTextA(box_, &text[0], static_cast<int>(text.size())));
-        return text;
-    }
+    std::string BoxText() const { return ReadWindowText(box_); }
     DWORD Selection() const { return static_cast<DWORD>(SendMessageA(box_, EM_GETSEL, 0, 0)); }
 
     HWND box_ = nullptr;
@@ -136,13 +133,7 @@ TEST_F(LogViewTest, AppendsFromAnotherThreadReachTheBox)
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     AppendJob job{&view_, done};
     HANDLE thread = CreateThread(nullptr, 0, AppendTwenty, &job, 0, nullptr);
-    DWORD deadline = GetTickCount() + 10000;
-    while (WaitForSingleObject(done, 0) != WAIT_OBJECT_0 && GetTickCount() < deadline) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        MsgWaitForMultipleObjects(1, &done, FALSE, 50, QS_ALLINPUT);
-    }
+    EXPECT_TRUE(PumpUntil([done] { return WaitForSingleObject(done, 0) == WAIT_OBJECT_0; }, 10000));
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     CloseHandle(done);

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "logfile/file_access.h"
 #include "logfile/insert_line.h"
 #include "logfile/log_file.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "probe/probe_request.h"
 #include "probe/result_line.h"
 #include "probe/counter_clock.h"
@@ -58,11 +58,14 @@ TEST(ProbeRequest, IsTheExactBytes)
 
 TEST(ResultLine, FormsAreByteExact)
 {
+    // The code page 936 bytes written out: 连接延时:12ms, then "   发送数据失败" or "   接收数据失败".
     const Text connect = ConnectPart(12);
     EXPECT_EQ(ConnectFailedLine(), "\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC");
-    EXPECT_EQ(connect, std::string(texts::kConnectDelay) + "12ms");
-    EXPECT_EQ(SendFailedLine(connect), connect + "   " + (texts::kSendFailed + 3));
-    EXPECT_EQ(ReceiveFailedLine(connect), connect + texts::kReceiveFailed);
+    EXPECT_EQ(connect, "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms");
+    EXPECT_EQ(SendFailedLine(connect),
+              "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xB7\xA2\xCB\xCD\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC");
+    EXPECT_EQ(ReceiveFailedLine(connect),
+              "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC");
     EXPECT_EQ(SuccessLine(ConnectPart(0), 31, 20480),
               std::string("连接延时:0ms   接收数据延时:31ms   接收数据长度:20480"));
     EXPECT_EQ(SuccessLine(ConnectPart(-3), 0, 1), std::string("连接延时:-3ms   接收数据延时:0ms   接收数据长度:1"));

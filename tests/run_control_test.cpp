@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "probe/counter_clock.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
@@ -283,12 +281,11 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
     SendMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window_));
     DWORD start = GetTickCount();
-    CloseApplication();
+    App().Close();
     EXPECT_LT(GetTickCount() - start, 1000u);
     std::string file = File();
     Sleep(300);
     EXPECT_EQ(File(), file) << "a line was written after the close";
     // The file holds whole lines only.
     EXPECT_EQ(file.size() >= 2 ? file.substr(file.size() - 2) : "", "\r\n");
-    OpenApplication(GetModuleHandleA(nullptr)); // TearDown closes it again
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/wait.h"
+#include "app/window_class.h"
 
 namespace {
 
@@ -84,21 +85,21 @@ TEST(WaitWithMessages, ZeroAndNegativeAmountsReturnAtOnce)
 
 TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
 {
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = CountingProc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "QuorvexWaitTest";
-    RegisterClassA(&cls);
-    HWND window = CreateWindowExA(0, cls.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(RegisterWindowClass(instance, "QuorvexWaitTest", CountingProc, nullptr));
+    HWND window = CreateWindowExA(0, "QuorvexWaitTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     ASSERT_NE(window, nullptr);
 
     g_served = 0;
     Delayed job{50, window, nullptr};
     HANDLE poster = StartDelayed(job);
     PostQuitMessage(3);
+    const uint64_t cpuBefore = ThreadCpu100ns();
     DWORD start = GetTickCount();
     EXPECT_TRUE(WaitWithMessages(400));
-    EXPECT_GE(GetTickCount() - start, 385u) << "a queued WM_QUIT must not end or spin the wait";
+    EXPECT_GE(GetTickCount() - start, 385u) << "a queued WM_QUIT must not end the wait";
+    const uint64_t cpu = ThreadCpu100ns() - cpuBefore;
+    EXPECT_LT(cpu, 40u * 10000) << "a queued WM_QUIT made the wait spin: " << cpu / 10000 << " ms of processor time";
     Finish(poster);
     EXPECT_EQ(g_served, 1);
 

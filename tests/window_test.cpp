@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 #include "tests/support/window_fixture.h"
@@ -32,7 +32,7 @@ const ExpectedControl kExpected[] = {
     {kLogEdit, "日志编辑框", "Edit", {8, 40, 368, 568}, 100, ""},
 };
 
-using MainWindow = MainWindowFixture;
+using TheMainWindow = MainWindowFixture;
 
 DWORD Style(HWND window)
 {
@@ -49,7 +49,7 @@ RECT RectInParent(HWND control)
 
 } // namespace
 
-TEST_F(MainWindow, HasItsTitleSizeAndCentredPosition)
+TEST_F(TheMainWindow, HasItsTitleSizeAndCentredPosition)
 {
     EXPECT_EQ(Text(window_), "Quorvex网络测试工具(模拟网页访问)");
     RECT outer;
@@ -63,7 +63,7 @@ TEST_F(MainWindow, HasItsTitleSizeAndCentredPosition)
     EXPECT_EQ(GetMenu(window_), nullptr);
 }
 
-TEST_F(MainWindow, HasAFixedDialogFrame)
+TEST_F(TheMainWindow, HasAFixedDialogFrame)
 {
     DWORD style = Style(window_);
     for (DWORD wanted : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_CLIPCHILDREN})
@@ -73,11 +73,13 @@ TEST_F(MainWindow, HasAFixedDialogFrame)
     // The system adds WS_EX_WINDOWEDGE to every captioned window by itself.
     EXPECT_EQ(exStyle & ~static_cast<DWORD>(WS_EX_WINDOWEDGE), 0u);
     EXPECT_EQ(GetClassLongPtrA(window_, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(window_, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT))
+        << "the window keeps the font it was given";
     EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_BIG, 0), 0);
     EXPECT_NE(SendMessageA(window_, WM_GETICON, ICON_SMALL, 0), 0);
 }
 
-TEST_F(MainWindow, ControlsStandWhereTheTableSays)
+TEST_F(TheMainWindow, ControlsStandWhereTheTableSays)
 {
     HGDIOBJ guiFont = GetStockObject(DEFAULT_GUI_FONT);
     for (const ExpectedControl& e : kExpected) {
@@ -102,7 +104,7 @@ TEST_F(MainWindow, ControlsStandWhereTheTableSays)
     }
 }
 
-TEST_F(MainWindow, EditBoxesHaveTheirStyles)
+TEST_F(TheMainWindow, EditBoxesHaveTheirStyles)
 {
     const struct {
         Control control;
@@ -130,7 +132,7 @@ TEST_F(MainWindow, EditBoxesHaveTheirStyles)
         EXPECT_EQ(Style(ControlHandle(label)) & (WS_TABSTOP | WS_BORDER), 0u);
 }
 
-TEST_F(MainWindow, AnswersEachBoxsColourRequest)
+TEST_F(TheMainWindow, AnswersEachBoxsColourRequest)
 {
     const struct {
         Control control;
@@ -158,7 +160,7 @@ TEST_F(MainWindow, AnswersEachBoxsColourRequest)
     DeleteDC(dc);
 }
 
-TEST_F(MainWindow, SingleLineBoxesCentreTheirLine)
+TEST_F(TheMainWindow, SingleLineBoxesCentreTheirLine)
 {
     HDC dc = GetDC(window_);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -178,7 +180,7 @@ TEST_F(MainWindow, SingleLineBoxesCentreTheirLine)
     }
 }
 
-TEST_F(MainWindow, TabCyclesLogBoxButtonIntervalAndNeverTypesATab)
+TEST_F(TheMainWindow, TabCyclesLogBoxButtonIntervalAndNeverTypesATab)
 {
     const Control forward[] = {kButton1, kInterval, kLogEdit, kButton1};
     for (Control next : forward) {
@@ -194,7 +196,7 @@ TEST_F(MainWindow, TabCyclesLogBoxButtonIntervalAndNeverTypesATab)
     EXPECT_EQ(Text(ControlHandle(kInterval)), "500");
 }
 
-TEST_F(MainWindow, EnterBreaksALineOnlyInTheLogBox)
+TEST_F(TheMainWindow, EnterBreaksALineOnlyInTheLogBox)
 {
     TypeKeys("ab");
     PressKey(VK_RETURN);
@@ -210,7 +212,7 @@ TEST_F(MainWindow, EnterBreaksALineOnlyInTheLogBox)
     EXPECT_EQ(Text(ControlHandle(kButton1)), texts::kStart) << "there is no default button";
 }
 
-TEST_F(MainWindow, IntervalBoxTakesOnlyDigitsAndMinusButPasteIsNotFiltered)
+TEST_F(TheMainWindow, IntervalBoxTakesOnlyDigitsAndMinusButPasteIsNotFiltered)
 {
     HWND box = ControlHandle(kInterval);
     SetFocus(box);
@@ -231,7 +233,7 @@ TEST_F(MainWindow, IntervalBoxTakesOnlyDigitsAndMinusButPasteIsNotFiltered)
     EXPECT_EQ(Text(box), "1-ab");
 }
 
-TEST_F(MainWindow, AddressBoxNeverTakesTheFocus)
+TEST_F(TheMainWindow, AddressBoxNeverTakesTheFocus)
 {
     HWND address = ControlHandle(kAddress);
     EXPECT_FALSE(IsWindowEnabled(address));
@@ -248,7 +250,7 @@ TEST_F(MainWindow, AddressBoxNeverTakesTheFocus)
     EXPECT_EQ(Text(address), texts::kProbeHost);
 }
 
-TEST_F(MainWindow, FocusComesBackAfterAnotherWindowWasActive)
+TEST_F(TheMainWindow, FocusComesBackAfterAnotherWindowWasActive)
 {
     SetFocus(ControlHandle(kInterval));
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
@@ -267,16 +269,16 @@ TEST_F(MainWindow, FocusComesBackAfterAnotherWindowWasActive)
     DestroyWindow(other);
 }
 
-TEST_F(MainWindow, EscClosesFromWhicheverControlHasTheFocus)
+// A program of its own for each case, since each case closes it.
+TEST(MainWindowEsc, ClosesFromWhicheverControlHasTheFocus)
 {
     for (Control c : {kLogEdit, kButton1, kInterval}) {
-        if (c != kLogEdit) {
-            TearDown();
-            SetUp();
-        }
-        SetFocus(ControlHandle(c));
+        ProgramUnderTest program;
+        ASSERT_TRUE(program.Ready()) << c;
+        SetFocus(program.Control(c));
         PressKey(VK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([this] { return !IsWindow(window_); })) << c;
+        HWND window = program.Window();
+        EXPECT_TRUE(PumpUntil([window] { return !IsWindow(window); })) << c;
         MSG quit;
         EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the loop ends";
     }

@@ -4,8 +4,12 @@
 #include <windows.h>
 
 #include "app/application.h"
+#include "app/message_pump.h"
 
 namespace {
+
+// The test thread's own choice, set by the program under test while it is open.
+Application* g_pumped = nullptr;
 
 void ServeQueue()
 {
@@ -16,11 +20,19 @@ void ServeQueue()
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        DispatchLoopMessage(message);
+        if (g_pumped)
+            g_pumped->Deliver(message);
+        else
+            DeliverMessage(message);
     }
 }
 
 } // namespace
+
+void SetPumpedApplication(Application* application)
+{
+    g_pumped = application;
+}
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 {

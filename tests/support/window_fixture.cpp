@@ -2,44 +2,54 @@
 // main window is really in the foreground before a test starts typing.
 #include "tests/support/window_fixture.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
+#include "app/window_text.h"
 #include "common/run_directory.h"
-#include "common/texts.h"
+#include "common/program_texts.h"
 #include "tests/support/pump.h"
 
-void MainWindowFixture::SetUp()
+ProgramUnderTest::ProgramUnderTest()
 {
     InitRunDirectory();
     DeleteFileA(LogFilePath().c_str());
-    ASSERT_TRUE(OpenApplication(GetModuleHandleA(nullptr)));
-    window_ = MainWindowHandle();
-    ASSERT_NE(window_, nullptr);
+    if (!app_.Open(GetModuleHandleA(nullptr)))
+        return;
+    SetPumpedApplication(&app_);
+    window_ = app_.Window().Handle();
     SetForegroundWindow(window_);
-    ASSERT_TRUE(PumpUntil([this] {
-        return GetForegroundWindow() == window_ && GetFocus() == ControlHandle(kLogEdit);
-    })) << "the main window never came to the foreground";
+    ready_ = PumpUntil([this] {
+        return GetForegroundWindow() == window_ && GetFocus() == Control(kLogEdit);
+    });
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    SetPumpedApplication(nullptr);
+    app_.Close();
+    PumpFor(0);
+    // A window closed by the test leaves its WM_QUIT for the loop that is not running here.
+    MSG quit;
+    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+void MainWindowFixture::SetUp()
+{
+    program_ = std::make_unique<ProgramUnderTest>();
+    window_ = program_->Window();
+    ASSERT_TRUE(program_->Ready()) << "the main window never came to the foreground";
 }
 
 void MainWindowFixture::TearDown()
 {
-    if (IsWindow(window_))
-        DestroyWindow(window_);
-    PumpFor(0);
-    MSG quit;
-    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    CloseApplication();
+    program_.reset();
 }
 
 std::string MainWindowFixture::Text(HWND window)
 {
-    std::string text(GetWindowTextLengthA(window) + 1, '\0');
-    text.resize(GetWindowTextA(window, &text[0], static_cast<int>(text.size())));
-    return text;
+    return ReadWindowText(window);
 }
 
-std::string MainWindowFixture::LogFilePath()
+std::string LogFilePath()
 {
     return GetRunDirectory() + texts::kLogFileName;
 }

@@ -1,4 +1,5 @@
-// Every fixed text the program shows, sends or writes, in one place. The source
+// Every fixed text the program shows, sends or writes, in one place (the Text
+// type itself and the number rule are in common/text.h). The source
 // is UTF-8; the compiler stores each literal as code page 936 bytes.
 #pragma once
 

@@ -1,0 +1,12 @@
+// One step of every message loop of the program: a retrieved message is
+// offered to a filter (the main window's keyboard rules), then translated and
+// dispatched unless the filter took it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+using MessageFilter = std::function<bool(const MSG&)>;
+
+void DeliverMessage(const MSG& message, const MessageFilter& filter = nullptr);
