@@ -31,14 +31,14 @@ double Now()
 double CopySeconds(const std::string& from, const std::string& to)
 {
     double start = Now();
-    HANDLE in = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    std::vector<char> buffer(1 << 20);
-    DWORD count = 0, written = 0;
-    while (ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr) && count > 0)
-        WriteFile(out, buffer.data(), count, &written, nullptr);
-    CloseHandle(in);
-    CloseHandle(out);
+    {
+        UniqueHandle in(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        UniqueHandle out(CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        std::vector<char> buffer(1 << 20);
+        DWORD count = 0, written = 0;
+        while (ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr) && count > 0)
+            WriteFile(out.Get(), buffer.data(), count, &written, nullptr);
+    }
     return Now() - start;
 }
 

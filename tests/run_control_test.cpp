@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/program_texts.h"
+#include "common/unique_handle.h"
 #include "probe/counter_clock.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
@@ -38,13 +39,12 @@ std::vector<std::string> LinesOf(const std::string& text)
 
 int ThreadCount()
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
     int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
         count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
     return count;
 }
 

@@ -8,18 +8,16 @@
 LoopbackServer::LoopbackServer(Behaviour behaviour, const char* address, unsigned short port)
     : behaviour_(std::move(behaviour))
 {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    UniqueSocket s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     BOOL reuse = TRUE;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof(reuse));
+    setsockopt(s.Get(), SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof(reuse));
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     local.sin_addr.s_addr = inet_addr(address);
-    if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(s, 16) != 0) {
-        closesocket(s);
+    if (bind(s.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(s.Get(), 16) != 0)
         return;
-    }
-    listener_ = s;
+    listener_ = std::move(s);
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -28,8 +26,6 @@ LoopbackServer::~LoopbackServer()
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
-    if (listener_ != INVALID_SOCKET)
-        closesocket(listener_);
 }
 
 void LoopbackServer::Serve()
@@ -37,16 +33,15 @@ void LoopbackServer::Serve()
     while (!stop_) {
         fd_set set;
         FD_ZERO(&set);
-        FD_SET(listener_, &set);
+        FD_SET(listener_.Get(), &set);
         timeval tick = {0, 20000};
         if (select(0, &set, nullptr, nullptr, &tick) <= 0)
             continue;
-        SOCKET client = accept(listener_, nullptr, nullptr);
-        if (client == INVALID_SOCKET)
+        UniqueSocket client(accept(listener_.Get(), nullptr, nullptr));
+        if (!client.IsValid())
             continue;
         ++accepted_;
-        behaviour_(*this, client);
-        closesocket(client);
+        behaviour_(*this, client.Get());
     }
 }
 

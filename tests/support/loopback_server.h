@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/unique_socket.h"
+
 class LoopbackServer {
 public:
     // Runs for each accepted connection; the socket is closed after it returns.
@@ -21,7 +23,7 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    bool IsListening() const { return listener_ != INVALID_SOCKET; }
+    bool IsListening() const { return listener_.IsValid(); }
     int Accepted() const { return accepted_.load(); }
     void AddRequest(const std::string& request);
     std::vector<std::string> Requests();
@@ -36,7 +38,7 @@ private:
     void Serve();
 
     Behaviour behaviour_;
-    SOCKET listener_ = INVALID_SOCKET;
+    UniqueSocket listener_;
     std::atomic<bool> stop_{false};
     std::atomic<int> accepted_{0};
     std::mutex mutex_;

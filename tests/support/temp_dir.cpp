@@ -4,14 +4,16 @@
 #include <windows.h>
 
 #include "common/text.h"
+#include "common/unique_find.h"
+#include "common/unique_handle.h"
 
 namespace {
 
 void RemoveTree(const std::string& path)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
+    UniqueFind search((path + "\\*").c_str(), found);
+    if (search.Found()) {
         do {
             std::string name = found.cFileName;
             if (name == "." || name == "..")
@@ -22,8 +24,7 @@ void RemoveTree(const std::string& path)
                 RemoveTree(child);
             else
                 DeleteFileA(child.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+        } while (FindNextFileA(search.Get(), &found));
     }
     RemoveDirectoryA(path.c_str());
 }
@@ -47,27 +48,22 @@ TempDir::~TempDir()
 
 std::string ReadWholeFile(const std::string& path)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid())
         return std::string();
     std::string content;
     char buffer[65536];
     DWORD count = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &count, nullptr) && count > 0)
+    while (ReadFile(file.Get(), buffer, sizeof(buffer), &count, nullptr) && count > 0)
         content.append(buffer, count);
-    CloseHandle(file);
     return content;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& content)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD count = 0;
-    bool ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
-              count == content.size();
-    CloseHandle(file);
-    return ok;
+    return file.IsValid() && WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
+           count == content.size();
 }
