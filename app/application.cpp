@@ -16,13 +16,19 @@ constexpr int kStartupProbes = 3;
 
 } // namespace
 
+Application::Application(StartupProbe startupProbe) : startupProbe_(std::move(startupProbe))
+{
+    if (!startupProbe_)
+        startupProbe_ = [](const Text& address) { ProbeWebAccess(address); };
+}
+
 void Application::OnMainWindowCreated(MainWindow& window)
 {
     logView_->Attach(window.ControlHandle(kLogEdit), kLogViewMaximum);
     // The box holds a host name, which the probe's client does not look up, so
     // these end at their connect step; their lines are not kept.
     for (int i = 0; i < kStartupProbes; ++i)
-        ProbeWebAccess(window.GetControlText(kAddress));
+        startupProbe_(window.GetControlText(kAddress));
 }
 
 bool Application::Open(HINSTANCE instance)

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/log_view.h"
@@ -13,7 +14,11 @@
 // single log view, the run controller, the window. Tests open one per test.
 class Application {
 public:
-    Application() = default;
+    // What each start-up probe does with the address box's text: the probe
+    // itself, unless a test stands in front of it to see the probes made.
+    using StartupProbe = std::function<void(const Text& address)>;
+
+    explicit Application(StartupProbe startupProbe = nullptr);
     ~Application() { Close(); }
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -35,6 +40,7 @@ private:
     // The window's created event: binds the log view and makes the three start-up probes.
     void OnMainWindowCreated(MainWindow& window);
 
+    StartupProbe startupProbe_;
     bool open_ = false;
     std::unique_ptr<LogView> logView_;
     std::unique_ptr<RunController> runs_;

@@ -14,18 +14,22 @@ class TcpClient {
 public:
     // stop: an event whose signal ends any wait of this client (optional).
     explicit TcpClient(HANDLE stop = nullptr);
+    virtual ~TcpClient() = default;
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;
 
+    // Virtual only so that a test can stand between the probe and a real
+    // socket, to make one step meet what the platform cannot be made to do on cue.
+
     // Takes only a dotted IPv4 text: no name lookup is made. The connect has
     // no time-out of its own: it ends when the platform's attempt does.
-    bool Connect(const Text& address, int port);
+    virtual bool Connect(const Text& address, int port);
     // One send, once the socket is writable within the time-out.
-    bool Send(const Text& data, int timeoutMs);
+    virtual bool Send(const Text& data, int timeoutMs);
     // One read of at most kReceiveBufferSize bytes, once there is something to
     // read within the time-out; received says whether it delivered any.
-    std::string Receive(int timeoutMs, bool& received);
-    void Close();
+    virtual std::string Receive(int timeoutMs, bool& received);
+    virtual void Close();
 
     static constexpr int kReceiveBufferSize = 20480;
     static constexpr size_t kMaxAddressLength = 255;

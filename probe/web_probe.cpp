@@ -17,9 +17,14 @@ constexpr int kReceiveTimeoutMs = 1000;
 
 Text ProbeWebAccess(const Text& address, HANDLE stop)
 {
+    TcpClient client(stop);
+    return ProbeWebAccess(client, address);
+}
+
+Text ProbeWebAccess(TcpClient& client, const Text& address)
+{
     const Text& request = ProbeRequest();
     const int64_t frequency = CounterFrequency();
-    TcpClient client(stop);
 
     int64_t t0 = ReadCounter();
     if (!client.Connect(address, kHttpPort))

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "common/program_texts.h"
+#include "common/unique_handle.h"
 #include "logfile/file_access.h"
 #include "logfile/insert_line.h"
 #include "logfile/log_file.h"
@@ -154,6 +157,48 @@ TEST_F(LogFileTest, ObstaclesLoseTheLineSilentlyAndTheNextLineWorks)
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(ReadWholeFile(path_), stamp, text));
     EXPECT_EQ(text, "kept");
+}
+
+// As an editor that watches the file holds it: open for reading, sharing reading and writing.
+TEST_F(LogFileTest, AReaderThatSharesTheFileNeitherBlocksTheLineNorIsBlockedByIt)
+{
+    const std::string old = Pattern(3 * kInsertStep + 11); // a move of several steps
+    ASSERT_TRUE(WriteWholeFile(path_, old));
+    UniqueHandle reader(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(reader.IsValid());
+    std::atomic<bool> inserting{true};
+    std::atomic<int> reads{0}, failedReads{0};
+    std::thread watcher([&] {
+        char buffer[4096];
+        for (LONG at = 0; inserting; at = (at + 65536) % static_cast<LONG>(old.size())) {
+            DWORD got = 0;
+            OVERLAPPED where = {};
+            where.Offset = static_cast<DWORD>(at);
+            if (ReadFile(reader.Get(), buffer, sizeof(buffer), &got, &where))
+                ++reads;
+            else
+                ++failedReads;
+        }
+    });
+    AppendLogFileLine("shared", path_);
+    inserting = false;
+    watcher.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(failedReads, 0) << "the insertion blocked the reader";
+
+    // Read through the reader's own handle afterwards: the new content, whole.
+    std::string seen;
+    char buffer[65536];
+    DWORD got = 0;
+    SetFilePointer(reader.Get(), 0, nullptr, FILE_BEGIN);
+    while (ReadFile(reader.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        seen.append(buffer, got);
+    const size_t end = seen.find("\r\n") + 2;
+    std::string stamp, text;
+    ASSERT_TRUE(SplitLine(seen.substr(0, end), stamp, text)) << "the line was not written";
+    EXPECT_EQ(text, "shared");
+    EXPECT_TRUE(seen.substr(end) == old);
 }
 
 TEST_F(LogFileTest, ADeletedFileStartsAgainWithTheNextLine)
@@ -307,10 +352,7 @@ TEST(LogFileOnAFullDisk, TheLineThatDoesNotFitLeavesTheFileAsItWas)
     const char* smallDisk = getenv("QV_SMALL_DISK");
     if (!smallDisk)
         GTEST_SKIP() << "QV_SMALL_DISK names a small tmpfs only inside the test sandbox";
-    std::string dir = std::string("Z:") + smallDisk;
-    for (char& c : dir)
-        if (c == '/')
-            c = '\\';
+    const std::string dir = WindowsPathOf(smallDisk);
     std::string path = dir + "\\ping日志.log", filler = dir + "\\filler";
     DeleteFileA(path.c_str());
     DeleteFileA(filler.c_str());

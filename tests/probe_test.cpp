@@ -9,6 +9,7 @@
 #include "probe/probe_request.h"
 #include "probe/result_line.h"
 #include "probe/counter_clock.h"
+#include "probe/tcp_client.h"
 #include "probe/web_probe.h"
 #include "common/unique_handle.h"
 #include "tests/support/full_queue.h"
@@ -293,4 +294,41 @@ TEST(ProbeStop, ClosesTheConnectionAtOnceWhileTheAnswerIsAwaited)
     EXPECT_LT(MsBetween(stop.SignalledAt(), watch.closedAt), 100);
     EXPECT_LT(MsBetween(stop.SignalledAt(), ended), 100);
     EXPECT_FALSE(watch.answered) << "the stopped probe waited for the answer";
+}
+
+namespace {
+
+// A real client that holds its send back until the server has reset the
+// connection: the platform sends the request at once otherwise, before any
+// reset could arrive.
+class SendAfterReset : public TcpClient {
+public:
+    explicit SendAfterReset(std::atomic<bool>& reset) : reset_(reset) {}
+    bool Send(const Text& data, int timeoutMs) override
+    {
+        for (int i = 0; i < 400 && !reset_; ++i)
+            Sleep(5);
+        Sleep(100); // the reset itself still has to arrive
+        return TcpClient::Send(data, timeoutMs);
+    }
+
+private:
+    std::atomic<bool>& reset_;
+};
+
+} // namespace
+
+TEST(Probe, APeerThatResetsBeforeTheRequestFailsTheSend)
+{
+    std::atomic<bool> reset{false};
+    LoopbackServer server([&](LoopbackServer&, SOCKET client) {
+        linger abort = {1, 0}; // the server's close, right after this, sends RST
+        setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof(abort));
+        reset = true;
+    });
+    ASSERT_TRUE(server.IsListening());
+    SendAfterReset client(reset);
+    const Text line = ProbeWebAccess(client, "127.0.0.1");
+    EXPECT_TRUE(IsConnectPartThen(line, texts::kSendFailed)) << line;
+    EXPECT_TRUE(reset);
 }

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/program_texts.h"
 #include "common/unique_handle.h"
 #include "probe/counter_clock.h"
+#include "probe/resolve.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
 #include "tests/support/loopback_server.h"
@@ -273,6 +275,98 @@ TEST_F(RunControl, EachStopBringsTheThreadCountBack)
     EXPECT_EQ(counter.MostOpenAtOnce(), 1);
 }
 
+TEST_F(RunControl, TheProgramsLogBoxIsEmptiedOnlyOnceItHoldsMoreThan50000Characters)
+{
+    SetInterval("60000"); // one line per run
+    const struct {
+        int held;
+        bool emptied;
+    } cases[] = {{50000, false}, {50001, true}};
+    for (const auto& c : cases) {
+        std::string held;
+        while (held.size() + 50 <= static_cast<size_t>(c.held))
+            held += std::string(48, 'a') + "\r\n";
+        held += std::string(c.held - held.size(), 'b');
+        SetWindowTextA(ControlHandle(kLogEdit), held.c_str());
+        ASSERT_EQ(GetWindowTextLengthA(ControlHandle(kLogEdit)), c.held);
+        Press();
+        ASSERT_TRUE(PumpUntil([&] { return Box() != held; })) << c.held;
+        Press();
+        const std::string box = Box();
+        if (c.emptied) {
+            EXPECT_EQ(box.find('a'), std::string::npos) << c.held << ": the old text stayed";
+            EXPECT_EQ(CountLines(box), 1) << c.held;
+        } else {
+            EXPECT_TRUE(box.compare(0, held.size(), held) == 0) << c.held << ": the box was emptied";
+            EXPECT_EQ(CountLines(box.substr(held.size())), 1) << c.held;
+        }
+    }
+}
+
+TEST_F(RunControl, EditingTheIntervalDuringARunChangesNothingUntilTheNextRun)
+{
+    SetInterval("400");
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return server_.Accepted() == 1; }));
+    SetInterval("0");
+    PumpFor(1000);
+    const int during = server_.Accepted();
+    EXPECT_LE(during, 4) << "the run took up the edited interval";
+    Press();
+    Press();
+    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= during + 10; }, 3000)) << "the next run kept the old one";
+    Press();
+}
+
+namespace {
+
+// The sandbox's hosts file, changed for one test and put back afterwards.
+class HostsFile {
+public:
+    explicit HostsFile(const char* hostPath) : path_(hostPath ? WindowsPathOf(hostPath) : ""), old_(ReadWholeFile(path_)) {}
+    ~HostsFile()
+    {
+        if (!path_.empty())
+            WriteWholeFile(path_, old_);
+    }
+    bool Usable() const { return !path_.empty() && !old_.empty(); }
+    // Rewrites the same file (the bind mount holds its inode) with one name moved.
+    bool Move(const std::string& line, const std::string& movedLine)
+    {
+        std::string content = old_;
+        size_t at = content.find(line);
+        return at != std::string::npos && WriteWholeFile(path_, content.replace(at, line.size(), movedLine));
+    }
+
+private:
+    std::string path_;
+    std::string old_;
+};
+
+} // namespace
+
+TEST_F(RunControl, TheAddressIsResolvedOncePerRun)
+{
+    HostsFile hosts(getenv("QV_HOSTS_FILE"));
+    if (!hosts.Usable())
+        GTEST_SKIP() << "QV_HOSTS_FILE names the hosts file only inside the test sandbox";
+    LoopbackServer before(behaviours::Answer, "127.0.0.5"), after(behaviours::Answer, "127.0.0.6");
+    ASSERT_TRUE(before.IsListening() && after.IsListening());
+    SetWindowTextA(ControlHandle(kAddress), "moving.quorvex.test");
+    SetInterval("50");
+    Press();
+    ASSERT_TRUE(PumpUntil([&] { return before.Accepted() >= 2; }));
+    ASSERT_TRUE(hosts.Move("127.0.0.5\tmoving.quorvex.test", "127.0.0.6\tmoving.quorvex.test"));
+    ASSERT_EQ(ResolveHostToIPv4Text("moving.quorvex.test"), "127.0.0.6") << "the name service did not see the change";
+    const int seen = before.Accepted();
+    EXPECT_TRUE(PumpUntil([&] { return before.Accepted() >= seen + 3; })) << "the run stopped probing its address";
+    Press();
+    EXPECT_EQ(after.Accepted(), 0) << "the run resolved the name again";
+    Press();
+    EXPECT_TRUE(PumpUntil([&] { return after.Accepted() >= 1; })) << "the next run kept the old address";
+    Press();
+}
+
 TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
 {
     SetInterval("0");
@@ -288,4 +382,63 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
     EXPECT_EQ(File(), file) << "a line was written after the close";
     // The file holds whole lines only.
     EXPECT_EQ(file.size() >= 2 ? file.substr(file.size() - 2) : "", "\r\n");
+}
+
+namespace {
+
+// A log file is whole when it is nothing but complete lines.
+bool IsWhole(const std::string& file)
+{
+    return file.find('\0') == std::string::npos && (file.empty() || file.compare(file.size() - 2, 2, "\r\n") == 0) &&
+           CountLines(file) == static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+}
+
+} // namespace
+
+TEST(ClosingTheProgram, EveryWayEndsItWithCodeZeroAndAWholeLogFile)
+{
+    const struct {
+        const char* name;
+        void (*close)(HWND window);
+    } ways[] = {
+        {"Esc", [](HWND) { PressKey(VK_ESCAPE); }},
+        {"Alt+F4", [](HWND) { PressKey(VK_F4, false, false, true); }},
+        // What the close button and the system menu's Close send.
+        {"SC_CLOSE", [](HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    // The first answer comes at once, the second late: a run is in its pause
+    // after one line, or inside its second probe once two connections came.
+    static const int kDelays[] = {0, 5000};
+    const struct {
+        const char* name;
+        const char* interval;
+        int connections;
+    } states[] = {{"in a pause", "60000", 1}, {"in a probe", "0", 2}};
+    for (const auto& state : states) {
+        for (const auto& way : ways) {
+            ConnectionCounter counter("127.0.0.5", kDelays, 2);
+            ASSERT_TRUE(counter.IsListening());
+            ProgramUnderTest program;
+            ASSERT_TRUE(program.Ready()) << way.name << " " << state.name;
+            SetWindowTextA(program.Control(kAddress), "one.quorvex.test");
+            SetWindowTextA(program.Control(kInterval), state.interval);
+            SendMessageA(program.Control(kButton1), BM_CLICK, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] {
+                return counter.Accepted() == state.connections && CountLines(ReadWholeFile(LogFilePath())) == 1;
+            })) << way.name << " " << state.name;
+            PumpFor(100);
+            HWND window = program.Window();
+            way.close(window);
+            EXPECT_TRUE(PumpUntil([window] { return !IsWindow(window); })) << way.name << " " << state.name;
+            MSG quit = {};
+            EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << way.name << " " << state.name;
+            EXPECT_EQ(quit.wParam, 0u) << way.name << " " << state.name;
+            const DWORD start = GetTickCount();
+            program.App().Close();
+            EXPECT_LT(GetTickCount() - start, 1000u) << way.name << " " << state.name;
+            const std::string file = ReadWholeFile(LogFilePath());
+            EXPECT_TRUE(IsWhole(file)) << way.name << " " << state.name;
+            EXPECT_EQ(CountLines(file), 1) << way.name << " " << state.name;
+        }
+    }
 }

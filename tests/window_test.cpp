@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/window_text.h"
 #include "common/program_texts.h"
+#include "common/run_directory.h"
+#include "probe/web_probe.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 #include "tests/support/window_fixture.h"
@@ -297,4 +303,27 @@ TEST_F(StartupProbes, LeaveNothingBehindAndReachNoServer)
     EXPECT_EQ(Text(ControlHandle(kLogEdit)), "");
     EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(server_.Accepted(), 0);
+}
+
+TEST(StartupProbesSeen, AreThreeProbesOfTheAddressBoxTextMadeBeforeTheWindowIsShown)
+{
+    std::vector<std::string> addresses;
+    std::vector<std::string> results;
+    int visibleDuringAProbe = 0;
+    Application app([&](const Text& address) {
+        addresses.push_back(address);
+        HWND window = FindWindowA("QuorvexPingMain", nullptr);
+        visibleDuringAProbe += window && IsWindowVisible(window);
+        results.push_back(ProbeWebAccess(address));
+    });
+    InitRunDirectory();
+    DeleteFileA(LogFilePath().c_str());
+    ASSERT_TRUE(app.Open(GetModuleHandleA(nullptr)));
+    EXPECT_EQ(addresses, std::vector<std::string>(3, texts::kProbeHost)) << "the address box's text, unchanged";
+    EXPECT_EQ(results, std::vector<std::string>(3, texts::kConnectFailed)) << "a host name ends at the connect";
+    EXPECT_EQ(visibleDuringAProbe, 0);
+    EXPECT_TRUE(IsWindowVisible(app.Window().Handle()));
+    EXPECT_EQ(ReadWindowText(app.Window().ControlHandle(kLogEdit)), "");
+    app.Close();
+    EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -67,3 +67,12 @@ bool WriteWholeFile(const std::string& path, const std::string& content)
     return file.IsValid() && WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
            count == content.size();
 }
+
+std::string WindowsPathOf(const std::string& hostPath)
+{
+    std::string path = "Z:" + hostPath;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}

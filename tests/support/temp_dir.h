@@ -18,3 +18,6 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);
+
+// A path of the host (as the sandbox names its files), as Wine's Z: drive shows it.
+std::string WindowsPathOf(const std::string& hostPath);

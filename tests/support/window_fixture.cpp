@@ -67,10 +67,12 @@ INPUT Key(WORD key, bool up)
 
 } // namespace
 
-void PressKey(WORD key, bool shift, bool control)
+void PressKey(WORD key, bool shift, bool control, bool alt)
 {
-    INPUT inputs[6];
+    INPUT inputs[8];
     UINT count = 0;
+    if (alt)
+        inputs[count++] = Key(VK_MENU, false);
     if (control)
         inputs[count++] = Key(VK_CONTROL, false);
     if (shift)
@@ -81,6 +83,8 @@ void PressKey(WORD key, bool shift, bool control)
         inputs[count++] = Key(VK_SHIFT, true);
     if (control)
         inputs[count++] = Key(VK_CONTROL, true);
+    if (alt)
+        inputs[count++] = Key(VK_MENU, true);
     SendInput(count, inputs, sizeof(INPUT));
     PumpFor(60);
 }

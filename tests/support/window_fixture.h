@@ -49,5 +49,5 @@ protected:
 };
 
 // Real key presses through SendInput; the foreground window's focus gets them.
-void PressKey(WORD key, bool shift = false, bool control = false);
+void PressKey(WORD key, bool shift = false, bool control = false, bool alt = false);
 void TypeKeys(const char* keys);
