@@ -74,6 +74,61 @@ def log_lines(path):
     return data
 
 
+def is_whole(data):
+    """Nothing but complete log lines: every line ends in CR LF and reads as one."""
+    if data is None:
+        return True
+    lines = data.split(b"\r\n")
+    return lines[-1] == b"" and all(LINE.match(line.decode("gbk", "replace")) for line in lines[:-1])
+
+
+def close_case(program, wine, log_path, way, state):
+    """Starts the program afresh, puts a run in the state, closes it the way
+    named, and checks the exit code and the log file."""
+    name = f"{way}, {state}"
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    server = HttpServer(ANSWER)
+    if state == "in a probe":
+        server.later_delay = 5  # the first line at once, then a probe that waits
+    server.start()
+    process = subprocess.Popen([*wine, program], cwd="/", stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        found = []
+        check(wait_for(lambda: found.append(xdotool("search", "--onlyvisible", "--name", "Quorvex")) or found[-1], 60),
+              f"{name}: the window appears")
+        window = found[-1].split("\n")[0]
+        if not window:
+            return
+        xdotool("windowactivate", "--sync", window)
+        if state == "in a pause":
+            # 间隔 at client point (288, 22): a minute's pause after the first line.
+            xdotool("mousemove", "--window", window, "288", "22", "click", "1")
+            xdotool("key", "--window", window, "End", *["BackSpace"] * 8)
+            xdotool("type", "--window", window, "60000")
+        xdotool("mousemove", "--window", window, "344", "21", "click", "1")
+        check(wait_for(lambda: (log_lines(log_path) or b"").count(b"\r\n") == 1, 10), f"{name}: a first line")
+        if state == "in a probe":
+            check(wait_for(lambda: server.requests_read() >= 2, 5), f"{name}: a probe awaits its answer")
+        time.sleep(0.1)
+        # Keys typed as a user types them, to the active window: the window
+        # manager's Alt+F4 closes the window as its close button does.
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "Escape" if way == "Esc" else "alt+F4")
+        try:
+            code = process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, f"{name}: the program ends with exit code 0 (got {code})")
+        data = log_lines(log_path)
+        check(is_whole(data) and data.count(b"\r\n") == 1, f"{name}: the log file holds its one line, whole")
+    finally:
+        if process.poll() is None:
+            process.kill()
+        server.close()
+
+
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     folder = tempfile.mkdtemp(prefix="qv-e2e-", dir=os.path.dirname(exe))
@@ -169,8 +224,11 @@ def main():
         filler = socket.create_connection(("127.0.0.1", 80))
         xdotool("key", "--window", window, "space")
         time.sleep(0.5)  # the worker is inside connect by now; nothing outside can observe it
+        # Typed to the active window: a synthetic key event sent to a window
+        # that closes on it leaves Wine's key state behind for the next program.
+        xdotool("windowactivate", "--sync", window)
         started = time.monotonic()
-        xdotool("key", "--window", window, "Escape")
+        xdotool("key", "Escape")
         try:
             code = process.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -184,6 +242,12 @@ def main():
         if process.poll() is None:
             process.kill()
         server.stopping = True
+
+    try:
+        for state in ("in a pause", "in a probe"):
+            for way in ("Esc", "the window manager's close (close button, Alt+F4)"):
+                close_case(program, wine, log_path, way, state)
+    finally:
         shutil.rmtree(folder, ignore_errors=True)
 
     print(f"{len(failures)} failure(s)")

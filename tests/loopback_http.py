@@ -26,6 +26,7 @@ class HttpServer(threading.Thread):
         super().__init__(daemon=True)
         self.answer = answer
         self.delay = 0.0  # seconds between the request's last byte and the answer
+        self.later_delay = None  # when set, the delay of every request after the first
         self.listener = socket.socket()
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind((address, port))
@@ -49,7 +50,8 @@ class HttpServer(threading.Thread):
                 data = read_request(client)
                 with self.lock:
                     self.read += 1
-                if data and self.answer_unless_closed(client):
+                    delay = self.delay if self.later_delay is None or self.read == 1 else self.later_delay
+                if data and self.answer_unless_closed(client, delay):
                     client.sendall(self.answer)
             except OSError:
                 pass
@@ -57,11 +59,11 @@ class HttpServer(threading.Thread):
                 self.requests.append(data)
             client.close()
 
-    def answer_unless_closed(self, client):
+    def answer_unless_closed(self, client, delay):
         """Waits out the delay; False when the client closed in the meantime."""
-        if self.delay <= 0:
+        if delay <= 0:
             return True
-        if not select.select([client], [], [], self.delay)[0]:
+        if not select.select([client], [], [], delay)[0]:
             return True
         if client.recv(1):
             return True
