@@ -297,7 +297,8 @@ TEST_F(RunControl, TheProgramsLogBoxIsEmptiedOnlyOnceItHoldsMoreThan50000Charact
             EXPECT_EQ(box.find('a'), std::string::npos) << c.held << ": the old text stayed";
             EXPECT_EQ(CountLines(box), 1) << c.held;
         } else {
-            EXPECT_TRUE(box.compare(0, held.size(), held) == 0) << c.held << ": the box was emptied";
+            ASSERT_TRUE(box.size() > held.size() && box.compare(0, held.size(), held) == 0)
+                << c.held << ": the box was emptied";
             EXPECT_EQ(CountLines(box.substr(held.size())), 1) << c.held;
         }
     }
