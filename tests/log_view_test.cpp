@@ -5,6 +5,7 @@
 
 #include "app/log_view.h"
 #include "app/window_text.h"
+#include "tests/support/box_text.h"
 #include "tests/support/pump.h"
 
 namespace {
@@ -82,11 +83,7 @@ TEST_F(LogViewTest, EmptiesOnlyWhenAboveTheMaximum)
         bool emptied;
     } cases[] = {{50000, false}, {50001, true}};
     for (const auto& c : cases) {
-        // Lines like the program's own: one 50000-byte line would only test the box's wrapping speed.
-        std::string held;
-        while (held.size() + 50 <= static_cast<size_t>(c.held))
-            held += std::string(48, 'a') + "\r\n";
-        held += std::string(c.held - held.size(), 'b');
+        const std::string held = LogLikeBoxText(c.held);
         SetWindowTextA(box_, held.c_str());
         ASSERT_EQ(GetWindowTextLengthA(box_), c.held);
         view_.Append("new\r\n");

@@ -17,6 +17,7 @@
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/box_text.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_fixture.h"
@@ -283,10 +284,7 @@ TEST_F(RunControl, TheProgramsLogBoxIsEmptiedOnlyOnceItHoldsMoreThan50000Charact
         bool emptied;
     } cases[] = {{50000, false}, {50001, true}};
     for (const auto& c : cases) {
-        std::string held;
-        while (held.size() + 50 <= static_cast<size_t>(c.held))
-            held += std::string(48, 'a') + "\r\n";
-        held += std::string(c.held - held.size(), 'b');
+        const std::string held = LogLikeBoxText(c.held);
         SetWindowTextA(ControlHandle(kLogEdit), held.c_str());
         ASSERT_EQ(GetWindowTextLengthA(ControlHandle(kLogEdit)), c.held);
         Press();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "tests/support/loopback_server.h"
+
 #include <string>
 #include <vector>
 
@@ -20,19 +22,10 @@ struct Connection {
 } // namespace
 
 ConnectionCounter::ConnectionCounter(const char* address, const int* delays, int count)
-    : delays_(delays), count_(count)
+    : listener_(ListenOn(address, 80, 16)), delays_(delays), count_(count)
 {
-    UniqueSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    BOOL reuse = TRUE;
-    setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof(reuse));
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(80);
-    local.sin_addr.s_addr = inet_addr(address);
-    if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(listener.Get(), 16) != 0)
-        return;
-    listener_ = std::move(listener);
-    thread_ = std::thread([this] { Serve(); });
+    if (listener_.IsValid())
+        thread_ = std::thread([this] { Serve(); });
 }
 
 ConnectionCounter::~ConnectionCounter()

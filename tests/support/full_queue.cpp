@@ -6,17 +6,13 @@
 
 FullQueueListener::FullQueueListener(const char* address)
 {
-    UniqueSocket listener(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    BOOL reuse = TRUE;
-    setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof(reuse));
+    UniqueSocket listener = ListenOn(address, 80, 0);
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(80);
     local.sin_addr.s_addr = inet_addr(address);
-    if (bind(listener.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(listener.Get(), 0) != 0)
-        return;
     UniqueSocket filler(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    if (connect(filler.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0)
+    if (!listener.IsValid() || connect(filler.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0)
         return;
     listener_ = std::move(listener);
     filler_ = std::move(filler);

@@ -1,12 +1,11 @@
-// Listens with SO_REUSEADDR so that test after test can take port 80 again at once.
+// One thread accepts and serves one connection at a time, in the order they come.
 #include "tests/support/loopback_server.h"
 
 #include <ws2tcpip.h>
 
 #include "probe/counter_clock.h"
 
-LoopbackServer::LoopbackServer(Behaviour behaviour, const char* address, unsigned short port)
-    : behaviour_(std::move(behaviour))
+UniqueSocket ListenOn(const char* address, unsigned short port, int backlog)
 {
     UniqueSocket s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
     BOOL reuse = TRUE;
@@ -15,10 +14,16 @@ LoopbackServer::LoopbackServer(Behaviour behaviour, const char* address, unsigne
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     local.sin_addr.s_addr = inet_addr(address);
-    if (bind(s.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(s.Get(), 16) != 0)
-        return;
-    listener_ = std::move(s);
-    thread_ = std::thread([this] { Serve(); });
+    if (bind(s.Get(), reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(s.Get(), backlog) != 0)
+        return UniqueSocket();
+    return s;
+}
+
+LoopbackServer::LoopbackServer(Behaviour behaviour, const char* address, unsigned short port)
+    : behaviour_(std::move(behaviour)), listener_(ListenOn(address, port, 16))
+{
+    if (listener_.IsValid())
+        thread_ = std::thread([this] { Serve(); });
 }
 
 LoopbackServer::~LoopbackServer()

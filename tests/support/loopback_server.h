@@ -13,6 +13,10 @@
 
 #include "common/unique_socket.h"
 
+// A TCP listener on address:port (SO_REUSEADDR, so test after test can take
+// port 80 again at once); invalid when the address cannot be had.
+UniqueSocket ListenOn(const char* address, unsigned short port, int backlog);
+
 class LoopbackServer {
 public:
     // Runs for each accepted connection; the socket is closed after it returns.
