@@ -2,8 +2,6 @@
 // tests' hosts file, and a server of the test listens on port 80 there.
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +9,6 @@
 #include <vector>
 
 #include "common/program_texts.h"
-#include "common/unique_handle.h"
 #include "probe/counter_clock.h"
 #include "probe/resolve.h"
 #include "tests/support/connection_counter.h"
@@ -20,6 +17,7 @@
 #include "tests/support/box_text.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/threads.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -40,16 +38,6 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-int ThreadCount()
-{
-    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof(entry);
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    return count;
-}
 
 class RunControl : public MainWindowFixture {
 protected:
