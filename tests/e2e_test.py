@@ -113,13 +113,24 @@ def close_case(program, wine, log_path, way, state):
             check(wait_for(lambda: server.requests_read() >= 2, 5), f"{name}: a probe awaits its answer")
         time.sleep(0.1)
         # Keys typed as a user types them, to the active window: the window
-        # manager's Alt+F4 closes the window as its close button does.
-        xdotool("windowactivate", "--sync", window)
-        xdotool("key", "Escape" if way == "Esc" else "alt+F4")
-        try:
-            code = process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            code = None
+        # manager's Alt+F4 closes the window as its close button does. A key
+        # that reached no window (the focus still on its way) is typed again.
+        code = None
+        for _ in range(3):
+            xdotool("windowactivate", "--sync", window)
+            xdotool("key", "Escape" if way == "Esc" else "alt+F4")
+            try:
+                code = process.wait(timeout=3)
+                break
+            except subprocess.TimeoutExpired:
+                if xdotool("search", "--onlyvisible", "--name", "Quorvex"):
+                    continue
+            # The window is gone: the key reached it, and the program must end now.
+            try:
+                code = process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                code = None
+            break
         check(code == 0, f"{name}: the program ends with exit code 0 (got {code})")
         data = log_lines(log_path)
         check(is_whole(data) and data.count(b"\r\n") == 1, f"{name}: the log file holds its one line, whole")
