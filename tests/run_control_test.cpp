@@ -188,6 +188,19 @@ TEST_F(RunControl, ANewRunMayFollowAStopAtOnce)
     EXPECT_EQ(Box().find(texts::kReceiveFailed), std::string::npos) << "the stopped run's line appeared";
 }
 
+TEST_F(RunControl, AStopBeforeTheWorkerHasReadTheBoxesEndsTheRunBeforeAnyProbe)
+{
+    // Both presses are handled before this thread serves the worker's read of 地址,
+    // so the worker finds its run stopped while it is still setting up.
+    Press();
+    Press();
+    EXPECT_EQ(Caption(), texts::kStart);
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 2000)) << "the stopped worker lives on";
+    PumpFor(300);
+    EXPECT_EQ(server_.Accepted(), 0) << "a stopped run probed";
+    EXPECT_EQ(Box(), "");
+}
+
 TEST_F(RunControl, AStopDuringAConnectEndsTheWorkerAndNothingIsSentLater)
 {
     // one.quorvex.test is 127.0.0.5, whose accept queue is full: the connect hangs.
