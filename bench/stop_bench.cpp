@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -63,21 +62,22 @@ int main()
         const char* name;
         const char* address;
         const char* interval;
+        bool bigLog; // starts on a 100 MiB log file
         std::function<void()> reach; // waits until the worker stands there
     } states[] = {
-        {"in its pause", "127.0.0.6", "60000", [&] { PumpUntil([&] { return quick.Accepted() > 0; }); PumpFor(50); }},
-        {"in a connect", "127.0.0.5", "0", [] { PumpFor(200); }},
-        {"awaiting an answer", "127.0.0.7", "0", [&] {
+        {"in its pause", "127.0.0.6", "60000", false, [&] { PumpUntil([&] { return quick.Accepted() > 0; }); PumpFor(50); }},
+        {"in a connect", "127.0.0.5", "0", false, [] { PumpFor(200); }},
+        {"awaiting an answer", "127.0.0.7", "0", false, [&] {
              watch.requestAt = 0;
              PumpUntil([&] { return watch.requestAt != 0; });
              PumpFor(50);
          }},
-        {"in a line on 100 MiB", "127.0.0.6", "0", [] { PumpFor(120); }},
+        {"in a line on 100 MiB", "127.0.0.6", "0", true, [] { PumpFor(120); }},
     };
     printf("%-24s %8s %12s %12s\n", "stopped", "presses", "median (ms)", "longest (ms)");
     for (const auto& state : states) {
         DeleteFileA(logPath.c_str());
-        if (std::string(state.name).find("100 MiB") != std::string::npos)
+        if (state.bigLog)
             WriteLogLikeFile(logPath, int64_t(100) << 20);
         window.SetControlText(kAddress, state.address);
         window.SetControlText(kInterval, state.interval);
