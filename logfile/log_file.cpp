@@ -2,8 +2,6 @@
 // programs may read, copy or delete it between two lines.
 #include "logfile/log_file.h"
 
-#include <windows.h>
-
 #include "common/unique_find.h"
 #include "common/unique_handle.h"
 #include "logfile/insert_line.h"
@@ -22,6 +20,11 @@ bool PathExists(const Text& path)
 
 void AppendLogFileLine(const Text& text, const Text& path)
 {
+    AppendLogFileLine(text, path, [](HANDLE file, const Text& line) { return InsertTextLine(file, line); });
+}
+
+void AppendLogFileLine(const Text& text, const Text& path, const LineInserter& insert)
+{
     if (!PathExists(path)) {
         UniqueHandle created(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -30,5 +33,5 @@ void AppendLogFileLine(const Text& text, const Text& path)
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return;
-    InsertTextLine(file.Get(), FormatDateTime(CurrentLocalDateTime()) + "   " + text);
+    insert(file.Get(), FormatDateTime(CurrentLocalDateTime()) + "   " + text);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/keyboard.h"
 
 TEST(KeyActionFor, DecidesTabEnterEscAndTheIntervalFilter)
@@ -33,6 +35,18 @@ TEST(KeyActionFor, DecidesTabEnterEscAndTheIntervalFilter)
     for (const auto& c : cases)
         EXPECT_EQ(KeyActionFor(c.message, c.code, c.target, c.shift), c.action)
             << "message " << c.message << ", code " << c.code << ", control " << c.target;
+}
+
+TEST(KeyActionFor, TheIntervalBoxTakesOnlyDigitsAndMinusOfEveryTypedCode)
+{
+    // Every single-byte code: below 32 the control codes pass; from 32 on only
+    // "-" and "0" to "9". Bytes from 128 on are the halves of double-byte characters.
+    for (int code = 0; code <= 255; ++code) {
+        const bool accepted = code < 32 || (code != 0 && std::strchr("-0123456789", code) != nullptr);
+        EXPECT_EQ(IsAcceptedIntervalChar(code), accepted) << "code " << code;
+        EXPECT_EQ(KeyActionFor(WM_CHAR, code, kInterval, false), accepted ? KeyAction::kPass : KeyAction::kDrop)
+            << "code " << code;
+    }
 }
 
 TEST(NextFocus, RunsLogBoxButtonIntervalAndWraps)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "common/program_texts.h"
@@ -159,7 +160,30 @@ TEST_F(LogFileTest, ObstaclesLoseTheLineSilentlyAndTheNextLineWorks)
     EXPECT_EQ(text, "kept");
 }
 
-// As an editor that watches the file holds it: open for reading, sharing reading and writing.
+namespace {
+
+// The real file, but the line's move stops after its first step until the
+// given action has run: the file is then half-moved, and stays so meanwhile.
+class PausedMidMove : public Win32FileAccess {
+public:
+    PausedMidMove(HANDLE file, std::function<void()> whileMoving) : Win32FileAccess(file), whileMoving_(std::move(whileMoving)) {}
+    bool ReadAt(int64_t offset, void* buffer, DWORD count) override
+    {
+        if (++reads_ == 2)
+            whileMoving_();
+        return Win32FileAccess::ReadAt(offset, buffer, count);
+    }
+
+private:
+    std::function<void()> whileMoving_;
+    int reads_ = 0;
+};
+
+} // namespace
+
+// As an editor that watches the file holds it: open for reading, sharing
+// reading and writing. The reader reads once before the line begins, and
+// reads the whole file again while the line stands half-moved.
 TEST_F(LogFileTest, AReaderThatSharesTheFileNeitherBlocksTheLineNorIsBlockedByIt)
 {
     const std::string old = Pattern(3 * kInsertStep + 11); // a move of several steps
@@ -167,33 +191,51 @@ TEST_F(LogFileTest, AReaderThatSharesTheFileNeitherBlocksTheLineNorIsBlockedByIt
     UniqueHandle reader(CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader.IsValid());
-    std::atomic<bool> inserting{true};
+    UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    UniqueHandle moving(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    UniqueHandle readDuringMove(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     std::atomic<int> reads{0}, failedReads{0};
-    std::thread watcher([&] {
+    auto readAt = [&](LONG at) {
         char buffer[4096];
-        for (LONG at = 0; inserting; at = (at + 65536) % static_cast<LONG>(old.size())) {
-            DWORD got = 0;
-            OVERLAPPED where = {};
-            where.Offset = static_cast<DWORD>(at);
-            if (ReadFile(reader.Get(), buffer, sizeof(buffer), &got, &where))
-                ++reads;
-            else
-                ++failedReads;
-        }
+        DWORD got = 0;
+        OVERLAPPED where = {};
+        where.Offset = static_cast<DWORD>(at);
+        ++(ReadFile(reader.Get(), buffer, sizeof(buffer), &got, &where) && got > 0 ? reads : failedReads);
+    };
+    std::thread watcher([&] {
+        readAt(0);
+        SetEvent(ready.Get());
+        if (WaitForSingleObject(moving.Get(), 10000) != WAIT_OBJECT_0)
+            return;
+        for (LONG at = 0; at < static_cast<LONG>(old.size()); at += 65536)
+            readAt(at);
+        SetEvent(readDuringMove.Get());
     });
-    AppendLogFileLine("shared", path_);
-    inserting = false;
+    const bool readerBegan = WaitForSingleObject(ready.Get(), 10000) == WAIT_OBJECT_0;
+    bool readerCameIn = false;
+    if (readerBegan) {
+        AppendLogFileLine("shared", path_, [&](HANDLE file, const Text& line) {
+            PausedMidMove access(file, [&] {
+                SetEvent(moving.Get());
+                readerCameIn = WaitForSingleObject(readDuringMove.Get(), 10000) == WAIT_OBJECT_0;
+            });
+            return InsertTextLine(access, line);
+        });
+    }
+    SetEvent(moving.Get()); // should the line never have reached its move
     watcher.join();
-    EXPECT_GT(reads, 0);
+    ASSERT_TRUE(readerBegan) << "the reader never began";
+    EXPECT_TRUE(readerCameIn) << "the reader could not read while the line was moved";
+    EXPECT_EQ(reads, 1 + static_cast<int>((old.size() + 65535) / 65536));
     EXPECT_EQ(failedReads, 0) << "the insertion blocked the reader";
 
     // Read through the reader's own handle afterwards: the new content, whole.
     std::string seen;
-    char buffer[65536];
+    std::string buffer(65536, '\0');
     DWORD got = 0;
     SetFilePointer(reader.Get(), 0, nullptr, FILE_BEGIN);
-    while (ReadFile(reader.Get(), buffer, sizeof(buffer), &got, nullptr) && got > 0)
-        seen.append(buffer, got);
+    while (ReadFile(reader.Get(), &buffer[0], static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0)
+        seen.append(buffer, 0, got);
     const size_t end = seen.find("\r\n") + 2;
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(seen.substr(0, end), stamp, text)) << "the line was not written";

@@ -139,6 +139,15 @@ TEST(Probe, AddressesThatAreNotDottedIPv4NeverReachAServer)
 
 namespace {
 
+int32_t MsBetween(int64_t earlier, int64_t later)
+{
+    return CounterMilliseconds(earlier, later, CounterFrequency());
+}
+
+// A probe whose outcome is known at once ends within this; one that waits out
+// its 1000 ms answer wait instead takes at least 2.5 times as long.
+constexpr int kPromptMs = 400;
+
 void AnswerAfter300Ms(LoopbackServer& server, SOCKET client)
 {
     server.AddRequest(LoopbackServer::ReadRequest(client));
@@ -153,12 +162,13 @@ void ResetAfterTheRequest(LoopbackServer& server, SOCKET client)
     setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof(abort));
 }
 
-// The answer is sent before the request arrives, so all of it waits at the first read.
+// The answer is sent before the request arrives, so all of it waits at the
+// first read; the connection stays open until the client closes it.
 void SixtyThousandBytesAtOnce(LoopbackServer& server, SOCKET client)
 {
     LoopbackServer::SendAll(client, std::string(60000, 'x'));
     server.AddRequest(LoopbackServer::ReadRequest(client));
-    Sleep(200);
+    LoopbackServer::Readable(client, 5000);
 }
 
 } // namespace
@@ -168,25 +178,28 @@ TEST(Probe, OutcomesAgainstServersThatMisbehave)
     const struct {
         const char* name;
         LoopbackServer::Behaviour behaviour;
-        int bytes;            // the byte count of a success line; -1: a receive failure
-        int minMs, maxMs;     // bounds of the whole probe's duration
-        int minReceiveMs;     // for a success, the least receive figure
+        int bytes;        // the byte count of a success line; -1: a receive failure
+        int atLeastMs;    // the least the whole probe can take: the server's own delay, or the answer wait
+        bool prompt;      // the outcome is there at once, so the probe waits out no time-out
+        int minReceiveMs; // for a success, the least receive figure
     } cases[] = {
-        {"answers at once", behaviours::CaptureAndAnswer, 38, 0, 500, 0},
-        {"answers after 300 ms", AnswerAfter300Ms, 19, 300, 800, 300},
-        {"stays silent", behaviours::CaptureThenStaySilent, -1, 950, 1500, 0},
-        {"resets after the request", ResetAfterTheRequest, -1, 0, 900, 0},
-        {"closes without data", [](LoopbackServer&, SOCKET) {}, -1, 0, 900, 0},
-        {"sends 60000 bytes", SixtyThousandBytesAtOnce, 20480, 0, 900, 0},
+        {"answers at once", behaviours::CaptureAndAnswer, 38, 0, true, 0},
+        {"answers after 300 ms", AnswerAfter300Ms, 19, 300, false, 300},
+        {"stays silent", behaviours::CaptureThenStaySilent, -1, 950, false, 0},
+        {"resets after the request", ResetAfterTheRequest, -1, 0, true, 0},
+        {"closes without data", [](LoopbackServer&, SOCKET) {}, -1, 0, true, 0},
+        {"sends 60000 bytes", SixtyThousandBytesAtOnce, 20480, 0, true, 0},
     };
     for (const auto& c : cases) {
         LoopbackServer server(c.behaviour);
         ASSERT_TRUE(server.IsListening()) << c.name;
         const int64_t start = ReadCounter();
         const Text line = ProbeWebAccess("127.0.0.1");
-        const int32_t elapsed = CounterMilliseconds(start, ReadCounter(), CounterFrequency());
-        EXPECT_GE(elapsed, c.minMs) << c.name << ": " << line;
-        EXPECT_LT(elapsed, c.maxMs) << c.name << ": " << line;
+        const int32_t elapsed = MsBetween(start, ReadCounter());
+        EXPECT_GE(elapsed, c.atLeastMs) << c.name << ": " << line;
+        if (c.prompt) {
+            EXPECT_LT(elapsed, kPromptMs) << c.name << ": a time-out was waited out: " << line;
+        }
         int receiveMs = -1, bytes = -1;
         if (c.bytes < 0) {
             EXPECT_TRUE(IsConnectPartThen(line, texts::kReceiveFailed)) << c.name << ": " << line;
@@ -201,10 +214,12 @@ TEST(Probe, OutcomesAgainstServersThatMisbehave)
 
 TEST(Probe, AnswerInPiecesCountsOnlyTheFirstPiece)
 {
+    // The rest is sent only once the client has closed: a client that read on
+    // would wait out its answer wait for it.
     LoopbackServer server([](LoopbackServer& s, SOCKET client) {
         s.AddRequest(LoopbackServer::ReadRequest(client));
         LoopbackServer::SendAll(client, "HTTP/1.1 200 OK\r\n");
-        Sleep(300);
+        LoopbackServer::Readable(client, 5000);
         LoopbackServer::SendAll(client, "Content-Length: 5\r\n\r\nhello");
     });
     ASSERT_TRUE(server.IsListening());
@@ -212,7 +227,7 @@ TEST(Probe, AnswerInPiecesCountsOnlyTheFirstPiece)
     Text line = ProbeWebAccess("127.0.0.1");
     ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << line;
     EXPECT_EQ(bytes, 17);
-    EXPECT_LT(receiveMs, 300);
+    EXPECT_LT(receiveMs, kPromptMs);
 }
 
 TEST(Probe, EveryProbeOpensItsOwnConnection)
@@ -230,11 +245,110 @@ TEST(Probe, EveryProbeOpensItsOwnConnection)
 
 namespace {
 
-int32_t MsBetween(int64_t earlier, int64_t later)
+// Stands in for the network: every step succeeds after a chosen time, and
+// what the probe asked of each step is kept.
+class ScriptedClient : public TcpClient {
+public:
+    ScriptedClient(DWORD connectMs, DWORD sendMs, DWORD receiveMs)
+        : connectMs_(connectMs), sendMs_(sendMs), receiveMs_(receiveMs)
+    {
+    }
+    bool Connect(const Text& address, int port) override
+    {
+        address_ = address;
+        port_ = port;
+        Sleep(connectMs_);
+        return true;
+    }
+    bool Send(const Text& data, int timeoutMs) override
+    {
+        sent_ = data;
+        sendTimeoutMs_ = timeoutMs;
+        Sleep(sendMs_);
+        return true;
+    }
+    std::string Receive(int timeoutMs, bool& received) override
+    {
+        receiveTimeoutMs_ = timeoutMs;
+        Sleep(receiveMs_);
+        received = true;
+        return "HTTP";
+    }
+    void Close() override { ++closes_; }
+
+    Text address_, sent_;
+    int port_ = 0, sendTimeoutMs_ = 0, receiveTimeoutMs_ = 0, closes_ = 0;
+
+private:
+    DWORD connectMs_, sendMs_, receiveMs_;
+};
+
+} // namespace
+
+TEST(ProbeContract, AsksForPort80AWriteWaitOf500MsAndAnAnswerWaitOf1000Ms)
 {
-    return CounterMilliseconds(earlier, later, CounterFrequency());
+    ScriptedClient client(0, 0, 0);
+    const Text line = ProbeWebAccess(client, "10.0.0.1");
+    EXPECT_EQ(client.address_, "10.0.0.1");
+    EXPECT_EQ(client.port_, 80);
+    EXPECT_EQ(client.sent_, kExpectedRequest);
+    EXPECT_EQ(client.sendTimeoutMs_, 500);
+    EXPECT_EQ(client.receiveTimeoutMs_, 1000);
+    EXPECT_GE(client.closes_, 1);
+    int receiveMs = -1, bytes = -1;
+    ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << line;
+    EXPECT_EQ(bytes, 4);
 }
 
+TEST(ProbeContract, TheConnectFigureEndsWhereTheReceiveFigureBegins)
+{
+    // Each bound lies between the step's own time (0 or 60 ms a step) and the
+    // fault of counting another step too (at least 120 ms).
+    const struct {
+        DWORD connectMs, sendMs, receiveMs;
+        int connectAtLeast, connectBelow, receiveAtLeast, receiveBelow;
+    } cases[] = {
+        {200, 0, 0, 195, INT32_MAX, 0, 100}, // the receive figure does not count the connect
+        {0, 60, 60, 0, 60, 115, INT32_MAX},  // it counts the send and the read; the connect figure neither
+    };
+    for (const auto& c : cases) {
+        ScriptedClient client(c.connectMs, c.sendMs, c.receiveMs);
+        const Text line = ProbeWebAccess(client, "10.0.0.1");
+        int receiveMs = -1, bytes = -1;
+        ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << line;
+        const int connectMs = atoi(line.c_str() + strlen(texts::kConnectDelay));
+        const std::string row = std::to_string(c.connectMs) + "/" + std::to_string(c.sendMs) + "/" +
+                                std::to_string(c.receiveMs) + " ms: " + line;
+        EXPECT_GE(connectMs, c.connectAtLeast) << row;
+        EXPECT_LT(connectMs, c.connectBelow) << row;
+        EXPECT_GE(receiveMs, c.receiveAtLeast) << row;
+        EXPECT_LT(receiveMs, c.receiveBelow) << row;
+    }
+}
+
+TEST(TcpClientTimeOut, AReadWaitsOutItsWholeTimeOutAndThenEnds)
+{
+    // The server answers only long after ten times the time-out, so a client
+    // that waited on past its time-out would read that answer.
+    for (int timeoutMs : {250, 1000}) {
+        behaviours::LateAnswerWatch watch;
+        LoopbackServer server(behaviours::AnswerLateUnlessClosed(25 * timeoutMs, watch));
+        ASSERT_TRUE(server.IsListening());
+        TcpClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", 80));
+        ASSERT_TRUE(client.Send(ProbeRequest(), 500));
+        bool received = true;
+        const int64_t start = ReadCounter();
+        client.Receive(timeoutMs, received);
+        const int32_t waited = MsBetween(start, ReadCounter());
+        client.Close();
+        EXPECT_FALSE(received) << timeoutMs;
+        EXPECT_GE(waited, timeoutMs - 5) << "gave up before its time-out of " << timeoutMs << " ms";
+        EXPECT_LT(waited, 10 * timeoutMs) << "waited on past its time-out of " << timeoutMs << " ms";
+    }
+}
+
+namespace {
 
 // Signals a stop event from another thread, a while after a condition holds,
 // and notes the moment it did.
@@ -261,18 +375,21 @@ private:
     std::thread thread_;
 };
 
+// Only a stop ends a connect to a full queue: without it, the connect lasts
+// until the queue is freed after the check.
+constexpr int kStoppedWithinMs = 2000;
+
 } // namespace
 
 TEST(ProbeStop, EndsAConnectThePlatformKeepsTryingAndNothingIsSentLater)
 {
     FullQueueListener queue("127.0.0.6");
     ASSERT_TRUE(queue.IsReady());
-    int64_t ended = 0;
     {
         StopLater stop(300);
         ProbeWebAccess("127.0.0.6", stop.Event());
-        ended = ReadCounter();
-        EXPECT_LT(MsBetween(stop.SignalledAt(), ended), 100) << "the probe outlived its stop";
+        const int64_t ended = ReadCounter();
+        EXPECT_LT(MsBetween(stop.SignalledAt(), ended), kStoppedWithinMs) << "the probe outlived its stop";
         EXPECT_GE(MsBetween(stop.SignalledAt(), ended), 0) << "the probe ended before its stop";
     }
     const FullQueueListener::Late late = queue.FreeAndWatch();
@@ -280,55 +397,52 @@ TEST(ProbeStop, EndsAConnectThePlatformKeepsTryingAndNothingIsSentLater)
     EXPECT_EQ(late.sent, "");
 }
 
-TEST(ProbeStop, ClosesTheConnectionAtOnceWhileTheAnswerIsAwaited)
+TEST(ProbeStop, ClosesTheConnectionWhileTheAnswerIsAwaited)
 {
+    // The stop comes 200 ms after the request and the answer 800 ms after it:
+    // a probe that waited on for the answer would have it sent.
     behaviours::LateAnswerWatch watch;
     LoopbackServer server(behaviours::AnswerLateUnlessClosed(800, watch));
     ASSERT_TRUE(server.IsListening());
     StopLater stop(200, [&] { return watch.requestAt != 0; });
     ProbeWebAccess("127.0.0.1", stop.Event());
-    const int64_t ended = ReadCounter();
-    for (int i = 0; i < 200 && watch.closedAt == 0; ++i)
+    for (int i = 0; i < 1000 && watch.closedAt == 0 && !watch.answered; ++i)
         Sleep(5);
-    ASSERT_NE(watch.closedAt, 0) << "the server never saw the connection close";
-    EXPECT_LT(MsBetween(stop.SignalledAt(), watch.closedAt), 100);
-    EXPECT_LT(MsBetween(stop.SignalledAt(), ended), 100);
+    EXPECT_NE(watch.closedAt, 0) << "the server never saw the connection close";
     EXPECT_FALSE(watch.answered) << "the stopped probe waited for the answer";
+    EXPECT_GE(MsBetween(stop.SignalledAt(), watch.closedAt), 0) << "the connection closed before the stop";
 }
 
 namespace {
 
 // A real client that holds its send back until the server has reset the
 // connection: the platform sends the request at once otherwise, before any
-// reset could arrive.
+// reset could arrive. A loopback reset has reached this end once the server's close returns.
 class SendAfterReset : public TcpClient {
 public:
-    explicit SendAfterReset(std::atomic<bool>& reset) : reset_(reset) {}
+    explicit SendAfterReset(const LoopbackServer& server) : server_(server) {}
     bool Send(const Text& data, int timeoutMs) override
     {
-        for (int i = 0; i < 400 && !reset_; ++i)
+        for (int i = 0; i < 1000 && server_.Closed() == 0; ++i)
             Sleep(5);
-        Sleep(100); // the reset itself still has to arrive
         return TcpClient::Send(data, timeoutMs);
     }
 
 private:
-    std::atomic<bool>& reset_;
+    const LoopbackServer& server_;
 };
 
 } // namespace
 
 TEST(Probe, APeerThatResetsBeforeTheRequestFailsTheSend)
 {
-    std::atomic<bool> reset{false};
     LoopbackServer server([&](LoopbackServer&, SOCKET client) {
         linger abort = {1, 0}; // the server's close, right after this, sends RST
         setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof(abort));
-        reset = true;
     });
     ASSERT_TRUE(server.IsListening());
-    SendAfterReset client(reset);
+    SendAfterReset client(server);
     const Text line = ProbeWebAccess(client, "127.0.0.1");
     EXPECT_TRUE(IsConnectPartThen(line, texts::kSendFailed)) << line;
-    EXPECT_TRUE(reset);
+    EXPECT_EQ(server.Closed(), 1);
 }

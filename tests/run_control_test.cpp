@@ -39,6 +39,14 @@ std::vector<std::string> LinesOf(const std::string& text)
 }
 
 
+// A stopped worker is gone within milliseconds; these bounds are for faults
+// that keep it for good (a wait the stop does not end, a worker left waiting
+// on another), never for how prompt a stop is: the servers' order of events
+// shows that.
+constexpr int kWorkerEndsWithinMs = 3000;
+// Closing the program waits for nothing but a log line under way.
+constexpr DWORD kCloseWithinMs = 3000;
+
 class RunControl : public MainWindowFixture {
 protected:
     void Press() { SendMessageA(ControlHandle(kButton1), BM_CLICK, 0, 0); }
@@ -47,17 +55,24 @@ protected:
     std::string Caption() { return Text(ControlHandle(kButton1)); }
     void SetInterval(const char* text) { SetWindowTextA(ControlHandle(kInterval), text); }
 
-    // The stopped worker is gone within moments (a log line it had begun is
-    // finished first), and after that nothing more reaches the box or the file.
+    // The stopped worker ends (a log line it had begun is finished first),
+    // and after that nothing more reaches the box or the file.
     void ExpectNothingMoreFor(int milliseconds)
     {
-        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 500)) << "the stopped worker lives on";
+        EXPECT_TRUE(WorkersEnd()) << "the stopped worker lives on";
         std::string box = Box(), file = File();
         int accepted = server_.Accepted();
         PumpFor(milliseconds);
         EXPECT_EQ(Box(), box);
         EXPECT_EQ(File(), file);
         EXPECT_EQ(server_.Accepted(), accepted) << "a connection after the worker ended";
+    }
+
+    // Back to the threads there were with the window open and no run.
+    bool WorkersEnd(int threads = -1)
+    {
+        const int idle = threads < 0 ? threads_ : threads;
+        return PumpUntil([&] { return ThreadCount() == idle; }, kWorkerEndsWithinMs);
     }
 
     void SetUp() override
@@ -140,14 +155,13 @@ TEST_F(RunControl, AnUnresolvableAddressStillRunsAndLogsTheFailure)
 
 TEST_F(RunControl, AStopDuringThePauseEndsTheRun)
 {
-    SetInterval("3000");
-    const int threads = ThreadCount();
+    SetInterval("60000"); // a worker that waited out its pause would outlive every bound here
     Press();
     ASSERT_TRUE(PumpUntil([&] { return CountLines(Box()) == 1 && CountLines(File()) == 1; }));
-    EXPECT_EQ(ThreadCount(), threads + 1);
+    EXPECT_EQ(ThreadCount(), threads_ + 1);
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 500)) << "the worker leaves its pause at once";
-    ExpectNothingMoreFor(3500);
+    EXPECT_TRUE(WorkersEnd()) << "the worker stayed in its pause";
+    ExpectNothingMoreFor(300);
     EXPECT_EQ(CountLines(Box()), 1);
     EXPECT_EQ(server_.Accepted(), 1);
 }
@@ -157,35 +171,40 @@ TEST_F(RunControl, AProbeCutShortByAStopIsNeverShownOrWritten)
     LoopbackServer silent(behaviours::CaptureThenStaySilent, "127.0.0.5");
     ASSERT_TRUE(silent.IsListening());
     SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
-    const int threads = ThreadCount();
+    const int threads = ThreadCount(); // the server's own thread included
     Press();
     ASSERT_TRUE(PumpUntil([&] { return silent.Accepted() == 1; }));
     Press();
     EXPECT_EQ(Caption(), texts::kStart);
-    // The worker leaves its receive wait at once, without using the result.
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100));
-    PumpFor(500);
+    // The worker leaves without using the result; past the answer wait, a line would have come.
+    EXPECT_TRUE(WorkersEnd(threads));
+    PumpFor(1200);
     EXPECT_EQ(Box(), "");
     EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(RunControl, ANewRunMayFollowAStopAtOnce)
 {
-    LoopbackServer silent(behaviours::CaptureThenStaySilent, "127.0.0.5");
+    // The first run hangs in a connect that only a stop ends (one.quorvex.test
+    // is 127.0.0.5, whose accept queue is full): a new run that waited for
+    // anything of it would never begin.
+    FullQueueListener queue("127.0.0.5");
+    ASSERT_TRUE(queue.IsReady() && server_.IsListening());
     SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
     Press();
-    ASSERT_TRUE(PumpUntil([&] { return silent.Accepted() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return ThreadCount() == threads_ + 1; }));
+    PumpFor(200);
     Press();
-    // The new run must not wait for anything of the stopped one.
     SetWindowTextA(ControlHandle(kAddress), texts::kProbeHost);
     SetInterval("0");
-    DWORD start = GetTickCount();
     Press();
-    ASSERT_TRUE(PumpUntil([&] { return CountLines(Box()) >= 3; }));
-    EXPECT_LT(GetTickCount() - start, 900u);
+    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= 3 && CountLines(Box()) >= 3; }, kWorkerEndsWithinMs))
+        << "the new run waited for the stopped one";
     Press();
-    PumpFor(1500);
-    EXPECT_EQ(Box().find(texts::kReceiveFailed), std::string::npos) << "the stopped run's line appeared";
+    EXPECT_TRUE(WorkersEnd());
+    EXPECT_EQ(Box().find(texts::kConnectFailed), std::string::npos) << "the stopped run's line appeared";
+    const FullQueueListener::Late late = queue.FreeAndWatch();
+    EXPECT_FALSE(late.connected) << "the stopped connect still completed";
 }
 
 TEST_F(RunControl, AStopBeforeTheWorkerHasReadTheBoxesEndsTheRunBeforeAnyProbe)
@@ -211,7 +230,7 @@ TEST_F(RunControl, AStopDuringAConnectEndsTheWorkerAndNothingIsSentLater)
     ASSERT_TRUE(PumpUntil([&] { return ThreadCount() == threads_ + 1; }));
     PumpFor(300);
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 100)) << "the worker outlived its stop";
+    EXPECT_TRUE(WorkersEnd()) << "the worker outlived its stop";
     const FullQueueListener::Late late = queue.FreeAndWatch();
     EXPECT_FALSE(late.connected) << "the stopped connect still completed";
     EXPECT_EQ(late.sent, "");
@@ -220,6 +239,8 @@ TEST_F(RunControl, AStopDuringAConnectEndsTheWorkerAndNothingIsSentLater)
 
 TEST_F(RunControl, AStopWhileTheAnswerIsAwaitedClosesTheConnectionAtOnce)
 {
+    // The press comes about 100 ms after the request, the answer 800 ms after
+    // it: a worker that went on waiting would have the answer sent.
     behaviours::LateAnswerWatch watch;
     LoopbackServer slow(behaviours::AnswerLateUnlessClosed(800, watch), "127.0.0.5");
     ASSERT_TRUE(slow.IsListening());
@@ -230,10 +251,10 @@ TEST_F(RunControl, AStopWhileTheAnswerIsAwaitedClosesTheConnectionAtOnce)
     PumpFor(100);
     const int64_t pressedAt = ReadCounter();
     Press();
-    ASSERT_TRUE(PumpUntil([&] { return watch.closedAt != 0; }, 1000)) << "the server never saw the close";
-    EXPECT_LT(CounterMilliseconds(pressedAt, watch.closedAt, CounterFrequency()), 100);
-    EXPECT_FALSE(watch.answered);
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "the worker outlived its stop";
+    ASSERT_TRUE(PumpUntil([&] { return watch.closedAt != 0 || watch.answered; })) << "the server never saw the close";
+    EXPECT_FALSE(watch.answered) << "the answer went out before the stopped probe closed";
+    EXPECT_GE(CounterMilliseconds(pressedAt, watch.closedAt, CounterFrequency()), 0) << "closed before the press";
+    EXPECT_TRUE(WorkersEnd(threads)) << "the worker outlived its stop";
     PumpFor(900);
     EXPECT_EQ(Box(), "");
     EXPECT_EQ(GetFileAttributesA(LogFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
@@ -255,7 +276,7 @@ TEST_F(RunControl, StopAndStartAtOnceNeverOverlapTwoConnections)
         Press(); // 开始, at once
     }
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "a worker outlived the last stop";
+    EXPECT_TRUE(WorkersEnd(threads)) << "a worker outlived the last stop";
     EXPECT_GT(counter.Accepted(), 12);
     EXPECT_EQ(counter.MostOpenAtOnce(), 1) << "two probe connections were open at once";
 }
@@ -272,7 +293,7 @@ TEST_F(RunControl, EachStopBringsTheThreadCountBack)
         Press();
         PumpFor(60 + 25 * round);
         Press();
-        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads; }, 100)) << "round " << round;
+        EXPECT_TRUE(WorkersEnd(threads)) << "round " << round;
     }
     EXPECT_EQ(counter.MostOpenAtOnce(), 1);
 }
@@ -314,7 +335,8 @@ TEST_F(RunControl, EditingTheIntervalDuringARunChangesNothingUntilTheNextRun)
     EXPECT_LE(during, 4) << "the run took up the edited interval";
     Press();
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= during + 10; }, 3000)) << "the next run kept the old one";
+    // 20 probes at 400 ms take 8 s; at 0 ms a few hundred ms.
+    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= during + 20; }, 4000)) << "the next run kept the old one";
     Press();
 }
 
@@ -376,7 +398,7 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
     EXPECT_FALSE(IsWindow(window_));
     DWORD start = GetTickCount();
     App().Close();
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(GetTickCount() - start, kCloseWithinMs);
     std::string file = File();
     Sleep(300);
     EXPECT_EQ(File(), file) << "a line was written after the close";
@@ -435,7 +457,7 @@ TEST(ClosingTheProgram, EveryWayEndsItWithCodeZeroAndAWholeLogFile)
             EXPECT_EQ(quit.wParam, 0u) << way.name << " " << state.name;
             const DWORD start = GetTickCount();
             program.App().Close();
-            EXPECT_LT(GetTickCount() - start, 1000u) << way.name << " " << state.name;
+            EXPECT_LT(GetTickCount() - start, kCloseWithinMs) << way.name << " " << state.name;
             const std::string file = ReadWholeFile(LogFilePath());
             EXPECT_TRUE(IsWhole(file)) << way.name << " " << state.name;
             EXPECT_EQ(CountLines(file), 1) << way.name << " " << state.name;

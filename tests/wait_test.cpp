@@ -55,16 +55,21 @@ void Finish(HANDLE thread)
 
 } // namespace
 
+// A wait that spins burns at least a third of a core through its whole length,
+// even with both cores busy; a kernel wait burns next to nothing. Wine counts
+// a thread's time in 10 ms ticks.
+constexpr uint64_t kSpinCpu100ns = 80 * 10000;
+
 TEST(WaitWithMessages, LastsTheIntervalAndTakesNoProcessorTime)
 {
     uint64_t cpuBefore = ThreadCpu100ns();
     DWORD start = GetTickCount();
-    EXPECT_TRUE(WaitWithMessages(300));
+    EXPECT_TRUE(WaitWithMessages(500));
     DWORD elapsed = GetTickCount() - start;
     uint64_t cpu = ThreadCpu100ns() - cpuBefore;
-    EXPECT_GE(elapsed, 285u);
-    EXPECT_LT(elapsed, 600u);
-    EXPECT_LT(cpu, 30u * 10000) << "the wait used " << cpu / 10000 << " ms of processor time";
+    EXPECT_GE(elapsed, 485u);
+    EXPECT_LT(elapsed, 5000u) << "the timer never ended the wait";
+    EXPECT_LT(cpu, kSpinCpu100ns) << "the wait used " << cpu / 10000 << " ms of processor time";
 }
 
 TEST(WaitWithMessages, UnitsScaleTheAmount)
@@ -76,10 +81,11 @@ TEST(WaitWithMessages, UnitsScaleTheAmount)
 
 TEST(WaitWithMessages, ZeroAndNegativeAmountsReturnAtOnce)
 {
-    for (int32_t amount : {0, -1, -500, INT32_MIN}) {
+    // Read as a relative time, -5000 would pause 5 s, and INT32_MIN for weeks.
+    for (int32_t amount : {0, -1, -5000, INT32_MIN}) {
         DWORD start = GetTickCount();
         EXPECT_TRUE(WaitWithMessages(amount));
-        EXPECT_LT(GetTickCount() - start, 100u) << amount;
+        EXPECT_LT(GetTickCount() - start, 1000u) << amount;
     }
 }
 
@@ -96,10 +102,10 @@ TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
     PostQuitMessage(3);
     const uint64_t cpuBefore = ThreadCpu100ns();
     DWORD start = GetTickCount();
-    EXPECT_TRUE(WaitWithMessages(400));
-    EXPECT_GE(GetTickCount() - start, 385u) << "a queued WM_QUIT must not end the wait";
+    EXPECT_TRUE(WaitWithMessages(500));
+    EXPECT_GE(GetTickCount() - start, 485u) << "a queued WM_QUIT must not end the wait";
     const uint64_t cpu = ThreadCpu100ns() - cpuBefore;
-    EXPECT_LT(cpu, 40u * 10000) << "a queued WM_QUIT made the wait spin: " << cpu / 10000 << " ms of processor time";
+    EXPECT_LT(cpu, kSpinCpu100ns) << "a queued WM_QUIT made the wait spin: " << cpu / 10000 << " ms of processor time";
     Finish(poster);
     EXPECT_EQ(g_served, 1);
 

@@ -47,6 +47,8 @@ void LoopbackServer::Serve()
             continue;
         ++accepted_;
         behaviour_(*this, client.Get());
+        client.Reset();
+        ++closed_;
     }
 }
 

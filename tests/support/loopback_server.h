@@ -29,6 +29,8 @@ public:
 
     bool IsListening() const { return listener_.IsValid(); }
     int Accepted() const { return accepted_.load(); }
+    // Connections this server has closed itself; what its close sends has left by then.
+    int Closed() const { return closed_.load(); }
     void AddRequest(const std::string& request);
     std::vector<std::string> Requests();
 
@@ -45,6 +47,7 @@ private:
     UniqueSocket listener_;
     std::atomic<bool> stop_{false};
     std::atomic<int> accepted_{0};
+    std::atomic<int> closed_{0};
     std::mutex mutex_;
     std::vector<std::string> requests_;
     std::thread thread_;
