@@ -9,6 +9,8 @@
 #include "app/window_text.h"
 #include "common/program_texts.h"
 
+#include <imm.h>
+
 namespace {
 
 constexpr char kMainClassName[] = "QuorvexPingMain";
@@ -73,6 +75,11 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(font_);
     case WM_APP_RESULT_LINE:
         return runs_.OnResultLine(wParam, lParam);
+    case WM_QUERYENDSESSION:
+        return TRUE; // nothing to ask the user: the log is written line by line
+    case WM_ENDSESSION:
+        OnEndSession(wParam != FALSE);
+        return 0;
     case WM_DESTROY:
         OnDestroy();
         return 0;
@@ -107,8 +114,21 @@ void MainWindow::OnActivate(bool active)
         SetFocus(target);
 }
 
+void MainWindow::OnEndSession(bool ending)
+{
+    if (!ending)
+        return;
+    // The system may end the process as soon as this returns, so the run ends
+    // here, and a log line under way is waited out, as the program's own close does.
+    runs_.EndForShutdown();
+    DestroyWindow(window_);
+}
+
 void MainWindow::OnDestroy()
 {
+    // The run ends with the close, before the message loop does: a worker
+    // leaving its pause in between would still connect and send once more.
+    runs_.Stop();
     // From here on no result line is shown: the controls are going.
     SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
     window_ = nullptr;
@@ -195,6 +215,9 @@ bool MainWindow::Create(HINSTANCE instance)
     SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SetIcons(instance);
     CreateControls(window_, controls_);
+    // 间隔 takes digits and "-" as typed keys alone. An input method's text
+    // would reach it with no typed character to filter, so it gets none.
+    ImmAssociateContext(controls_[kInterval], nullptr);
     if (onCreated_)
         onCreated_(*this);
     if (window_)

@@ -44,6 +44,7 @@ private:
     LRESULT OnControlColour(HDC dc, HWND control);
     void OnCommand(WPARAM wParam);
     void OnActivate(bool active);
+    void OnEndSession(bool ending);
     void OnDestroy();
     void MoveFocus(bool backwards);
     Control ControlOf(HWND handle) const;

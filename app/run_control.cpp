@@ -7,15 +7,17 @@
 // never interleave; a log line is begun only while the run is not stopped, and
 // once begun it is finished. Every wait of a probe and of the pause ends on the
 // run's stop event too, so a stopped worker closes its connection, sends
-// nothing more and is gone within milliseconds wherever it stood. A new run's
-// worker begins only once the worker before it has ended, so two runs never
-// overlap, not even by one connection.
+// nothing more and is gone within milliseconds wherever it stood; a name
+// lookup, which cannot be cancelled, is left to finish on its own thread. A new
+// run's worker begins only once the worker before it has ended, so two runs
+// never overlap, not even by one connection, and none waits for another's lookup.
 //
 // What a worker still finishing a step may touch after its run, or the whole
 // program, has ended, and why that is safe:
 // - its Run, and through it the log-file gate: shared with the worker, so they
 //   live until the worker's last step is done;
 // - the window handles it was given: a message to a destroyed window fails at once;
+// - nothing of a lookup it walked away from: that thread owns its own share of it;
 // - the probe request and the run directory: never destroyed, for this reason.
 #include "app/run_control.h"
 
@@ -29,7 +31,7 @@
 #include "common/program_texts.h"
 #include "common/run_directory.h"
 #include "logfile/log_file.h"
-#include "probe/resolve.h"
+#include "probe/stoppable_resolve.h"
 #include "probe/web_probe.h"
 
 // Held while a log line is written, so that shutdown can wait out one under way.
@@ -84,8 +86,8 @@ void RunProbeLoop(Run& run)
     const Text host = ReadWindowText(run.windows.address);
     if (run.IsStopped())
         return;
-    const Text address = ResolveHostToIPv4Text(host);
-    if (run.IsStopped())
+    Text address;
+    if (!ResolveUnlessStopped(host, run.stopEvent.Get(), address) || run.IsStopped())
         return;
     const Text logPath = GetRunDirectory() + texts::kLogFileName;
     const int32_t interval = TextToInteger(ReadWindowText(run.windows.interval));
@@ -125,7 +127,7 @@ void RunController::StartRun(const RunWindows& windows)
     }
 }
 
-void RunController::StopRun()
+void RunController::Stop()
 {
     if (current_)
         current_->Stop();
@@ -136,7 +138,7 @@ void RunController::StopRun()
 void RunController::OnStartStopClicked(const RunWindows& windows)
 {
     if (ReadWindowText(windows.button) == texts::kStop) {
-        StopRun();
+        Stop();
         SetWindowTextA(windows.button, texts::kStart);
     } else {
         StartRun(windows);
@@ -155,7 +157,7 @@ LRESULT RunController::OnResultLine(WPARAM run, LPARAM displayText)
 
 void RunController::EndForShutdown()
 {
-    StopRun();
+    Stop();
     // Every run is stopped now, so no worker begins another line; wait out one under way.
     CriticalSectionLock lock(logFileGate_->section);
 }

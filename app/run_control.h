@@ -31,6 +31,10 @@ public:
     // is current. 1 when it was shown, 0 when its run has ended.
     LRESULT OnResultLine(WPARAM run, LPARAM displayText);
 
+    // Ends a run in progress at once, as a press of 停止 does, without waiting
+    // for its worker; the button is left as it is.
+    void Stop();
+
     // Ends a run in progress and waits until no log line is half-written.
     void EndForShutdown();
 
@@ -38,7 +42,6 @@ public:
 
 private:
     void StartRun(const RunWindows& windows);
-    void StopRun();
 
     LogView& view_;
     std::shared_ptr<Run> current_;

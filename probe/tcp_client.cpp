@@ -25,6 +25,9 @@ bool TcpClient::WaitFor(SOCKET socket, long wanted, DWORD timeoutMs)
     const HANDLE handles[2] = {stop_, networkEvent_.Get()};
     const HANDLE* first = stop_ ? handles : handles + 1;
     const DWORD count = stop_ ? 2 : 1;
+    // A stop that came before this step ends it too, ready socket or not.
+    if (stop_ && WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0)
+        return false;
     while ((seen_ & wanted) == 0) {
         DWORD left = INFINITE;
         if (timeoutMs != INFINITE) {

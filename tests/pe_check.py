@@ -14,7 +14,7 @@ import struct
 import sys
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ws2_32.dll", "msvcrt.dll", "advapi32.dll",
-               "shell32.dll", "comctl32.dll", "ntdll.dll"}
+               "shell32.dll", "comctl32.dll", "ntdll.dll", "imm32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 LANG_CHINESE_PRC = 0x0804
 VERSION_STRINGS = {"FileVersion": "1.0.0.0", "ProductVersion": "1.0.0.0", "ProductName": "Quorvex长ping工具"}

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "common/program_texts.h"
+#include "common/unique_handle.h"
 #include "probe/counter_clock.h"
 #include "probe/resolve.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
+#include "tests/support/late_dns.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/box_text.h"
 #include "tests/support/pump.h"
@@ -391,11 +393,18 @@ TEST_F(RunControl, TheAddressIsResolvedOncePerRun)
 
 TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
 {
-    SetInterval("0");
+    SetInterval("300");
     Press();
-    ASSERT_TRUE(PumpUntil([&] { return CountLines(Box()) >= 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return CountLines(Box()) >= 2; }));
     SendMessageA(window_, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window_));
+    // The run ends with the close, not with the message loop: a worker that
+    // lived on until then would leave its pause and connect and send once more.
+    const int accepted = server_.Accepted();
+    const std::string written = File();
+    PumpFor(1000);
+    EXPECT_EQ(server_.Accepted(), accepted) << "the run went on after the close";
+    EXPECT_EQ(File(), written);
     DWORD start = GetTickCount();
     App().Close();
     EXPECT_LT(GetTickCount() - start, kCloseWithinMs);
@@ -404,6 +413,35 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
     EXPECT_EQ(File(), file) << "a line was written after the close";
     // The file holds whole lines only.
     EXPECT_EQ(file.size() >= 2 ? file.substr(file.size() - 2) : "", "\r\n");
+}
+
+TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLookupAlone)
+{
+    // slow.quorvex.test is in no hosts file: the test's name server answers
+    // each lookup 2 s after it came, the first three with 127.0.0.6 and the
+    // fourth with 127.0.0.5. Three runs are stopped during their lookups and
+    // a fourth goes on. A run that waited for an earlier run's lookup would
+    // ask only once that lookup had been answered.
+    static const int kAtOnce[] = {0};
+    LateDns dns(2000, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
+    ConnectionCounter stopped("127.0.0.6", kAtOnce, 1), last("127.0.0.5", kAtOnce, 1);
+    ASSERT_TRUE(dns.IsListening() && stopped.IsListening() && last.IsListening());
+    const int threads = ThreadCount(); // the servers' own threads included
+    SetWindowTextA(ControlHandle(kAddress), "slow.quorvex.test");
+    SetInterval("0");
+    for (int run = 1; run <= 4; ++run) {
+        Press();
+        ASSERT_TRUE(PumpUntil([&] { return dns.Queries() == run || dns.Answered() > 0; })) << "run " << run;
+        ASSERT_EQ(dns.Answered(), 0) << "run " << run << " asked only once an earlier lookup was answered";
+        if (run < 4)
+            Press();
+    }
+    EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; })) << "the last run never probed its address";
+    Press();
+    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }));
+    EXPECT_TRUE(WorkersEnd(threads)) << "a worker or a lookup's thread outlived the lookups";
+    EXPECT_EQ(stopped.Accepted(), 0) << "a stopped run probed the address its lookup found";
+    EXPECT_EQ(last.MostOpenAtOnce(), 1);
 }
 
 namespace {
@@ -463,4 +501,62 @@ TEST(ClosingTheProgram, EveryWayEndsItWithCodeZeroAndAWholeLogFile)
             EXPECT_EQ(CountLines(file), 1) << way.name << " " << state.name;
         }
     }
+}
+
+namespace {
+
+// The run's lines stand in front of an old content of x's, which has no line
+// end of its own: whole means nothing but complete lines, then that content unchanged.
+bool IsWholeInFrontOf(const std::string& file, size_t oldSize)
+{
+    if (file.size() < oldSize || file.find_first_not_of('x', file.size() - oldSize) != std::string::npos)
+        return false;
+    const std::string lines = file.substr(0, file.size() - oldSize);
+    return IsWhole(lines) && lines.find('x') == std::string::npos;
+}
+
+// While a line is moved in, the file has grown by it, but its front still
+// shows the lines before it; the move's last step aside, which this misses.
+bool LineUnderWay(const std::string& path, size_t oldSize)
+{
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size = {};
+    std::string front(65536, '\0');
+    DWORD got = 0;
+    if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size) ||
+        !ReadFile(file.Get(), &front[0], static_cast<DWORD>(front.size()), &got, nullptr))
+        return false;
+    const size_t lines = front.find('x');
+    return lines != std::string::npos && lines < got && static_cast<uint64_t>(size.QuadPart) > lines + oldSize;
+}
+
+} // namespace
+
+TEST(EndOfTheSession, EndsTheRunAndReturnsOnlyOnceNoLogLineIsHalfWritten)
+{
+    // A log big enough that each line takes a while to move in; the session
+    // ends, as Windows ends it, while one is under way. Once WM_ENDSESSION has
+    // returned the system may end the process at any moment.
+    constexpr size_t kOldSize = size_t(128) << 20;
+    LoopbackServer server(behaviours::Answer);
+    ProgramUnderTest program;
+    ASSERT_TRUE(server.IsListening() && program.Ready());
+    ASSERT_TRUE(WriteWholeFile(LogFilePath(), std::string(kOldSize, 'x')));
+    SetWindowTextA(program.Control(kInterval), "0");
+    SendMessageA(program.Control(kButton1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return LineUnderWay(LogFilePath(), kOldSize); }, 20000)) << "no line seen under way";
+    HWND window = program.Window();
+    EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE) << "the session may end";
+    SendMessageA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    const std::string file = ReadWholeFile(LogFilePath());
+    EXPECT_TRUE(IsWholeInFrontOf(file, kOldSize)) << "the session ended with a line half-written";
+    // And the program ends by itself, with code 0, where the system lets it.
+    EXPECT_FALSE(IsWindow(window));
+    MSG quit = {};
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    EXPECT_EQ(quit.wParam, 0u);
+    PumpFor(300);
+    EXPECT_EQ(ReadWholeFile(LogFilePath()).size(), file.size()) << "a line was begun after the session ended";
+    DeleteFileA(LogFilePath().c_str());
 }

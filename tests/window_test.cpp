@@ -2,6 +2,8 @@
 // its keyboard rules, driven by real key presses.
 #include <windows.h>
 
+#include <imm.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -273,6 +275,31 @@ TEST_F(TheMainWindow, FocusComesBackAfterAnotherWindowWasActive)
     ASSERT_TRUE(bringForward(window_));
     EXPECT_EQ(GetFocus(), ControlHandle(kInterval));
     DestroyWindow(other);
+}
+
+TEST_F(TheMainWindow, TheIntervalBoxTakesNoTextFromAnInputMethod)
+{
+    // An edit control inserts an input method's finished text itself, with no
+    // typed character for the keyboard rule to drop, so the box has no input
+    // context at all. Wine's own input method composes nothing here; what one
+    // sends for a full-width 5 (A3 B5 in code page 936) must change nothing.
+    HWND box = ControlHandle(kInterval);
+    SetFocus(box);
+    HIMC context = ImmGetContext(box);
+    EXPECT_EQ(context, nullptr) << "the box has an input method";
+    if (context)
+        ImmReleaseContext(box, context);
+    SendMessageA(box, WM_IME_STARTCOMPOSITION, 0, 0);
+    SendMessageA(box, WM_IME_COMPOSITION, 0xA3B5, GCS_RESULTSTR);
+    SendMessageA(box, WM_IME_ENDCOMPOSITION, 0, 0);
+    SendMessageA(box, WM_IME_CHAR, 0xA3B5, 1);
+    PumpFor(100);
+    EXPECT_EQ(Text(box), texts::kDefaultInterval);
+    // The other boxes keep theirs: the log box takes any text.
+    HIMC logContext = ImmGetContext(ControlHandle(kLogEdit));
+    EXPECT_NE(logContext, nullptr);
+    if (logContext)
+        ImmReleaseContext(ControlHandle(kLogEdit), logContext);
 }
 
 // A program of its own for each case, since each case closes it.
