@@ -16,6 +16,8 @@ add_custom_command(OUTPUT ${QV_HELP}
   DEPENDS ${QV_HELP_UTF8} ${PROJECT_SOURCE_DIR}/scripts/cp936_text.py)
 add_custom_target(quorvex_help ALL DEPENDS ${QV_HELP})
 
+# Packaging needs the program and its help, not the tests and benchmarks that "all" builds too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS QuorvexPing RUNTIME DESTINATION .)
 install(FILES ${QV_HELP} DESTINATION .)
 # The staged copies get the time of the last commit, not the time of the build.
