@@ -6,7 +6,6 @@
 #include "app/message_pump.h"
 #include "common/program_texts.h"
 #include "common/run_directory.h"
-#include "probe/network.h"
 #include "probe/web_probe.h"
 
 namespace {
@@ -16,7 +15,8 @@ constexpr int kStartupProbes = 3;
 
 } // namespace
 
-Application::Application(StartupProbe startupProbe) : startupProbe_(std::move(startupProbe))
+Application::Application(StartupProbe startupProbe, Text logPath)
+    : startupProbe_(std::move(startupProbe)), logPath_(std::move(logPath))
 {
     if (!startupProbe_)
         startupProbe_ = [](const Text& address) { ProbeWebAccess(address); };
@@ -33,21 +33,28 @@ void Application::OnMainWindowCreated(MainWindow& window)
 
 bool Application::Open(HINSTANCE instance)
 {
-    StartNetwork();
+    // Version 1.0 is all the probe's blocking calls need; a failed start-up
+    // already shows as a failed connect in every probe.
+    network_ = std::make_unique<NetworkSession>(MAKEWORD(1, 0));
     InitRunDirectory();
+    if (logPath_.empty())
+        logPath_ = GetRunDirectory() + texts::kLogFileName;
     logView_ = std::make_unique<LogView>();
-    runs_ = std::make_unique<RunController>(*logView_);
+    runs_ = std::make_unique<RunController>(*logView_, logPath_);
     window_ = std::make_unique<MainWindow>(*runs_, [this](MainWindow& window) { OnMainWindowCreated(window); });
     // A window that cannot be created ends the program at once, without the shutdown steps.
     open_ = window_->Create(instance);
     return open_;
 }
 
+bool Application::Filter(const MSG& message)
+{
+    return window_ && window_->PreTranslate(message);
+}
+
 void Application::Deliver(const MSG& message)
 {
-    if (!window_)
-        return DeliverMessage(message);
-    DeliverMessage(message, [this](const MSG& m) { return window_->PreTranslate(m); });
+    DeliverMessage(message, [this](const MSG& m) { return Filter(m); });
 }
 
 void Application::RunMessageLoop()
@@ -66,7 +73,7 @@ void Application::Close()
     runs_->EndForShutdown();
     runs_.reset();
     logView_.reset();
-    StopNetwork();
+    network_.reset();
 }
 
 int RunApplication(HINSTANCE instance)

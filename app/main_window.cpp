@@ -97,9 +97,13 @@ LRESULT MainWindow::OnControlColour(HDC dc, HWND control)
 
 void MainWindow::OnCommand(WPARAM wParam)
 {
-    if (LOWORD(wParam) == SpecOf(kButton1).id && HIWORD(wParam) == BN_CLICKED)
-        runs_.OnStartStopClicked(
-            {window_, controls_[kAddress], controls_[kInterval], controls_[kButton1]});
+    if (LOWORD(wParam) != SpecOf(kButton1).id || HIWORD(wParam) != BN_CLICKED)
+        return;
+    // The caption is the only record of a run in progress, and only its exact text counts.
+    const bool running = GetControlText(kButton1) == texts::kStop;
+    const RunState state = runs_.OnStartStopClicked(running, {window_, controls_[kAddress], controls_[kInterval]});
+    // Written last, once the run has started or ended.
+    SetControlText(kButton1, state == RunState::kRunning ? texts::kStop : texts::kStart);
 }
 
 void MainWindow::OnActivate(bool active)

@@ -9,3 +9,13 @@ void DeliverMessage(const MSG& message, const MessageFilter& filter)
     TranslateMessage(&message);
     DispatchMessageA(&message);
 }
+
+void ServePendingMessages(const MessageFilter& filter)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0)
+            return;
+        DeliverMessage(message, filter);
+    }
+}

@@ -10,3 +10,7 @@
 using MessageFilter = std::function<bool(const MSG&)>;
 
 void DeliverMessage(const MSG& message, const MessageFilter& filter = nullptr);
+
+// Hands on every message queued for this thread, as above, but leaves a
+// WM_QUIT in place for the loop that ends on it.
+void ServePendingMessages(const MessageFilter& filter = nullptr);

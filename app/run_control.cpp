@@ -28,8 +28,6 @@
 #include "app/wait.h"
 #include "app/window_text.h"
 #include "common/critical_section.h"
-#include "common/program_texts.h"
-#include "common/run_directory.h"
 #include "logfile/log_file.h"
 #include "probe/stoppable_resolve.h"
 #include "probe/web_probe.h"
@@ -41,6 +39,7 @@ struct LogFileGate {
 
 struct RunController::Run {
     RunWindows windows;
+    Text logPath;
     std::shared_ptr<LogFileGate> logFileGate;
     UniqueHandle stopEvent{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
     std::atomic<bool> stopped{false}; // written by the UI thread, read by both
@@ -71,7 +70,7 @@ bool WriteResultLine(const Run& run, const Text& line, const Text& path)
     CriticalSectionLock lock(run.logFileGate->section);
     if (run.IsStopped())
         return false;
-    AppendLogFileLine(line, path);
+    PrependLogFileLine(line, path);
     return true;
 }
 
@@ -89,11 +88,10 @@ void RunProbeLoop(Run& run)
     Text address;
     if (!ResolveUnlessStopped(host, run.stopEvent.Get(), address) || run.IsStopped())
         return;
-    const Text logPath = GetRunDirectory() + texts::kLogFileName;
     const int32_t interval = TextToInteger(ReadWindowText(run.windows.interval));
     while (!run.IsStopped()) {
         const Text line = ProbeWebAccess(address, run.stopEvent.Get());
-        if (!ShowResultLine(run, line) || !WriteResultLine(run, line, logPath))
+        if (!ShowResultLine(run, line) || !WriteResultLine(run, line, run.logPath))
             return;
         if (!WaitWithMessages(interval, 0, run.stopEvent.Get()))
             return;
@@ -111,12 +109,16 @@ DWORD WINAPI WorkerMain(void* parameter)
 
 } // namespace
 
-RunController::RunController(LogView& view) : view_(view), logFileGate_(std::make_shared<LogFileGate>()) {}
+RunController::RunController(LogView& view, Text logPath)
+    : view_(view), logPath_(std::move(logPath)), logFileGate_(std::make_shared<LogFileGate>())
+{
+}
 
 void RunController::StartRun(const RunWindows& windows)
 {
     current_ = std::make_shared<Run>();
     current_->windows = windows;
+    current_->logPath = logPath_;
     current_->logFileGate = logFileGate_;
     current_->predecessor = std::move(worker_);
     auto* parameter = new std::shared_ptr<Run>(current_);
@@ -135,15 +137,14 @@ void RunController::Stop()
     current_.reset();
 }
 
-void RunController::OnStartStopClicked(const RunWindows& windows)
+RunState RunController::OnStartStopClicked(bool running, const RunWindows& windows)
 {
-    if (ReadWindowText(windows.button) == texts::kStop) {
+    if (running) {
         Stop();
-        SetWindowTextA(windows.button, texts::kStart);
-    } else {
-        StartRun(windows);
-        SetWindowTextA(windows.button, texts::kStop);
+        return RunState::kIdle;
     }
+    StartRun(windows);
+    return RunState::kRunning;
 }
 
 LRESULT RunController::OnResultLine(WPARAM run, LPARAM displayText)

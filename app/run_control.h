@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/log_view.h"
+#include "common/text.h"
 #include "common/unique_handle.h"
 
 // The controls a run reads and the window its result lines are shown through.
@@ -13,19 +14,23 @@ struct RunWindows {
     HWND window;   // receives WM_APP_RESULT_LINE
     HWND address;  // 地址, read once by each worker
     HWND interval; // 间隔, read once by each worker
-    HWND button;   // 按钮1, whose caption is the only record of a run in progress
 };
 
+enum class RunState { kIdle, kRunning };
+
 // Owns the current run, the worker handle and the log-file gate. Used on the
-// UI thread only; a worker reaches the window through messages alone.
+// UI thread only; a worker reaches the window through messages alone. It
+// knows no caption: the window shows the state each call returns.
 class RunController {
 public:
-    explicit RunController(LogView& view);
+    // logPath: the file every run writes its lines to.
+    RunController(LogView& view, Text logPath);
     RunController(const RunController&) = delete;
     RunController& operator=(const RunController&) = delete;
 
-    // The click of 按钮1: starts a run when its caption is not "停止", ends it otherwise.
-    void OnStartStopClicked(const RunWindows& windows);
+    // The click of 按钮1, given whether a run is in progress: ends it if so,
+    // starts one otherwise. Returns the state the click leaves.
+    RunState OnStartStopClicked(bool running, const RunWindows& windows);
 
     // A worker's result line reaching the UI thread; shown only while its run
     // is current. 1 when it was shown, 0 when its run has ended.
@@ -44,6 +49,7 @@ private:
     void StartRun(const RunWindows& windows);
 
     LogView& view_;
+    const Text logPath_;
     std::shared_ptr<Run> current_;
     // The last worker, kept until the next start hands it to the new run,
     // whose worker waits for it to end.

@@ -14,12 +14,7 @@ constexpr double kMultipliers[] = {1.0, 1000.0, 60000.0, 3600000.0};
 
 void ProcessPendingMessages()
 {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0)
-            return;
-        DeliverMessage(message);
-    }
+    ServePendingMessages();
 }
 
 bool WaitWithMessages(int32_t amount, uint32_t unit, HANDLE stop)

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/log_view.h"
 #include "app/wait.h"
+#include "common/network_session.h"
 #include "common/program_texts.h"
 #include "common/run_directory.h"
 #include "common/unique_handle.h"
@@ -59,8 +60,7 @@ void PrintStep(const char* name, std::vector<double>& ms, double cycle)
 
 int main()
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
+    NetworkSession network(MAKEWORD(2, 2));
     LoopbackServer server(behaviours::Answer);
     Application app;
     if (!server.IsListening() || !app.Open(GetModuleHandleA(nullptr))) {
@@ -96,7 +96,7 @@ int main()
             const Text display = line + "\r\n";
             SendMessageA(shower, kShowLine, 0, reinterpret_cast<LPARAM>(display.c_str()));
             const int64_t t2 = ReadCounter();
-            AppendLogFileLine(line, path);
+            PrependLogFileLine(line, path);
             const int64_t t3 = ReadCounter();
             WaitWithMessages(0, 0, stop.Get());
             const int64_t t4 = ReadCounter();

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         std::vector<double> lines, copies;
         for (int i = 0; i < kRuns; ++i) {
             double start = Now();
-            AppendLogFileLine("连接延时:0ms   接收数据延时:1ms   接收数据长度:38", log);
+            PrependLogFileLine("连接延时:0ms   接收数据延时:1ms   接收数据长度:38", log);
             lines.push_back(Now() - start);
             copies.push_back(CopySeconds(log, copy));
         }

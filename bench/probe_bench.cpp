@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "probe/network.h"
+#include "common/network_session.h"
 #include "probe/web_probe.h"
 
 int main(int argc, char** argv)
@@ -14,11 +14,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: probe_bench address count\n");
         return 2;
     }
-    StartNetwork();
+    NetworkSession network(MAKEWORD(1, 0));
     for (int i = 0, count = atoi(argv[2]); i < count; ++i) {
         printf("%s\n", ProbeWebAccess(argv[1]).c_str());
         fflush(stdout);
     }
-    StopNetwork();
     return 0;
 }

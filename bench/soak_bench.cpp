@@ -11,8 +11,9 @@
 
 #include "app/application.h"
 #include "bench/log_like_file.h"
-#include "common/run_directory.h"
+#include "common/network_session.h"
 #include "common/program_texts.h"
+#include "common/run_directory.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
 
@@ -46,8 +47,7 @@ int main(int argc, char** argv)
 {
     const int total = argc > 1 ? atoi(argv[1]) : 10000;
     const int prefillMiB = argc > 2 ? atoi(argv[2]) : 0;
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
+    NetworkSession network(MAKEWORD(2, 2));
     LoopbackServer server(behaviours::Answer);
     Application app;
     if (!server.IsListening() || !app.Open(GetModuleHandleA(nullptr))) {

@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "bench/log_like_file.h"
+#include "common/network_session.h"
 #include "common/program_texts.h"
 #include "common/run_directory.h"
 #include "probe/counter_clock.h"
@@ -42,8 +43,7 @@ double PressAndTimeTheEnd(HWND button, int threads)
 
 int main()
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
+    NetworkSession network(MAKEWORD(2, 2));
     behaviours::LateAnswerWatch watch;
     LoopbackServer quick(behaviours::Answer, "127.0.0.6");
     LoopbackServer late(behaviours::AnswerLateUnlessClosed(5000, watch), "127.0.0.7");

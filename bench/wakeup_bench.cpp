@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/network_session.h"
 #include "probe/probe_request.h"
 
 namespace {
@@ -68,8 +69,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: wakeup_bench address count\n");
         return 2;
     }
-    WSADATA data;
-    WSAStartup(MAKEWORD(1, 1), &data);
+    NetworkSession network(MAKEWORD(1, 1));
     const int count = atoi(argv[2]);
     const struct {
         Wait wait;
@@ -87,6 +87,5 @@ int main(int argc, char** argv)
         }
         printf("%s %.2f\n", w.name, done ? total / done : -1.0);
     }
-    WSACleanup();
     return 0;
 }

@@ -18,12 +18,12 @@ bool PathExists(const Text& path)
 
 } // namespace
 
-void AppendLogFileLine(const Text& text, const Text& path)
+void PrependLogFileLine(const Text& text, const Text& path)
 {
-    AppendLogFileLine(text, path, [](HANDLE file, const Text& line) { return InsertTextLine(file, line); });
+    PrependLogFileLine(text, path, [](HANDLE file, const Text& line) { return InsertTextLine(file, line); });
 }
 
-void AppendLogFileLine(const Text& text, const Text& path, const LineInserter& insert)
+void PrependLogFileLine(const Text& text, const Text& path, const LineInserter& insert)
 {
     if (!PathExists(path)) {
         UniqueHandle created(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

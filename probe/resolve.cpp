@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "common/network_session.h"
+
 Text DottedIPv4Text(const unsigned char bytes[4])
 {
     Text text;
@@ -19,8 +21,9 @@ Text DottedIPv4Text(const unsigned char bytes[4])
 
 Text ResolveHostToIPv4Text(const Text& address)
 {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(1, 1), &data) != 0)
+    // Our own start-up beside the process-wide one, which keeps the network alive.
+    NetworkSession session(MAKEWORD(1, 1));
+    if (!session.Started())
         return Text();
     Text result;
     if (const hostent* entry = gethostbyname(address.c_str())) {
@@ -29,7 +32,5 @@ Text ResolveHostToIPv4Text(const Text& address)
         if (copy.h_addr_list && copy.h_addr_list[0])
             result = DottedIPv4Text(reinterpret_cast<const unsigned char*>(copy.h_addr_list[0]));
     }
-    // The process-wide start-up keeps the network alive; this only balances our own.
-    WSACleanup();
     return result;
 }

@@ -68,7 +68,7 @@ TEST(FormatDateTime, DropsTrailingZeroTimeParts)
 
 TEST_F(LogFileTest, CreatesTheFileWithOneLine)
 {
-    AppendLogFileLine("连接失败", path_);
+    PrependLogFileLine("连接失败", path_);
     std::string content = ReadWholeFile(path_);
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(content, stamp, text)) << content;
@@ -81,7 +81,7 @@ TEST_F(LogFileTest, TheStampIsTheLocalTimeNow)
 {
     SYSTEMTIME before;
     GetLocalTime(&before);
-    AppendLogFileLine("x", path_);
+    PrependLogFileLine("x", path_);
     SYSTEMTIME after;
     GetLocalTime(&after);
     std::string stamp, text;
@@ -95,7 +95,7 @@ TEST_F(LogFileTest, TheStampIsTheLocalTimeNow)
 TEST_F(LogFileTest, AnEmptyExistingFileGetsOneLine)
 {
     ASSERT_TRUE(WriteWholeFile(path_, ""));
-    AppendLogFileLine("", path_);
+    PrependLogFileLine("", path_);
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(ReadWholeFile(path_), stamp, text));
     EXPECT_EQ(text, "");
@@ -105,8 +105,8 @@ TEST_F(LogFileTest, NewLinesGoInFrontOfAFileLargerThanOneBlock)
 {
     const std::string old = Pattern(3 * 4096 + 123);
     ASSERT_TRUE(WriteWholeFile(path_, old));
-    AppendLogFileLine("first", path_);
-    AppendLogFileLine("second", path_);
+    PrependLogFileLine("first", path_);
+    PrependLogFileLine("second", path_);
     std::string content = ReadWholeFile(path_);
     size_t firstEnd = content.find("\r\n") + 2;
     size_t secondEnd = content.find("\r\n", firstEnd) + 2;
@@ -131,30 +131,30 @@ TEST_F(LogFileTest, ObstaclesLoseTheLineSilentlyAndTheNextLineWorks)
     if (!readOnlyEnforced)
         CloseHandle(probe);
     if (readOnlyEnforced) {
-        AppendLogFileLine("lost", path_);
+        PrependLogFileLine("lost", path_);
         EXPECT_EQ(ReadWholeFile(path_), old);
     }
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    AppendLogFileLine("kept", path_);
+    PrependLogFileLine("kept", path_);
     EXPECT_NE(ReadWholeFile(path_).find("   kept\r\n" + old), std::string::npos);
 
     // A file another program holds open without sharing.
     ASSERT_TRUE(WriteWholeFile(path_, old));
     HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    AppendLogFileLine("lost", path_);
+    PrependLogFileLine("lost", path_);
     CloseHandle(held);
     EXPECT_EQ(ReadWholeFile(path_), old);
-    AppendLogFileLine("kept", path_);
+    PrependLogFileLine("kept", path_);
     EXPECT_NE(ReadWholeFile(path_).find("   kept\r\n" + old), std::string::npos);
 
     // A directory of that name.
     DeleteFileA(path_.c_str());
     ASSERT_TRUE(CreateDirectoryA(path_.c_str(), nullptr));
-    AppendLogFileLine("lost", path_);
+    PrependLogFileLine("lost", path_);
     EXPECT_NE(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     RemoveDirectoryA(path_.c_str());
-    AppendLogFileLine("kept", path_);
+    PrependLogFileLine("kept", path_);
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(ReadWholeFile(path_), stamp, text));
     EXPECT_EQ(text, "kept");
@@ -214,7 +214,7 @@ TEST_F(LogFileTest, AReaderThatSharesTheFileNeitherBlocksTheLineNorIsBlockedByIt
     const bool readerBegan = WaitForSingleObject(ready.Get(), 10000) == WAIT_OBJECT_0;
     bool readerCameIn = false;
     if (readerBegan) {
-        AppendLogFileLine("shared", path_, [&](HANDLE file, const Text& line) {
+        PrependLogFileLine("shared", path_, [&](HANDLE file, const Text& line) {
             PausedMidMove access(file, [&] {
                 SetEvent(moving.Get());
                 readerCameIn = WaitForSingleObject(readDuringMove.Get(), 10000) == WAIT_OBJECT_0;
@@ -245,9 +245,9 @@ TEST_F(LogFileTest, AReaderThatSharesTheFileNeitherBlocksTheLineNorIsBlockedByIt
 
 TEST_F(LogFileTest, ADeletedFileStartsAgainWithTheNextLine)
 {
-    AppendLogFileLine("one", path_);
+    PrependLogFileLine("one", path_);
     DeleteFileA(path_.c_str());
-    AppendLogFileLine("two", path_);
+    PrependLogFileLine("two", path_);
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(ReadWholeFile(path_), stamp, text));
     EXPECT_EQ(text, "two");
@@ -345,7 +345,7 @@ TEST_F(LogFileTest, AFileLargerThanOneStepMovesWhole)
 {
     const std::string old = Pattern(2 * kInsertStep + 777);
     ASSERT_TRUE(WriteWholeFile(path_, old));
-    AppendLogFileLine("big", path_);
+    PrependLogFileLine("big", path_);
     const std::string content = ReadWholeFile(path_);
     std::string stamp, text;
     ASSERT_TRUE(SplitLine(content.substr(0, content.find("\r\n") + 2), stamp, text));
@@ -412,11 +412,11 @@ TEST(LogFileOnAFullDisk, TheLineThatDoesNotFitLeavesTheFileAsItWas)
     CloseHandle(fill);
     ASSERT_TRUE(full) << "the small disk never filled up";
 
-    AppendLogFileLine("this line finds no room", path);
+    PrependLogFileLine("this line finds no room", path);
     EXPECT_TRUE(ReadWholeFile(path) == old) << "the file changed on a full disk";
 
     DeleteFileA(filler.c_str());
-    AppendLogFileLine("room again", path);
+    PrependLogFileLine("room again", path);
     std::string content = ReadWholeFile(path);
     EXPECT_NE(content.find("   room again\r\n"), std::string::npos);
     EXPECT_TRUE(content.substr(content.find("\r\n") + 2) == old);

@@ -12,7 +12,6 @@
 #include "app/application.h"
 #include "app/window_text.h"
 #include "common/program_texts.h"
-#include "common/run_directory.h"
 #include "probe/web_probe.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/pump.h"
@@ -342,8 +341,7 @@ TEST(StartupProbesSeen, AreThreeProbesOfTheAddressBoxTextMadeBeforeTheWindowIsSh
         HWND window = FindWindowA("QuorvexPingMain", nullptr);
         visibleDuringAProbe += window && IsWindowVisible(window);
         results.push_back(ProbeWebAccess(address));
-    });
-    InitRunDirectory();
+    }, LogFilePath());
     DeleteFileA(LogFilePath().c_str());
     ASSERT_TRUE(app.Open(GetModuleHandleA(nullptr)));
     EXPECT_EQ(addresses, std::vector<std::string>(3, texts::kProbeHost)) << "the address box's text, unchanged";

@@ -11,20 +11,13 @@ namespace {
 // The test thread's own choice, set by the program under test while it is open.
 Application* g_pumped = nullptr;
 
+// A WM_QUIT stays queued: tests look for it.
 void ServeQueue()
 {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // Put it back: tests look for it.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        if (g_pumped)
-            g_pumped->Deliver(message);
-        else
-            DeliverMessage(message);
-    }
+    if (g_pumped)
+        ServePendingMessages([](const MSG& message) { return g_pumped->Filter(message); });
+    else
+        ServePendingMessages();
 }
 
 } // namespace

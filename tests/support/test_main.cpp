@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/network_session.h"
+
 int main(int argc, char** argv)
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
+    NetworkSession network(MAKEWORD(2, 2));
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    WSACleanup();
-    return result;
+    return RUN_ALL_TESTS();
 }

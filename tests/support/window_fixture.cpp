@@ -3,13 +3,11 @@
 #include "tests/support/window_fixture.h"
 
 #include "app/window_text.h"
-#include "common/run_directory.h"
 #include "common/program_texts.h"
 #include "tests/support/pump.h"
 
-ProgramUnderTest::ProgramUnderTest()
+ProgramUnderTest::ProgramUnderTest() : app_(nullptr, LogFilePath())
 {
-    InitRunDirectory();
     DeleteFileA(LogFilePath().c_str());
     if (!app_.Open(GetModuleHandleA(nullptr)))
         return;
@@ -51,7 +49,13 @@ std::string MainWindowFixture::Text(HWND window)
 
 std::string LogFilePath()
 {
-    return GetRunDirectory() + texts::kLogFileName;
+    // A folder of this test program's own beside it, so that programs run side by side share no file.
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string folder = module;
+    folder = folder.substr(0, folder.rfind('.')) + ".files";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + texts::kLogFileName;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 
 // One opened program: a fresh log file, its window in the foreground with the
 // focus in the log box, and the test's pump applying its keyboard rules.
-// The log file of the test program, in its own folder.
+// The log file of the test program's runs, in a folder of that program's own.
 std::string LogFilePath();
 
 class ProgramUnderTest {

@@ -1,5 +1,0 @@
-// Windows Sockets start-up and clean-up for the whole process.
-#pragma once
-
-void StartNetwork();
-void StopNetwork();
