@@ -1,12 +1,12 @@
 // An edit control draws its single line at the top of its client area, so the
 // client area itself is moved: WM_NCCALCSIZE shrinks it, WM_NCPAINT fills the rest.
+// The edit's own procedure is kept in its user data, where every window of the
+// program keeps its state.
 #include "app/centred_edit.h"
 
 #include "common/gdi_guards.h"
 
 namespace {
-
-constexpr char kOriginalProc[] = "QuorvexEditProc";
 
 int LineHeight(HWND edit)
 {
@@ -42,7 +42,7 @@ void PaintBands(HWND edit)
 
 LRESULT CALLBACK CentredEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropA(edit, kOriginalProc));
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_USERDATA));
     switch (message) {
     case WM_NCCALCSIZE: {
         LRESULT result = CallWindowProcA(original, edit, message, wParam, lParam);
@@ -67,7 +67,7 @@ LRESULT CALLBACK CentredEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_NCDESTROY:
         SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(edit, kOriginalProc);
+        SetWindowLongPtrA(edit, GWLP_USERDATA, 0);
         return CallWindowProcA(original, edit, message, wParam, lParam);
     }
     return CallWindowProcA(original, edit, message, wParam, lParam);
@@ -77,6 +77,7 @@ LRESULT CALLBACK CentredEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
 
 void CentreTextLine(HWND edit)
 {
-    LONG_PTR original = SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CentredEditProc));
-    SetPropA(edit, kOriginalProc, reinterpret_cast<HANDLE>(original));
+    // The old procedure is in place before the first message reaches the new one.
+    SetWindowLongPtrA(edit, GWLP_USERDATA, GetWindowLongPtrA(edit, GWLP_WNDPROC));
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CentredEditProc));
 }

@@ -1,6 +1,6 @@
 // Device contexts and the objects selected into them, each handed back on
-// every path: a DC a window lent (GetDC, GetWindowDC), a paint session
-// (BeginPaint) and one object selected for the guard's lifetime.
+// every path: a DC a window lent (GetDC, GetWindowDC), a memory DC of one's
+// own, a paint session (BeginPaint) and one object selected for the guard's lifetime.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,23 @@ public:
 
 private:
     HWND window_;
+    HDC dc_;
+};
+
+// CreateCompatibleDC ... DeleteDC.
+class MemoryDc {
+public:
+    MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
+    ~MemoryDc()
+    {
+        if (dc_)
+            DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
     HDC dc_;
 };
 

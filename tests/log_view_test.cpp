@@ -5,6 +5,7 @@
 
 #include "app/log_view.h"
 #include "app/window_text.h"
+#include "common/unique_handle.h"
 #include "tests/support/box_text.h"
 #include "tests/support/pump.h"
 
@@ -127,12 +128,10 @@ TEST_F(LogViewTest, WithoutAWindowNothingIsSent)
 TEST_F(LogViewTest, AppendsFromAnotherThreadReachTheBox)
 {
     // The worker appends while this thread serves messages, as the UI thread does.
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    AppendJob job{&view_, done};
-    HANDLE thread = CreateThread(nullptr, 0, AppendTwenty, &job, 0, nullptr);
-    EXPECT_TRUE(PumpUntil([done] { return WaitForSingleObject(done, 0) == WAIT_OBJECT_0; }, 10000));
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-    CloseHandle(done);
+    UniqueHandle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    AppendJob job{&view_, done.Get()};
+    UniqueHandle thread(CreateThread(nullptr, 0, AppendTwenty, &job, 0, nullptr));
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(done.Get(), 0) == WAIT_OBJECT_0; }, 10000));
+    WaitForSingleObject(thread.Get(), 5000);
     EXPECT_EQ(view_.GetTextLength(), 20 * 6);
 }

@@ -125,11 +125,8 @@ TEST_F(LogFileTest, ObstaclesLoseTheLineSilentlyAndTheNextLineWorks)
     // root's opens ignore; where it is not enforced there is nothing to test.
     ASSERT_TRUE(WriteWholeFile(path_, old));
     SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY);
-    HANDLE probe = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    bool readOnlyEnforced = probe == INVALID_HANDLE_VALUE;
-    if (!readOnlyEnforced)
-        CloseHandle(probe);
+    const bool readOnlyEnforced = !UniqueHandle(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                            nullptr, OPEN_EXISTING, 0, nullptr)).IsValid();
     if (readOnlyEnforced) {
         PrependLogFileLine("lost", path_);
         EXPECT_EQ(ReadWholeFile(path_), old);
@@ -140,10 +137,11 @@ TEST_F(LogFileTest, ObstaclesLoseTheLineSilentlyAndTheNextLineWorks)
 
     // A file another program holds open without sharing.
     ASSERT_TRUE(WriteWholeFile(path_, old));
-    HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    PrependLogFileLine("lost", path_);
-    CloseHandle(held);
+    {
+        UniqueHandle held(CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held.IsValid());
+        PrependLogFileLine("lost", path_);
+    }
     EXPECT_EQ(ReadWholeFile(path_), old);
     PrependLogFileLine("kept", path_);
     EXPECT_NE(ReadWholeFile(path_).find("   kept\r\n" + old), std::string::npos);
@@ -291,16 +289,15 @@ struct InsertOutcome {
 InsertOutcome InsertWithFailure(const std::string& path, int64_t at, int failRead, int failWrite,
                                 size_t step = kInsertStep)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    FailingFile access(file, failRead, failWrite);
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    FailingFile access(file.Get(), failRead, failWrite);
     access.Seek(at);
     InsertOutcome outcome;
     outcome.inserted = InsertTextLine(access, "a line that must not damage the file", step);
     access.Position(outcome.position);
     outcome.reads = access.Reads();
     outcome.writes = access.Writes();
-    CloseHandle(file);
     return outcome;
 }
 
@@ -368,9 +365,9 @@ TEST_F(LogFileTest, PositionsBeyondTwoGibibytesStayWhereTheyAre)
     const int64_t length = (int64_t(1) << 31) + 9000;
     const int64_t at = (int64_t(1) << 31) + 1000;
     const std::string tail = Pattern(5000);
-    HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    Win32FileAccess access(file);
+    UniqueHandle file(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file.IsValid());
+    Win32FileAccess access(file.Get());
     ASSERT_TRUE(access.WriteAt(length - 5000, tail.data(), 5000)); // the rest stays a hole
     ASSERT_TRUE(access.Seek(at));
     ASSERT_TRUE(InsertTextLine(access, "beyond"));
@@ -385,7 +382,6 @@ TEST_F(LogFileTest, PositionsBeyondTwoGibibytesStayWhereTheyAre)
     EXPECT_EQ(around.substr(0, 8), "beyond\r\n");
     EXPECT_EQ(around.substr(8, 3000), std::string(3000, '\0'));
     EXPECT_TRUE(around.substr(3008) == tail);
-    CloseHandle(file);
 }
 
 // A file system with no room left: the line that does not fit leaves the file as it was.
@@ -402,14 +398,15 @@ TEST(LogFileOnAFullDisk, TheLineThatDoesNotFitLeavesTheFileAsItWas)
     // Whole pages, so the file has no slack at its end for the new line to slip into.
     const std::string old = Pattern(4 * 4096);
     ASSERT_TRUE(WriteWholeFile(path, old));
-    HANDLE fill = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(fill, INVALID_HANDLE_VALUE);
-    std::string page(4096, 'f');
-    DWORD written = 0;
     bool full = false;
-    for (int i = 0; i < 64 && !full; ++i)
-        full = !WriteFile(fill, page.data(), 4096, &written, nullptr) || written != 4096;
-    CloseHandle(fill);
+    {
+        UniqueHandle fill(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(fill.IsValid());
+        std::string page(4096, 'f');
+        DWORD written = 0;
+        for (int i = 0; i < 64 && !full; ++i)
+            full = !WriteFile(fill.Get(), page.data(), 4096, &written, nullptr) || written != 4096;
+    }
     ASSERT_TRUE(full) << "the small disk never filled up";
 
     PrependLogFileLine("this line finds no room", path);

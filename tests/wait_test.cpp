@@ -5,6 +5,7 @@
 
 #include "app/wait.h"
 #include "app/window_class.h"
+#include "common/unique_handle.h"
 
 namespace {
 
@@ -42,16 +43,17 @@ DWORD WINAPI AfterDelay(void* parameter)
     return 0;
 }
 
-HANDLE StartDelayed(Delayed& job)
-{
-    return CreateThread(nullptr, 0, AfterDelay, &job, 0, nullptr);
-}
+// Runs the job on a thread of its own, which is waited for however the test ends.
+class DelayedJob {
+public:
+    explicit DelayedJob(Delayed job) : job_(job), thread_(CreateThread(nullptr, 0, AfterDelay, &job_, 0, nullptr)) {}
+    ~DelayedJob() { Finish(); }
+    void Finish() { WaitForSingleObject(thread_.Get(), 5000); }
 
-void Finish(HANDLE thread)
-{
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-}
+private:
+    Delayed job_;
+    UniqueHandle thread_;
+};
 
 } // namespace
 
@@ -97,8 +99,7 @@ TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
     ASSERT_NE(window, nullptr);
 
     g_served = 0;
-    Delayed job{50, window, nullptr};
-    HANDLE poster = StartDelayed(job);
+    DelayedJob poster({50, window, nullptr});
     PostQuitMessage(3);
     const uint64_t cpuBefore = ThreadCpu100ns();
     DWORD start = GetTickCount();
@@ -106,7 +107,7 @@ TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
     EXPECT_GE(GetTickCount() - start, 485u) << "a queued WM_QUIT must not end the wait";
     const uint64_t cpu = ThreadCpu100ns() - cpuBefore;
     EXPECT_LT(cpu, kSpinCpu100ns) << "a queued WM_QUIT made the wait spin: " << cpu / 10000 << " ms of processor time";
-    Finish(poster);
+    poster.Finish();
     EXPECT_EQ(g_served, 1);
 
     MSG quit;
@@ -117,12 +118,9 @@ TEST(WaitWithMessages, ServesPostedMessagesAndLeavesQuitQueued)
 
 TEST(WaitWithMessages, AStopEndsTheWaitAtOnce)
 {
-    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    Delayed job{100, nullptr, stop};
-    HANDLE signaller = StartDelayed(job);
+    UniqueHandle stop(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    DelayedJob signaller({100, nullptr, stop.Get()});
     DWORD start = GetTickCount();
-    EXPECT_FALSE(WaitWithMessages(10000, 0, stop));
+    EXPECT_FALSE(WaitWithMessages(10000, 0, stop.Get()));
     EXPECT_LT(GetTickCount() - start, 1000u);
-    Finish(signaller);
-    CloseHandle(stop);
 }

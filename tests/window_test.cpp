@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/window_text.h"
+#include "common/gdi_guards.h"
 #include "common/program_texts.h"
 #include "probe/web_probe.h"
 #include "tests/support/loopback_server.h"
@@ -151,7 +152,8 @@ TEST_F(TheMainWindow, AnswersEachBoxsColourRequest)
         {kAddress, WM_CTLCOLOREDIT, RGB(0, 0, 0), RGB(255, 255, 255)},
         {kAddress, WM_CTLCOLORSTATIC, RGB(0, 0, 0), RGB(255, 255, 255)},
     };
-    HDC dc = CreateCompatibleDC(nullptr);
+    MemoryDc memory;
+    const HDC dc = memory.Get();
     for (const auto& c : cases) {
         SetTextColor(dc, RGB(1, 2, 3));
         SetBkColor(dc, RGB(4, 5, 6));
@@ -164,17 +166,16 @@ TEST_F(TheMainWindow, AnswersEachBoxsColourRequest)
         EXPECT_EQ(GetTextColor(dc), c.text) << c.control;
         EXPECT_EQ(GetBkColor(dc), c.background) << c.control;
     }
-    DeleteDC(dc);
 }
 
 TEST_F(TheMainWindow, SingleLineBoxesCentreTheirLine)
 {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    {
+        WindowDc dc(window_);
+        SelectedObject font(dc.Get(), GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetricsA(dc.Get(), &metrics);
+    }
     for (Control c : {kAddress, kInterval}) {
         HWND box = ControlHandle(c);
         RECT client, outer;
