@@ -1,6 +1,7 @@
 // The log box's append alone, in a program that is nothing but a window with
 // an edit box like the log box: what each of the append's messages costs the
-// platform itself, on an empty box and on one near the program's 50000 bytes.
+// platform itself, on an empty box and on one near the program's 50000 bytes;
+// last, with the box's redraw off, to tell the control's own work from its painting.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,7 +31,9 @@ int main()
     const int kAppends = 100;
     printf("| box holds | length query | EM_SETSEL | EM_REPLACESEL | EM_SETSEL | EM_SCROLLCARET | ms an append |\n");
     printf("|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (int fill : {0, 45000}) {
+    for (int fill : {0, 45000, -45000}) {
+        const bool quiet = fill < 0;
+        fill = quiet ? -fill : fill;
         std::string text;
         while (static_cast<int>(text.size()) < fill)
             text += line;
@@ -46,7 +49,11 @@ int main()
             t[1] = ReadCounter();
             SendMessageA(box, EM_SETSEL, length, length);
             t[2] = ReadCounter();
+            if (quiet)
+                SendMessageA(box, WM_SETREDRAW, FALSE, 0);
             SendMessageA(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+            if (quiet)
+                SendMessageA(box, WM_SETREDRAW, TRUE, 0);
             t[3] = ReadCounter();
             SendMessageA(box, EM_SETSEL, length, length);
             t[4] = ReadCounter();
@@ -55,7 +62,7 @@ int main()
             for (int step = 0; step < 5; ++step)
                 spent[step] += Ms(t[step], t[step + 1]) / kAppends;
         }
-        printf("| %6d bytes | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", fill, spent[0], spent[1], spent[2], spent[3],
+        printf("| %6d bytes%s | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", fill, quiet ? ", redraw off" : "", spent[0], spent[1], spent[2], spent[3],
                spent[4], spent[0] + spent[1] + spent[2] + spent[3] + spent[4]);
     }
     DestroyWindow(top);
