@@ -9,3 +9,10 @@ using Text = std::string;
 
 // Writes a signed 32-bit value the way wsprintfA writes "%d".
 Text IntegerToText(int32_t value);
+
+// Reads back, at text[at], what IntegerToText writes: an optional "-", then
+// digits, the value within 32 bits. On success at moves past it.
+bool TakeInteger(const Text& text, size_t& at, int32_t& value);
+
+// Reads the literal word at text[at]; on success at moves past it.
+bool TakeWord(const Text& text, size_t& at, const char* word);

@@ -14,4 +14,8 @@ struct LocalDateTime {
 
 Text FormatDateTime(const LocalDateTime& when);
 
+// Reads back a stamp FormatDateTime wrote at the start of text: the time parts
+// it left out are 0. Returns the stamp's length in bytes, 0 when there is none.
+size_t ParseDateTime(const Text& text, LocalDateTime& when);
+
 LocalDateTime CurrentLocalDateTime();

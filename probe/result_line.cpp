@@ -28,3 +28,22 @@ Text SuccessLine(const Text& connectPart, int32_t receiveMs, int32_t byteCount)
     return connectPart + texts::kReceiveDelay + IntegerToText(receiveMs) + texts::kReceiveLength +
            IntegerToText(byteCount);
 }
+
+bool ParseResultLine(const Text& line, ResultFields& fields)
+{
+    fields = ResultFields();
+    if (line == texts::kConnectFailed)
+        return true;
+    size_t at = 0;
+    if (!TakeWord(line, at, texts::kConnectDelay) || !TakeInteger(line, at, fields.connectMs) ||
+        !TakeWord(line, at, texts::kMs))
+        return false;
+    const Text rest = line.substr(at);
+    if (rest == texts::kSendFailed || rest == texts::kReceiveFailed) {
+        fields.kind = rest == texts::kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
+        return true;
+    }
+    fields.kind = ResultFields::kSuccess;
+    return TakeWord(line, at, texts::kReceiveDelay) && TakeInteger(line, at, fields.receiveMs) &&
+           TakeWord(line, at, texts::kReceiveLength) && TakeInteger(line, at, fields.bytes) && at == line.size();
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Includes run one way between the program's folders: common/ below probe/
 and logfile/ (which stand side by side and include neither the other), those
-below app/, and app/ below the entry point app/main.cpp. Within a folder any
+below app/ and report/ (the log report, beside app/ and apart from it), and
+app/ below the entry point app/main.cpp. Within a folder any
 include goes, but no file may come back to itself through its includes.
 
 Usage: include_order_check.py REPOSITORY-ROOT
@@ -13,7 +14,7 @@ import os
 import re
 import sys
 
-FOLDERS = {"common": 0, "probe": 1, "logfile": 1, "app": 2}
+FOLDERS = {"common": 0, "probe": 1, "logfile": 1, "app": 2, "report": 2}
 ENTRY = "app/main.cpp"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -1,0 +1,42 @@
+// Reads the program's log back, as the program writes it: code page 936 lines
+// ending in CR LF, newest first, each a stamp, three spaces and a result line.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "common/text.h"
+#include "logfile/timestamp.h"
+#include "probe/result_line.h"
+
+struct LogEntry {
+    LocalDateTime when;
+    ResultFields result;
+};
+
+// One line without its CR LF; false when it is not a line of the log.
+bool ParseLogLine(const Text& line, LogEntry& entry);
+
+// Seconds since 1 January 1970 of a local date and time, read as it stands
+// (the log keeps no time zone): for ordering, spans and slots only.
+int64_t SecondsOf(const LocalDateTime& when);
+
+struct ReadOutcome {
+    bool opened = false;
+    int64_t bytes = 0;   // the file's size when it was opened
+    int64_t skipped = 0; // lines that are not lines of the log, a last line cut short among them
+};
+
+// Streams the file in large blocks with memory that does not grow with it,
+// calling entry for each line of the log in file order (newest first) and
+// progress now and then with the bytes read so far. The file is opened for
+// reading only, sharing reading, writing and deletion, as the program that
+// may be writing it at the same moment shares it.
+ReadOutcome ReadLogFile(const Text& path, const std::function<void(const LogEntry&)>& entry,
+                        const std::function<void(int64_t read, int64_t total)>& progress = nullptr);
+
+// The times of the newest and the oldest line of the log, from the file's
+// head and tail alone; false when either holds no line of the log.
+bool EndTimes(const Text& path, LocalDateTime& oldest, LocalDateTime& newest);

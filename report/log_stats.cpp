@@ -1,0 +1,113 @@
+// The file runs newest first, so a stretch of failures is met at its newest
+// line and ends at its oldest; the chart's slots run oldest first.
+#include "report/log_stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int64_t RankOf(int64_t total, double fraction)
+{
+    return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(fraction * static_cast<double>(total))));
+}
+
+} // namespace
+
+int32_t Histogram::Percentile(double fraction) const
+{
+    const int64_t rank = RankOf(total_, fraction);
+    int64_t seen = 0;
+    for (const auto& value : counts_) {
+        seen += value.second;
+        if (seen >= rank)
+            return value.first;
+    }
+    return 0;
+}
+
+int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction) const
+{
+    int64_t total = 0;
+    for (uint32_t count : buckets)
+        total += count;
+    if (total == 0)
+        return -1;
+    const int64_t rank = RankOf(total, fraction);
+    int64_t seen = 0;
+    for (int ms = 0; ms < kBuckets; ++ms) {
+        seen += buckets[ms];
+        if (seen >= rank)
+            return ms;
+    }
+    return kBuckets - 1;
+}
+
+LogStats::LogStats(const LocalDateTime& oldest, const LocalDateTime& newest, int slots)
+    : slots_(static_cast<size_t>(std::max(1, slots))), chartStart_(SecondsOf(oldest))
+{
+    const int64_t span = std::max<int64_t>(1, SecondsOf(newest) - chartStart_ + 1);
+    slotSeconds_ = (span + static_cast<int64_t>(slots_.size()) - 1) / static_cast<int64_t>(slots_.size());
+    for (Slot& slot : slots_) {
+        slot.connect.assign(Slot::kBuckets, 0);
+        slot.receive.assign(Slot::kBuckets, 0);
+    }
+}
+
+void LogStats::Add(const LogEntry& entry)
+{
+    const ResultFields& r = entry.result;
+    const bool failed = r.kind != ResultFields::kSuccess;
+    const int64_t seconds = SecondsOf(entry.when);
+    ++probes_;
+    if (seconds < oldestSeconds_)
+        oldestSeconds_ = seconds, oldest_ = entry.when;
+    if (seconds > newestSeconds_)
+        newestSeconds_ = seconds, newest_ = entry.when;
+
+    HourRow& hour = hours_[entry.when.hour];
+    ++hour.probes;
+    // A clock set back or forward leaves lines outside the span: they count in its end slots.
+    const int64_t index = std::clamp<int64_t>((seconds - chartStart_) / slotSeconds_, 0,
+                                              static_cast<int64_t>(slots_.size()) - 1);
+    Slot& slot = slots_[static_cast<size_t>(index)];
+    ++slot.probes;
+    if (r.kind != ResultFields::kConnectFailed) {
+        connect_.Add(r.connectMs);
+        hour.connect.Add(r.connectMs);
+        ++slot.connect[std::clamp<int32_t>(r.connectMs, 0, Slot::kBuckets - 1)];
+    }
+    if (!failed) {
+        receive_.Add(r.receiveMs);
+        hour.receive.Add(r.receiveMs);
+        ++slot.receive[std::clamp<int32_t>(r.receiveMs, 0, Slot::kBuckets - 1)];
+    }
+    if (failed) {
+        ++failures_[r.kind];
+        ++hour.failures;
+        ++slot.failures;
+        if (open_.probes == 0)
+            open_.to = entry.when;
+        open_.from = entry.when;
+        ++open_.probes;
+    } else if (open_.probes > 0) {
+        Keep(open_);
+        open_ = Outage();
+    }
+}
+
+void LogStats::Finish()
+{
+    if (open_.probes > 0)
+        Keep(open_);
+    open_ = Outage();
+}
+
+void LogStats::Keep(const Outage& outage)
+{
+    outages_.push_back(outage);
+    std::stable_sort(outages_.begin(), outages_.end(),
+                     [](const Outage& a, const Outage& b) { return a.probes > b.probes; });
+    if (outages_.size() > kOutagesKept)
+        outages_.pop_back();
+}
