@@ -1,6 +1,8 @@
 // The number rule lives here, not in wsprintfA, so it can be tested without a window station.
 #include "common/text.h"
 
+#include <algorithm>
+
 Text IntegerToText(int32_t value)
 {
     // Work in 64 bits so that INT32_MIN negates without overflow.
@@ -22,7 +24,7 @@ Text IntegerToText(int32_t value)
     return result;
 }
 
-bool TakeInteger(const Text& text, size_t& at, int32_t& value)
+bool TakeInteger(std::string_view text, size_t& at, int32_t& value)
 {
     size_t i = at;
     const bool negative = i < text.size() && text[i] == '-';
@@ -41,11 +43,10 @@ bool TakeInteger(const Text& text, size_t& at, int32_t& value)
     return true;
 }
 
-bool TakeWord(const Text& text, size_t& at, const char* word)
+bool TakeWord(std::string_view text, size_t& at, std::string_view word)
 {
-    const size_t length = std::char_traits<char>::length(word);
-    if (text.compare(at, length, word) != 0)
+    if (text.substr(std::min(at, text.size()), word.size()) != word)
         return false;
-    at += length;
+    at += word.size();
     return true;
 }

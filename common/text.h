@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using Text = std::string;
 
@@ -12,7 +13,7 @@ Text IntegerToText(int32_t value);
 
 // Reads back, at text[at], what IntegerToText writes: an optional "-", then
 // digits, the value within 32 bits. On success at moves past it.
-bool TakeInteger(const Text& text, size_t& at, int32_t& value);
+bool TakeInteger(std::string_view text, size_t& at, int32_t& value);
 
 // Reads the literal word at text[at]; on success at moves past it.
-bool TakeWord(const Text& text, size_t& at, const char* word);
+bool TakeWord(std::string_view text, size_t& at, std::string_view word);

@@ -28,7 +28,7 @@ LocalDateTime CurrentLocalDateTime()
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
-size_t ParseDateTime(const Text& text, LocalDateTime& when)
+size_t ParseDateTime(std::string_view text, LocalDateTime& when)
 {
     when = {};
     size_t at = 0;

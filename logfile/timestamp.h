@@ -16,6 +16,6 @@ Text FormatDateTime(const LocalDateTime& when);
 
 // Reads back a stamp FormatDateTime wrote at the start of text: the time parts
 // it left out are 0. Returns the stamp's length in bytes, 0 when there is none.
-size_t ParseDateTime(const Text& text, LocalDateTime& when);
+size_t ParseDateTime(std::string_view text, LocalDateTime& when);
 
 LocalDateTime CurrentLocalDateTime();

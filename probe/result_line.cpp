@@ -29,7 +29,7 @@ Text SuccessLine(const Text& connectPart, int32_t receiveMs, int32_t byteCount)
            IntegerToText(byteCount);
 }
 
-bool ParseResultLine(const Text& line, ResultFields& fields)
+bool ParseResultLine(std::string_view line, ResultFields& fields)
 {
     fields = ResultFields();
     if (line == texts::kConnectFailed)
@@ -38,7 +38,7 @@ bool ParseResultLine(const Text& line, ResultFields& fields)
     if (!TakeWord(line, at, texts::kConnectDelay) || !TakeInteger(line, at, fields.connectMs) ||
         !TakeWord(line, at, texts::kMs))
         return false;
-    const Text rest = line.substr(at);
+    const std::string_view rest = line.substr(at);
     if (rest == texts::kSendFailed || rest == texts::kReceiveFailed) {
         fields.kind = rest == texts::kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
         return true;

@@ -21,4 +21,4 @@ struct ResultFields {
 };
 
 // True when the text is exactly one of the four forms above, nothing before or after it.
-bool ParseResultLine(const Text& line, ResultFields& fields);
+bool ParseResultLine(std::string_view line, ResultFields& fields);

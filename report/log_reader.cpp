@@ -3,6 +3,7 @@
 #include "report/log_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,10 +22,10 @@ UniqueHandle OpenShared(const Text& path)
 
 } // namespace
 
-bool ParseLogLine(const Text& line, LogEntry& entry)
+bool ParseLogLine(std::string_view line, LogEntry& entry)
 {
     const size_t stamp = ParseDateTime(line, entry.when);
-    if (stamp == 0 || line.compare(stamp, 3, kGap) != 0)
+    if (stamp == 0 || line.substr(stamp, 3) != kGap)
         return false;
     return ParseResultLine(line.substr(stamp + 3), entry.result);
 }
@@ -62,21 +63,20 @@ ReadOutcome ReadLogFile(const Text& path, const std::function<void(const LogEntr
         if (!ReadFile(file.Get(), block.get(), want, &got, nullptr) || got == 0)
             break;
         read += got;
+        // A line within the block is read where it stands; only one that runs on into the next is copied.
         size_t from = 0;
-        for (size_t i = 0; i < got; ++i) {
-            if (block[i] != '\n')
-                continue;
-            pending.append(block.get() + from, i - from + 1);
-            from = i + 1;
-            if (pending.size() >= 2 && pending[pending.size() - 2] == '\r') {
-                pending.resize(pending.size() - 2);
-                if (ParseLogLine(pending, parsed))
-                    entry(parsed);
-                else
-                    ++outcome.skipped;
-            } else {
-                ++outcome.skipped; // a line feed without its carriage return
+        for (const char* end; (end = static_cast<const char*>(memchr(block.get() + from, '\n', got - from)));) {
+            const size_t at = static_cast<size_t>(end - block.get());
+            std::string_view line(block.get() + from, at - from + 1);
+            if (!pending.empty()) {
+                pending.append(line);
+                line = pending;
             }
+            from = at + 1;
+            if (line.size() >= 2 && line[line.size() - 2] == '\r' && ParseLogLine(line.substr(0, line.size() - 2), parsed))
+                entry(parsed);
+            else
+                ++outcome.skipped; // not a line of the log, or a line feed without its carriage return
             pending.clear();
         }
         pending.append(block.get() + from, got - from);

@@ -17,7 +17,7 @@ struct LogEntry {
 };
 
 // One line without its CR LF; false when it is not a line of the log.
-bool ParseLogLine(const Text& line, LogEntry& entry);
+bool ParseLogLine(std::string_view line, LogEntry& entry);
 
 // Seconds since 1 January 1970 of a local date and time, read as it stands
 // (the log keeps no time zone): for ordering, spans and slots only.

@@ -16,14 +16,32 @@ int64_t RankOf(int64_t total, double fraction)
 
 int32_t Histogram::Percentile(double fraction) const
 {
+    if (total_ == 0)
+        return 0;
     const int64_t rank = RankOf(total_, fraction);
     int64_t seen = 0;
-    for (const auto& value : counts_) {
-        seen += value.second;
-        if (seen >= rank)
-            return value.first;
-    }
+    // In order of value: the negative ones, the table, then the large ones.
+    auto other = others_.begin();
+    for (; other != others_.end() && other->first < 0; ++other)
+        if ((seen += other->second) >= rank)
+            return other->first;
+    for (int32_t ms = 0; ms < kTabled; ++ms)
+        if ((seen += tabled_[ms]) >= rank)
+            return ms;
+    for (; other != others_.end(); ++other)
+        if ((seen += other->second) >= rank)
+            return other->first;
     return 0;
+}
+
+int32_t Histogram::Largest() const
+{
+    if (!others_.empty() && others_.rbegin()->first >= kTabled)
+        return others_.rbegin()->first;
+    for (int32_t ms = kTabled - 1; ms >= 0; --ms)
+        if (tabled_[ms] > 0)
+            return ms;
+    return others_.empty() ? 0 : others_.rbegin()->first;
 }
 
 int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction) const

@@ -9,17 +9,30 @@
 
 #include "report/log_reader.h"
 
-// Whole milliseconds, counted by value: exact percentiles in the room of the distinct values.
+// Whole milliseconds, counted by value: exact percentiles in the room of the
+// distinct values. The usual ones are counted in a table; the rare others
+// (below 0, or a few seconds and more) by value.
 class Histogram {
 public:
-    void Add(int32_t ms) { ++counts_[ms], ++total_; }
+    static constexpr int32_t kTabled = 4096;
+
+    Histogram() : tabled_(kTabled, 0) {}
+    void Add(int32_t ms)
+    {
+        if (ms >= 0 && ms < kTabled)
+            ++tabled_[ms];
+        else
+            ++others_[ms];
+        ++total_;
+    }
     int64_t Count() const { return total_; }
     // The nearest-rank percentile (0 < fraction <= 1); 0 when empty.
     int32_t Percentile(double fraction) const;
-    int32_t Largest() const { return counts_.empty() ? 0 : counts_.rbegin()->first; }
+    int32_t Largest() const;
 
 private:
-    std::map<int32_t, int64_t> counts_;
+    std::vector<int64_t> tabled_;
+    std::map<int32_t, int64_t> others_;
     int64_t total_ = 0;
 };
 

@@ -1,0 +1,81 @@
+// The report's reading of a big log: report_bench PATH MIB makes a log of MIB
+// MiB at PATH as the program would have written it over days (newest first,
+// a second apart, times that vary, a failure now and then), then makes its
+// report and prints the time and the process's peak memory.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/unique_handle.h"
+#include "logfile/timestamp.h"
+#include "probe/counter_clock.h"
+#include "probe/result_line.h"
+#include "report/log_reader.h"
+#include "report/make_report.h"
+
+namespace {
+
+// Civil date back from a count of days since 1970 (the inverse of the report's own count).
+LocalDateTime DateOf(int64_t seconds)
+{
+    const int64_t z = seconds / 86400 + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1), month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int second = static_cast<int>(seconds % 86400);
+    return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day, second / 3600, second / 60 % 60, second % 60};
+}
+
+bool WriteDaysOfLog(const char* path, int64_t bytes)
+{
+    UniqueHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file.IsValid())
+        return false;
+    int64_t seconds = SecondsOf({2026, 12, 16, 6, 50, 25});
+    uint32_t noise = 12345;
+    std::string block;
+    for (int64_t done = 0; done < bytes;) {
+        noise = noise * 1103515245 + 12345;
+        const int32_t connect = 1 + static_cast<int32_t>((noise >> 16) % 40), receive = connect + 5 + (noise >> 8) % 90;
+        const Text result = (noise >> 4) % 500 == 0 ? ConnectFailedLine()
+                                                    : SuccessLine(ConnectPart(connect), receive, 2270);
+        block += FormatDateTime(DateOf(seconds--)) + "   " + result + "\r\n";
+        if (block.size() >= (1 << 20) || done + static_cast<int64_t>(block.size()) >= bytes) {
+            DWORD written = 0;
+            if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
+                return false;
+            done += written;
+            block.clear();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: report_bench PATH MIB\n");
+        return 2;
+    }
+    const int64_t bytes = static_cast<int64_t>(atoi(argv[2])) << 20;
+    if (!WriteDaysOfLog(argv[1], bytes)) {
+        fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    PROCESS_MEMORY_COUNTERS before = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
+    const int64_t start = ReadCounter();
+    const ReportOutcome report = MakeReport(argv[1], nullptr);
+    const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
+    PROCESS_MEMORY_COUNTERS memory = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    printf("| %6s MiB | %10lld | %8.2f s | %8.1f MiB | %8.1f MiB |\n", argv[2], static_cast<long long>(report.probes),
+           seconds, memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
+    DeleteFileA(report.htmlPath.c_str());
+    return report.written ? 0 : 1;
+}
