@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kChartWidth = 1000, kChartHeight = 300;
+// Failures are marked in a strip along the foot of the chart, as tall as their share of a slot's probes.
+constexpr int kFailureStrip = 60;
 
 std::string Number(double value, int decimals = 0)
 {
@@ -73,13 +75,15 @@ std::string Chart(const LogStats& stats)
         top = std::max({top, s.Percentile(s.connect, 0.9), s.Percentile(s.receive, 0.9)});
     std::string svg = "<svg viewBox=\"0 0 " + Number(kChartWidth) + " " + Number(kChartHeight + 20) +
                       "\" preserveAspectRatio=\"none\" role=\"img\">\n";
-    // A red bar for each slot with failures, as tall as their share of its probes.
+    const double width = std::max(1.0, static_cast<double>(kChartWidth) / static_cast<double>(slots.size()) - 1);
     for (size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].failures == 0)
             continue;
-        const double height = kChartHeight * static_cast<double>(slots[i].failures) / static_cast<double>(slots[i].probes);
-        svg += "<rect class=\"failures\" x=\"" + Number(X(i, slots.size()) - 2, 1) + "\" y=\"" +
-               Number(kChartHeight - height, 1) + "\" width=\"4\" height=\"" + Number(height, 1) + "\"/>\n";
+        const double height =
+            kFailureStrip * static_cast<double>(slots[i].failures) / static_cast<double>(slots[i].probes);
+        svg += "<rect class=\"failures\" x=\"" + Number(X(i, slots.size()) - width / 2, 1) + "\" y=\"" +
+               Number(kChartHeight - height, 1) + "\" width=\"" + Number(width, 1) + "\" height=\"" +
+               Number(height, 1) + "\"/>\n";
     }
     const struct {
         const char* name;

@@ -62,9 +62,11 @@ int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction) 
 }
 
 LogStats::LogStats(const LocalDateTime& oldest, const LocalDateTime& newest, int slots)
-    : slots_(static_cast<size_t>(std::max(1, slots))), chartStart_(SecondsOf(oldest))
+    : chartStart_(SecondsOf(oldest))
 {
+    // No slot shorter than the stamps' own second, so a short log still fills the chart.
     const int64_t span = std::max<int64_t>(1, SecondsOf(newest) - chartStart_ + 1);
+    slots_.resize(static_cast<size_t>(std::clamp<int64_t>(span, 1, std::max(1, slots))));
     slotSeconds_ = (span + static_cast<int64_t>(slots_.size()) - 1) / static_cast<int64_t>(slots_.size());
     for (Slot& slot : slots_) {
         slot.connect.assign(Slot::kBuckets, 0);
