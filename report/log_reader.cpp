@@ -12,6 +12,9 @@
 namespace {
 
 constexpr DWORD kBlock = 1 << 20;
+// Far longer than any line of the log: what runs on past it is skipped unread,
+// so a file without line ends cannot make the reader hold it all.
+constexpr size_t kLongestLine = 4096;
 constexpr char kGap[] = "   ";
 
 UniqueHandle OpenShared(const Text& path)
@@ -53,7 +56,8 @@ ReadOutcome ReadLogFile(const Text& path, const std::function<void(const LogEntr
     outcome.opened = true;
     outcome.bytes = size.QuadPart;
     std::unique_ptr<char[]> block(new char[kBlock]);
-    Text pending; // a line begun in one block and ended in the next
+    Text pending;          // a line begun in one block and ended in the next
+    bool overlong = false; // the line under way has run past kLongestLine
     int64_t read = 0;
     LogEntry parsed;
     // Only the bytes there were at the opening: lines the program puts in front meanwhile move the rest.
@@ -68,6 +72,12 @@ ReadOutcome ReadLogFile(const Text& path, const std::function<void(const LogEntr
         for (const char* end; (end = static_cast<const char*>(memchr(block.get() + from, '\n', got - from)));) {
             const size_t at = static_cast<size_t>(end - block.get());
             std::string_view line(block.get() + from, at - from + 1);
+            if (overlong) {
+                ++outcome.skipped;
+                overlong = false;
+                from = at + 1;
+                continue;
+            }
             if (!pending.empty()) {
                 pending.append(line);
                 line = pending;
@@ -79,11 +89,15 @@ ReadOutcome ReadLogFile(const Text& path, const std::function<void(const LogEntr
                 ++outcome.skipped; // not a line of the log, or a line feed without its carriage return
             pending.clear();
         }
-        pending.append(block.get() + from, got - from);
+        pending.append(block.get() + from, std::min<size_t>(got - from, kLongestLine + 1));
+        if (pending.size() > kLongestLine) {
+            pending.clear();
+            overlong = true;
+        }
         if (progress)
             progress(read, outcome.bytes);
     }
-    if (!pending.empty())
+    if (!pending.empty() || overlong)
         ++outcome.skipped; // the last line, cut short
     return outcome;
 }

@@ -147,6 +147,19 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     EXPECT_EQ(stats.Slots()[9].Percentile(stats.Slots()[9].connect, 0.5), 10);
 }
 
+TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
+{
+    // Three blocks' worth of bytes with no line end, between two lines of the log.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, ConnectFailedLine());
+    ASSERT_TRUE(WriteWholeFile(path, line + std::string(3 << 20, 'x') + "\r\n" + line + std::string(5000, 'y')));
+    int64_t lines = 0;
+    const ReadOutcome read = ReadLogFile(path, [&](const LogEntry&) { ++lines; });
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(read.skipped, 2) << "the long run, and the cut run at the end";
+}
+
 TEST(LogReport, ReadsALogTheProgramHoldsOpenAndNeverWritesToIt)
 {
     TempDir dir;
