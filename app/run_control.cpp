@@ -65,12 +65,12 @@ bool ShowResultLine(Run& run, const Text& line)
                         reinterpret_cast<LPARAM>(display.c_str())) == 1;
 }
 
-bool WriteResultLine(const Run& run, const Text& line, const Text& path)
+bool WriteResultLine(const Run& run, const Text& line)
 {
     CriticalSectionLock lock(run.logFileGate->section);
     if (run.IsStopped())
         return false;
-    PrependLogFileLine(line, path);
+    PrependLogFileLine(line, run.logPath);
     return true;
 }
 
@@ -91,7 +91,7 @@ void RunProbeLoop(Run& run)
     const int32_t interval = TextToInteger(ReadWindowText(run.windows.interval));
     while (!run.IsStopped()) {
         const Text line = ProbeWebAccess(address, run.stopEvent.Get());
-        if (!ShowResultLine(run, line) || !WriteResultLine(run, line, run.logPath))
+        if (!ShowResultLine(run, line) || !WriteResultLine(run, line))
             return;
         if (!WaitWithMessages(interval, 0, run.stopEvent.Get()))
             return;

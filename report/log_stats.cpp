@@ -12,6 +12,17 @@ int64_t RankOf(int64_t total, double fraction)
     return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(fraction * static_cast<double>(total))));
 }
 
+// Walks a table of counts by value from 0 on, seen counting what came before:
+// the value at which rank is reached, or -1 when the table ends first.
+template <typename Count>
+int32_t ValueAtRank(const std::vector<Count>& table, int64_t rank, int64_t& seen)
+{
+    for (size_t ms = 0; ms < table.size(); ++ms)
+        if ((seen += table[ms]) >= rank)
+            return static_cast<int32_t>(ms);
+    return -1;
+}
+
 } // namespace
 
 int32_t Histogram::Percentile(double fraction) const
@@ -25,9 +36,9 @@ int32_t Histogram::Percentile(double fraction) const
     for (; other != others_.end() && other->first < 0; ++other)
         if ((seen += other->second) >= rank)
             return other->first;
-    for (int32_t ms = 0; ms < kTabled; ++ms)
-        if ((seen += tabled_[ms]) >= rank)
-            return ms;
+    const int32_t tabled = ValueAtRank(tabled_, rank, seen);
+    if (tabled >= 0)
+        return tabled;
     for (; other != others_.end(); ++other)
         if ((seen += other->second) >= rank)
             return other->first;
@@ -44,21 +55,15 @@ int32_t Histogram::Largest() const
     return others_.empty() ? 0 : others_.rbegin()->first;
 }
 
-int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction) const
+int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction)
 {
     int64_t total = 0;
     for (uint32_t count : buckets)
         total += count;
     if (total == 0)
         return -1;
-    const int64_t rank = RankOf(total, fraction);
     int64_t seen = 0;
-    for (int ms = 0; ms < kBuckets; ++ms) {
-        seen += buckets[ms];
-        if (seen >= rank)
-            return ms;
-    }
-    return kBuckets - 1;
+    return ValueAtRank(buckets, RankOf(total, fraction), seen);
 }
 
 LogStats::LogStats(const LocalDateTime& oldest, const LocalDateTime& newest, int slots)

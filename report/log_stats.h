@@ -53,7 +53,8 @@ struct Slot {
     static constexpr int kBuckets = 2048;
     int64_t probes = 0, failures = 0;
     std::vector<uint32_t> connect, receive;
-    int32_t Percentile(const std::vector<uint32_t>& buckets, double fraction) const;
+    // The nearest-rank percentile of one of the two tables; -1 when it is empty.
+    static int32_t Percentile(const std::vector<uint32_t>& buckets, double fraction);
 };
 
 class LogStats {
