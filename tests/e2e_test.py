@@ -68,18 +68,48 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
 
-def main_window(process, what):
+# The program itself ends only with 0 or -1 (255); 1 is the Wine loader's own
+# code for a program it could not start.
+WINE_COULD_NOT_START = 1
+
+
+class Running:
+    """The built program started under Wine, its error output kept in a file beside it."""
+
+    def __init__(self, wine, exe):
+        self.command = [*wine, exe]
+        self.errors = os.path.join(os.path.dirname(exe), "wine-errors.txt")
+        self.start()
+
+    def start(self):
+        with open(self.errors, "w") as errors:
+            self.process = subprocess.Popen(self.command, cwd="/", stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=errors)
+
+    def error_lines(self):
+        with open(self.errors, errors="replace") as errors:
+            return [line.rstrip() for line in errors if line.strip()][-5:]
+
+
+def main_window(running, what):
     """Waits for the program's window; a program that ends first, or never
-    shows one, fails the test with the reason."""
-    found = []
+    shows one, fails the test with the reason. When Wine could not start it,
+    which is Wine's fault and not the program's, it is said and started once more."""
+    for attempt in range(2):
+        found = []
 
-    def shown_or_ended():
-        found.append(xdotool("search", "--onlyvisible", "--name", "Quorvex").split("\n")[0])
-        return found[-1] or process.poll() is not None
+        def shown_or_ended():
+            found.append(xdotool("search", "--onlyvisible", "--name", "Quorvex").split("\n")[0])
+            return found[-1] or running.process.poll() is not None
 
-    wait_for(shown_or_ended, 60)
-    window = found[-1] if found else ""
-    code = process.poll()
+        wait_for(shown_or_ended, 60)
+        window = found[-1] if found else ""
+        code = running.process.poll()
+        if window or code != WINE_COULD_NOT_START or attempt == 1:
+            break
+        print(f"note {what}: Wine did not start the program (exit code {code}; "
+              f"its errors: {running.error_lines() or 'none'}); starting it again", flush=True)
+        running.start()
     require(window != "", f"{what}: the main window appears" +
             (f" (the program ended first, exit code {code})" if code is not None and not window else ""))
     return window
@@ -140,10 +170,9 @@ def close_case(program, wine, log_path, way, state):
     if state == "in a probe":
         server.later_delay = 5  # the first line at once, then a probe that waits
     server.start()
-    process = subprocess.Popen([*wine, program], cwd="/", stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    running = Running(wine, program)
     try:
-        window = main_window(process, name)
+        window = main_window(running, name)
         xdotool("windowactivate", "--sync", window)
         if state == "in a pause":
             # 间隔 at client point (288, 22): a minute's pause after the first line.
@@ -162,14 +191,14 @@ def close_case(program, wine, log_path, way, state):
             xdotool("windowactivate", "--sync", window)
             xdotool("key", "Escape" if way == "Esc" else "alt+F4")
             try:
-                code = process.wait(timeout=3)
+                code = running.process.wait(timeout=3)
                 break
             except subprocess.TimeoutExpired:
                 if xdotool("search", "--onlyvisible", "--name", "Quorvex"):
                     continue
             # The window is gone: the key reached it, and the program must end now.
             try:
-                code = process.wait(timeout=10)
+                code = running.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 code = None
             break
@@ -177,8 +206,8 @@ def close_case(program, wine, log_path, way, state):
         data = log_lines(log_path)
         check(is_whole(data) and data.count(b"\r\n") == 1, f"{name}: the log file holds its one line, whole")
     finally:
-        if process.poll() is None:
-            process.kill()
+        if running.process.poll() is None:
+            running.process.kill()
         server.close()
 
 
@@ -190,10 +219,9 @@ def main(folder):
     server = HttpServer(ANSWER)
     server.start()
 
-    process = subprocess.Popen([*wine, program], cwd="/", stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    running = Running(wine, program)
     try:
-        window = main_window(process, "start-up")
+        window = main_window(running, "start-up")
         check(server.count() == 0, "the three start-up probes send nothing")
         check(log_lines(log_path) is None, "the start-up probes write no log file")
 
@@ -275,7 +303,7 @@ def main(folder):
         xdotool("key", "Escape")
         # Only the stop ends that connect: a program that waited for it would never end.
         try:
-            code = process.wait(timeout=20)
+            code = running.process.wait(timeout=20)
         except subprocess.TimeoutExpired:
             code = None
         elapsed = time.monotonic() - started
@@ -284,8 +312,8 @@ def main(folder):
         filler.close()
         stuck.close()
     finally:
-        if process.poll() is None:
-            process.kill()
+        if running.process.poll() is None:
+            running.process.kill()
         server.stopping = True
 
     for state in ("in a pause", "in a probe"):
