@@ -55,3 +55,8 @@ int32_t TextToInteger(const Text& text)
         value = 0u - value;
     return static_cast<int32_t>(value);
 }
+
+bool IsAcceptedIntervalChar(uintptr_t code)
+{
+    return code < 32 || code == '-' || (code >= '0' && code <= '9');
+}

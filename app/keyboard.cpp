@@ -2,10 +2,7 @@
 // handling of a multi-line box would let Tab into the log box.
 #include "app/keyboard.h"
 
-bool IsAcceptedIntervalChar(WPARAM code)
-{
-    return code < 32 || code == '-' || (code >= '0' && code <= '9');
-}
+#include "app/interval.h"
 
 KeyAction KeyActionFor(UINT message, WPARAM code, Control target, bool shiftDown)
 {

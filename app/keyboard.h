@@ -19,9 +19,6 @@ enum class KeyAction {
 // What a key message for target (kControlCount: the window itself) does.
 KeyAction KeyActionFor(UINT message, WPARAM code, Control target, bool shiftDown);
 
-// The interval box takes digits and "-" only; control codes (Backspace, Ctrl+C/V/X) pass.
-bool IsAcceptedIntervalChar(WPARAM code);
-
 // Where Tab (or Shift+Tab) moves the focus from current (kControlCount: from
 // none of them): the tab stops of the control table in creation order, which
 // is the Z order, so the log box comes first; only those canTakeFocus allows

@@ -28,6 +28,7 @@
 #include "app/wait.h"
 #include "app/window_text.h"
 #include "common/critical_section.h"
+#include "common/shared_thread.h"
 #include "logfile/log_file.h"
 #include "probe/stoppable_resolve.h"
 #include "probe/web_probe.h"
@@ -98,15 +99,6 @@ void RunProbeLoop(Run& run)
     }
 }
 
-DWORD WINAPI WorkerMain(void* parameter)
-{
-    std::unique_ptr<std::shared_ptr<Run>> owned(static_cast<std::shared_ptr<Run>*>(parameter));
-    std::shared_ptr<Run> run = std::move(*owned);
-    owned.reset();
-    RunProbeLoop(*run);
-    return 0;
-}
-
 } // namespace
 
 RunController::RunController(LogView& view, Text logPath)
@@ -121,12 +113,9 @@ void RunController::StartRun(const RunWindows& windows)
     current_->logPath = logPath_;
     current_->logFileGate = logFileGate_;
     current_->predecessor = std::move(worker_);
-    auto* parameter = new std::shared_ptr<Run>(current_);
-    worker_ = UniqueHandle(CreateThread(nullptr, 0, WorkerMain, parameter, 0, nullptr));
-    if (!worker_.IsValid()) {
-        delete parameter;
+    worker_ = StartSharingThread(current_, RunProbeLoop);
+    if (!worker_.IsValid())
         worker_ = std::move(current_->predecessor); // still the one to wait for
-    }
 }
 
 void RunController::Stop()

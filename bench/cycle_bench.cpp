@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -87,7 +88,9 @@ int main()
     // The worker's four steps, each timed, from a thread of its own while this one serves the window.
     std::vector<double> probe, box, file, pause, cycle, bareMessage, appendHere;
     UniqueHandle stop(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    bool done = false;
+    // Set by the worker, read by this thread's pump; the posted message wakes the pump at once.
+    std::atomic<bool> done{false};
+    const DWORD pumpThread = GetCurrentThreadId();
     std::thread worker([&] {
         for (int i = 0; i < kCycles; ++i) {
             const int64_t t0 = ReadCounter();
@@ -109,9 +112,9 @@ int main()
             cycle.push_back(Ms(t0, t4));
         }
         done = true;
-        PostThreadMessageA(0, 0, 0, 0);
+        PostThreadMessageA(pumpThread, WM_NULL, 0, 0);
     });
-    PumpUntil([&] { return done; }, 600000);
+    PumpUntil([&] { return done.load(); }, 600000);
     worker.join();
     // The append's own work, made on the UI thread itself.
     for (int i = 0; i < 200; ++i) {

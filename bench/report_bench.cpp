@@ -18,17 +18,6 @@
 
 namespace {
 
-// Civil date back from a count of days since 1970 (the inverse of the report's own count).
-LocalDateTime DateOf(int64_t seconds)
-{
-    const int64_t z = seconds / 86400 + 719468, era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097, yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1), month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int second = static_cast<int>(seconds % 86400);
-    return {static_cast<int>(yoe + era * 400 + (month <= 2)), month, day, second / 3600, second / 60 % 60, second % 60};
-}
-
 bool WriteDaysOfLog(const char* path, int64_t bytes)
 {
     UniqueHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -42,7 +31,7 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
         const int32_t connect = 1 + static_cast<int32_t>((noise >> 16) % 40), receive = connect + 5 + (noise >> 8) % 90;
         const Text result = (noise >> 4) % 500 == 0 ? ConnectFailedLine()
                                                     : SuccessLine(ConnectPart(connect), receive, 2270);
-        block += FormatDateTime(DateOf(seconds--)) + "   " + result + "\r\n";
+        block += FormatDateTime(DateTimeOfSeconds(seconds--)) + "   " + result + "\r\n";
         if (block.size() >= (1 << 20) || done + static_cast<int64_t>(block.size()) >= bytes) {
             DWORD written = 0;
             if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
@@ -70,12 +59,15 @@ int main(int argc, char** argv)
     PROCESS_MEMORY_COUNTERS before = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
     const int64_t start = ReadCounter();
-    const ReportOutcome report = MakeReport(argv[1], nullptr);
+    ReportRequest request;
+    request.logs.push_back(argv[1]);
+    const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
     PROCESS_MEMORY_COUNTERS memory = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    printf("| %6s MiB | %10lld | %8.2f s | %8.1f MiB | %8.1f MiB |\n", argv[2], static_cast<long long>(report.probes),
+    printf("| %6s MiB | %10lld | %8.2f s | %8.1f MiB | %8.1f MiB |\n", argv[2], static_cast<long long>(report.written ? report.lines[0].stats->Probes() : 0),
            seconds, memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
-    DeleteFileA(report.htmlPath.c_str());
+    DeleteFileA(report.pagePath.c_str());
+    DeleteFileA(report.csvPath.c_str());
     return report.written ? 0 : 1;
 }

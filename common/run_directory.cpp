@@ -50,9 +50,14 @@ Text DirectoryOfPath(const Text& path)
     return path.substr(0, lastBackslash);
 }
 
+Text ExecutableDirectory()
+{
+    return DirectoryOfPath(ReadWholePath(ReadModulePath));
+}
+
 void InitRunDirectory()
 {
-    StoredRunDirectory() = DirectoryOfPath(ReadWholePath(ReadModulePath));
+    StoredRunDirectory() = ExecutableDirectory();
     SetCurrentDirectoryA(StoredRunDirectory().c_str());
 }
 

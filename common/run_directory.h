@@ -15,6 +15,9 @@ Text DirectoryOfPath(const Text& path);
 using PathReader = unsigned long (*)(char* buffer, unsigned long size);
 Text ReadWholePath(PathReader read);
 
+// The folder of the running executable, read afresh; the empty text when it cannot be read.
+Text ExecutableDirectory();
+
 // Start-up step: reads the executable's path, stores its directory and makes
 // that the current directory. Call once, before any window exists.
 void InitRunDirectory();

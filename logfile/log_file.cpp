@@ -9,6 +9,14 @@
 
 namespace {
 
+LocalDateTime CurrentLocalDateTime()
+{
+    // GetLocalTime drops nothing but the milliseconds, which the stamp never shows.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 // A file or a directory of that name both count.
 bool PathExists(const Text& path)
 {

@@ -31,16 +31,18 @@ Text SuccessLine(const Text& connectPart, int32_t receiveMs, int32_t byteCount)
 
 bool ParseResultLine(std::string_view line, ResultFields& fields)
 {
+    static constexpr std::string_view kConnectFailed = texts::kConnectFailed, kSendFailed = texts::kSendFailed,
+                                       kReceiveFailed = texts::kReceiveFailed;
     fields = ResultFields();
-    if (line == texts::kConnectFailed)
+    if (line == kConnectFailed)
         return true;
     size_t at = 0;
     if (!TakeWord(line, at, texts::kConnectDelay) || !TakeInteger(line, at, fields.connectMs) ||
         !TakeWord(line, at, texts::kMs))
         return false;
     const std::string_view rest = line.substr(at);
-    if (rest == texts::kSendFailed || rest == texts::kReceiveFailed) {
-        fields.kind = rest == texts::kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
+    if (rest == kSendFailed || rest == kReceiveFailed) {
+        fields.kind = rest == kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
         return true;
     }
     fields.kind = ResultFields::kSuccess;

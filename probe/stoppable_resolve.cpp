@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/unique_handle.h"
+#include "common/shared_thread.h"
 #include "probe/resolve.h"
 
 namespace {
@@ -14,32 +14,43 @@ struct Lookup {
     Text address; // written by the lookup's thread before it ends, read only after that
 };
 
-DWORD WINAPI LookupMain(void* parameter)
+void LookUp(Lookup& lookup)
 {
-    std::unique_ptr<std::shared_ptr<Lookup>> owned(static_cast<std::shared_ptr<Lookup>*>(parameter));
-    Lookup& lookup = **owned;
     lookup.address = ResolveHostToIPv4Text(lookup.host);
-    return 0;
+}
+
+bool IsSignalled(HANDLE stop)
+{
+    return stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0;
 }
 
 } // namespace
 
 bool ResolveUnlessStopped(const Text& host, HANDLE stop, Text& address)
 {
+    // A press that came before the thread would start sends no query at all.
+    if (IsSignalled(stop))
+        return false;
     auto lookup = std::make_shared<Lookup>();
     lookup->host = host;
-    auto* parameter = new std::shared_ptr<Lookup>(lookup);
-    UniqueHandle thread(CreateThread(nullptr, 0, LookupMain, parameter, 0, nullptr));
+    UniqueHandle thread = StartSharingThread(lookup, LookUp);
     if (!thread.IsValid()) {
-        delete parameter;
         // No thread to wait beside: the lookup is made here, and a stop is seen after it.
-        address = ResolveHostToIPv4Text(host);
-        return WaitForSingleObject(stop, 0) != WAIT_OBJECT_0;
+        const Text found = ResolveHostToIPv4Text(host);
+        if (IsSignalled(stop))
+            return false;
+        address = found;
+        return true;
     }
-    // The stop comes first, so a stop and an answer at the same moment end the run.
-    const HANDLE handles[2] = {stop, thread.Get()};
-    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
-        return false;
+    if (!stop) {
+        // A run whose stop event could not be made still runs: it waits for the lookup alone.
+        WaitForSingleObject(thread.Get(), INFINITE);
+    } else {
+        // The stop comes first, so a stop and an answer at the same moment end the run.
+        const HANDLE handles[2] = {stop, thread.Get()};
+        if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+            return false;
+    }
     address = lookup->address;
     return true;
 }

@@ -8,5 +8,7 @@
 #include "common/text.h"
 
 // Sets address to ResolveHostToIPv4Text(host) and returns true, unless stop
-// is signalled first: then it returns false at once, address untouched.
+// is signalled first, or already was: then it returns false at once, address
+// untouched, and a stop that came before the call sends no query. A null stop
+// (a run whose event could not be made) waits for the lookup alone.
 bool ResolveUnlessStopped(const Text& host, HANDLE stop, Text& address);

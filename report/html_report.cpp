@@ -1,32 +1,15 @@
-// Written by hand: a few tables and one SVG. Every text that comes from the
-// log or the command line is escaped; the chart's scale ends at the slots'
-// largest 90th percentile, so one lost packet does not flatten the rest.
+// Every text that comes from a log or a path is escaped, in HTML as in the
+// script's data; the page's own texts are UTF-8 literals. With several logs
+// every summary table has a column per line.
 #include "report/html_report.h"
 
-#include <windows.h>
-
-#include <algorithm>
-#include <cstdio>
-
-#include "logfile/timestamp.h"
+#include "report/make_report.h"
+#include "report/page_assets.h"
+#include "report/page_text.h"
 
 namespace {
 
-constexpr int kChartWidth = 1000, kChartHeight = 300;
-// Failures are marked in a strip along the foot of the chart, as tall as their share of a slot's probes.
-constexpr int kFailureStrip = 60;
-
-std::string Number(double value, int decimals = 0)
-{
-    char text[64];
-    snprintf(text, sizeof(text), "%.*f", decimals, value);
-    return text;
-}
-
-std::string Share(int64_t part, int64_t whole)
-{
-    return whole > 0 ? Number(100.0 * static_cast<double>(part) / static_cast<double>(whole), 2) + " %" : "-";
-}
+using Lines = std::vector<LineReport>;
 
 std::string Stamp(const LocalDateTime& when)
 {
@@ -35,162 +18,182 @@ std::string Stamp(const LocalDateTime& when)
 
 std::string Cell(const std::string& html, bool number = true)
 {
-    return number ? "<td class=\"n\">" + html + "</td>" : "<td>" + html + "</td>";
+    return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
 }
 
-std::string Row(const Text& label, const std::string& cells)
+std::string Figure(const std::optional<int32_t>& ms)
 {
-    return "<tr><th>" + Utf8Of(label) + "</th>" + cells + "</tr>\n";
+    return ms ? std::to_string(*ms) : "-";
 }
 
-std::string FiguresCells(const Histogram& h)
+// A row of a summary table: its label, then one cell per line.
+template <typename CellOf>
+std::string Row(const char* label, const Lines& lines, CellOf cellOf)
 {
-    if (h.Count() == 0)
-        return Cell("-") + Cell("-") + Cell("-") + Cell("-") + Cell("0");
-    return Cell(Number(h.Percentile(0.5))) + Cell(Number(h.Percentile(0.9))) + Cell(Number(h.Percentile(0.99))) +
-           Cell(Number(h.Largest())) + Cell(Number(static_cast<double>(h.Count())));
+    std::string row = std::string("<tr><th>") + label + "</th>";
+    for (const LineReport& line : lines)
+        row += cellOf(line);
+    return row + "</tr>\n";
 }
 
-std::string MedianCell(const Histogram& h)
+std::string HeaderRow(const Lines& lines, const char* corner = "", int span = 1)
 {
-    return Cell(h.Count() ? Number(h.Percentile(0.5)) : "-");
+    std::string row = std::string("<tr><th>") + corner + "</th>";
+    for (const LineReport& line : lines)
+        row += (span > 1 ? "<th colspan=\"" + std::to_string(span) + "\">" : std::string("<th>")) +
+               EscapeHtml(Utf8Of(line.name)) + "</th>";
+    return row + "</tr>\n";
 }
 
-// x of a slot's middle, y of a time in ms on a scale that ends at top.
-double X(size_t slot, size_t slots)
+std::string Table(const char* id, const std::string& rows)
 {
-    return (static_cast<double>(slot) + 0.5) * kChartWidth / static_cast<double>(slots);
+    return std::string("<table id=\"") + id + "\">\n" + rows + "</table>\n";
 }
 
-double Y(int32_t ms, int32_t top)
+std::string Headline(const Lines& lines)
 {
-    return kChartHeight - static_cast<double>(std::min(ms, top)) * kChartHeight / top;
+    std::string rows = HeaderRow(lines);
+    rows += Row(u8"日志文件", lines, [](const LineReport& l) { return Cell(EscapeHtml(Utf8Of(l.logPath)), false); });
+    rows += Row(u8"时段", lines, [](const LineReport& l) {
+        return Cell(l.stats->Probes() ? Stamp(l.stats->Oldest()) + " &ndash; " + Stamp(l.stats->Newest()) : "-", false);
+    });
+    rows += Row(u8"探测次数", lines, [](const LineReport& l) { return Cell(Grouped(l.stats->Probes())); });
+    rows += Row(u8"可用率", lines, [](const LineReport& l) {
+        return Cell("<b>" + Percent(l.stats->Probes() - l.stats->Failed(), l.stats->Probes()) + "</b>");
+    });
+    rows += Row(u8"失败时长", lines, [](const LineReport& l) {
+        return Cell(l.stats->Outages().empty() ? "-" : DurationInWords(l.stats->OutageSeconds()));
+    });
+    rows += Row(u8"最长连续失败", lines, [](const LineReport& l) {
+        if (l.stats->Outages().empty())
+            return Cell("-");
+        const Outage& o = l.stats->Outages().front();
+        return Cell(DurationInWords(o.Seconds()) + u8"，从 " + Stamp(o.from), false);
+    });
+    rows += Row(u8"连接延时中位数 (ms)", lines, [](const LineReport& l) { return Cell(Figure(l.stats->Connect().Percentile(0.5))); });
+    rows += Row(u8"接收数据延时中位数 (ms)", lines, [](const LineReport& l) { return Cell(Figure(l.stats->Receive().Percentile(0.5))); });
+    rows += Row(u8"跳过的行 (skipped)", lines, [](const LineReport& l) { return Cell(Grouped(l.read.skipped)); });
+    return Table("headline", rows);
 }
 
-std::string Chart(const LogStats& stats)
+std::string FailureTable(const Lines& lines)
 {
-    const std::vector<Slot>& slots = stats.Slots();
-    int32_t top = 10;
-    for (const Slot& s : slots)
-        top = std::max({top, s.Percentile(s.connect, 0.9), s.Percentile(s.receive, 0.9)});
-    std::string svg = "<svg viewBox=\"0 0 " + Number(kChartWidth) + " " + Number(kChartHeight + 20) +
-                      "\" preserveAspectRatio=\"none\" role=\"img\">\n";
-    const double width = std::max(1.0, static_cast<double>(kChartWidth) / static_cast<double>(slots.size()) - 1);
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].failures == 0)
-            continue;
-        const double height =
-            kFailureStrip * static_cast<double>(slots[i].failures) / static_cast<double>(slots[i].probes);
-        svg += "<rect class=\"failures\" x=\"" + Number(X(i, slots.size()) - width / 2, 1) + "\" y=\"" +
-               Number(kChartHeight - height, 1) + "\" width=\"" + Number(width, 1) + "\" height=\"" +
-               Number(height, 1) + "\"/>\n";
-    }
+    std::string rows = HeaderRow(lines, "", 2);
     const struct {
-        const char* name;
-        std::vector<uint32_t> Slot::*buckets;
-    } series[] = {{"connect", &Slot::connect}, {"receive", &Slot::receive}};
-    for (const auto& s : series) {
-        std::string median, upper, lower;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            const int32_t m = slots[i].Percentile(slots[i].*s.buckets, 0.5);
-            if (m < 0)
-                continue;
-            const std::string x = Number(X(i, slots.size()), 1);
-            median += x + "," + Number(Y(m, top), 1) + " ";
-            upper += x + "," + Number(Y(slots[i].Percentile(slots[i].*s.buckets, 0.9), top), 1) + " ";
-            lower = x + "," + Number(Y(m, top), 1) + " " + lower;
-        }
-        svg += std::string("<polygon class=\"") + s.name + "-band\" points=\"" + upper + lower + "\"/>\n";
-        svg += std::string("<polyline class=\"") + s.name + "-median\" points=\"" + median + "\"/>\n";
+        const char* label;
+        ResultFields::Kind kind;
+    } kinds[] = {{u8"连接失败", ResultFields::kConnectFailed},
+                 {u8"发送数据失败", ResultFields::kSendFailed},
+                 {u8"接收数据失败", ResultFields::kReceiveFailed}};
+    for (const auto& k : kinds)
+        rows += Row(k.label, lines, [&](const LineReport& l) {
+            return Cell(Grouped(l.stats->Failures(k.kind))) + Cell(Percent(l.stats->Failures(k.kind), l.stats->Probes()));
+        });
+    return Table("failures", rows);
+}
+
+std::string TimesTable(const Lines& lines)
+{
+    std::string rows = HeaderRow(lines);
+    const struct {
+        const char* label;
+        const MsCounter& (LogStats::*counter)() const;
+    } series[] = {{u8"连接延时", &LogStats::Connect}, {u8"接收数据延时", &LogStats::Receive}};
+    const struct {
+        const char* label;
+        double fraction; // 0: the largest; -1: the count
+    } figures[] = {{u8"中位数", 0.5}, {"90%", 0.9}, {"99%", 0.99}, {u8"最大", 0}, {u8"样本", -1}};
+    for (const auto& s : series)
+        for (const auto& f : figures)
+            rows += Row((std::string(s.label) + " " + f.label).c_str(), lines, [&](const LineReport& l) {
+                const MsCounter& c = ((*l.stats).*s.counter)();
+                return Cell(f.fraction < 0 ? Grouped(c.Count())
+                                           : Figure(f.fraction == 0 ? c.Largest() : c.Percentile(f.fraction)));
+            });
+    return Table("times", rows);
+}
+
+std::string OutageTable(const Lines& lines)
+{
+    std::string rows = std::string("<tr><th>") + u8"线路" + "</th><th>" + u8"时长" + "</th><th>" + u8"连续失败次数" +
+                       "</th><th>" + u8"从" + "</th><th>" + u8"到" + "</th></tr>\n";
+    for (const LineReport& l : lines)
+        for (const Outage& o : l.stats->Outages())
+            rows += "<tr>" + Cell(EscapeHtml(Utf8Of(l.name)), false) + Cell(DurationInWords(o.Seconds())) +
+                    Cell(Grouped(o.probes)) + Cell(Stamp(o.from), false) + Cell(Stamp(o.to), false) + "</tr>\n";
+    return Table("outages", rows);
+}
+
+std::string HourTable(const Lines& lines)
+{
+    std::string rows = HeaderRow(lines, u8"时", 4);
+    rows += "<tr><th></th>";
+    for (size_t i = 0; i < lines.size(); ++i)
+        rows += std::string("<th>") + u8"探测" + "</th><th>" + u8"失败率" + "</th><th>" + u8"连接延时中位数" +
+                "</th><th>" + u8"接收数据延时中位数" + "</th>";
+    rows += "</tr>\n";
+    for (int h = 0; h < 24; ++h) {
+        bool any = false;
+        for (const LineReport& l : lines)
+            any = any || l.stats->Hour(h).probes > 0;
+        if (any)
+            rows += Row(std::to_string(h).c_str(), lines, [&](const LineReport& l) {
+                const HourRow& row = l.stats->Hour(h);
+                return Cell(Grouped(row.probes)) + Cell(Percent(row.failures, row.probes)) +
+                       Cell(Figure(row.connect.Percentile(0.5))) + Cell(Figure(row.receive.Percentile(0.5)));
+            });
     }
-    svg += "<text x=\"4\" y=\"14\">" + Number(top) + " ms</text>\n";
-    svg += "<text x=\"4\" y=\"" + Number(kChartHeight + 16) + "\">" + Stamp(stats.Oldest()) + "</text>\n";
-    svg += "<text x=\"" + Number(kChartWidth - 4) + "\" y=\"" + Number(kChartHeight + 16) +
-           "\" text-anchor=\"end\">" + Stamp(stats.Newest()) + "</text>\n</svg>\n";
-    return svg;
+    return Table("hours", rows);
+}
+
+template <typename ValueOf>
+std::string Column(const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
+{
+    std::string out = std::string("\"") + key + "\":[";
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        const int64_t v = valueOf(buckets[i]);
+        out += (i ? "," : "") + (v == Bucket::kNone ? std::string("null") : std::to_string(v));
+    }
+    return out + "]";
+}
+
+// The chart's data: each line's buckets, a column a figure, times as buckets from the first.
+std::string ChartData(const Lines& lines)
+{
+    std::string json = "{\"lines\":[";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LogStats& s = *lines[i].stats;
+        const int64_t width = s.BucketSeconds(), first = s.Buckets().empty() ? 0 : s.Buckets().front().start;
+        json += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(Utf8Of(lines[i].name)) +
+                ",\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n" +
+                Column("t", s.Buckets(), [&](const Bucket& b) { return (b.start - first) / width; }) + ",\n" +
+                Column("n", s.Buckets(), [](const Bucket& b) { return b.probes; }) + ",\n" +
+                Column("f", s.Buckets(), [](const Bucket& b) { return b.failures[0] + b.failures[1] + b.failures[2]; }) + ",\n" +
+                Column("cm", s.Buckets(), [](const Bucket& b) { return b.connectMedian; }) + ",\n" +
+                Column("c9", s.Buckets(), [](const Bucket& b) { return b.connect90; }) + ",\n" +
+                Column("rm", s.Buckets(), [](const Bucket& b) { return b.receiveMedian; }) + ",\n" +
+                Column("r9", s.Buckets(), [](const Bucket& b) { return b.receive90; }) + "}";
+    }
+    return json + "]}";
 }
 
 } // namespace
 
-std::string Utf8Of(const Text& text)
+std::string HtmlReport(const Lines& lines)
 {
-    if (text.empty())
-        return std::string();
-    const int wide = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring unicode(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), &unicode[0], wide);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, unicode.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, unicode.data(), wide, &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
-}
-
-std::string EscapeHtml(const std::string& utf8)
-{
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string HtmlReport(const ReportInput& input, const LogStats& stats)
-{
-    const int64_t probes = stats.Probes();
-    std::string html = "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>" +
-                       Utf8Of("Quorvex 线路报告") + "</title>\n<style>\n"
-                       "body{font-family:sans-serif;margin:1.5em;max-width:70em}table{border-collapse:collapse;margin:.5em 0 1.5em}"
-                       "th,td{border:1px solid #bbb;padding:.2em .6em}td.n{text-align:right}"
-                       "svg{width:100%;height:22em;border:1px solid #bbb}svg text{font-size:13px}"
-                       ".connect-median{fill:none;stroke:#1565c0;stroke-width:1.5}.connect-band{fill:#1565c0;opacity:.15}"
-                       ".receive-median{fill:none;stroke:#2e7d32;stroke-width:1.5}.receive-band{fill:#2e7d32;opacity:.15}"
-                       ".failures{fill:#c62828}\n</style></head><body>\n";
-    html += "<h1>" + Utf8Of("Quorvex 线路报告") + "</h1>\n<table id=\"summary\">\n";
-    html += Row("日志文件", Cell(EscapeHtml(Utf8Of(input.logPath)), false));
-    html += Row("时段", Cell(probes ? Stamp(stats.Oldest()) + " &ndash; " + Stamp(stats.Newest()) : "-", false));
-    html += Row("探测次数", Cell(Number(static_cast<double>(probes))));
-    html += Row("跳过的行 (skipped)", Cell(Number(static_cast<double>(input.skipped))));
-    html += "</table>\n<h2>" + Utf8Of("失败") + "</h2>\n<table id=\"failures\">\n<tr><th></th><th>" +
-            Utf8Of("次数") + "</th><th>" + Utf8Of("占比") + "</th></tr>\n";
-    const struct {
-        const char* label;
-        ResultFields::Kind kind;
-    } kinds[] = {{"连接失败", ResultFields::kConnectFailed},
-                 {"发送数据失败", ResultFields::kSendFailed},
-                 {"接收数据失败", ResultFields::kReceiveFailed}};
-    for (const auto& k : kinds)
-        html += Row(k.label, Cell(Number(static_cast<double>(stats.Failures(k.kind)))) +
-                                 Cell(Share(stats.Failures(k.kind), probes)));
-    html += "</table>\n<h2>" + Utf8Of("延时 (ms)") + "</h2>\n<table id=\"times\">\n<tr><th></th><th>" +
-            Utf8Of("中位数") + "</th><th>90%</th><th>99%</th><th>" + Utf8Of("最大") + "</th><th>" + Utf8Of("样本") +
-            "</th></tr>\n";
-    html += Row("连接延时", FiguresCells(stats.Connect()));
-    html += Row("接收数据延时", FiguresCells(stats.Receive()));
-    html += "</table>\n<h2>" + Utf8Of("最长的连续失败") + "</h2>\n<table id=\"outages\">\n<tr><th>" +
-            Utf8Of("连续失败次数") + "</th><th>" + Utf8Of("从") + "</th><th>" + Utf8Of("到") + "</th></tr>\n";
-    for (const Outage& o : stats.Outages())
-        html += "<tr>" + Cell(Number(static_cast<double>(o.probes))) + Cell(Stamp(o.from), false) +
-                Cell(Stamp(o.to), false) + "</tr>\n";
-    html += "</table>\n<h2>" + Utf8Of("按小时") + "</h2>\n<table id=\"hours\">\n<tr><th>" + Utf8Of("时") +
-            "</th><th>" + Utf8Of("探测") + "</th><th>" + Utf8Of("失败") + "</th><th>" + Utf8Of("失败率") + "</th><th>" +
-            Utf8Of("连接延时中位数") + "</th><th>" + Utf8Of("接收数据延时中位数") + "</th></tr>\n";
-    for (int h = 0; h < 24; ++h) {
-        const HourRow& row = stats.Hour(h);
-        if (row.probes == 0)
-            continue;
-        html += "<tr>" + Cell(Number(h)) + Cell(Number(static_cast<double>(row.probes))) +
-                Cell(Number(static_cast<double>(row.failures))) + Cell(Share(row.failures, row.probes)) +
-                MedianCell(row.connect) + MedianCell(row.receive) + "</tr>\n";
-    }
-    html += "</table>\n<h2>" + Utf8Of("连接延时与接收数据延时") + "</h2>\n<p>" +
-            Utf8Of("线：每个时间段的中位数；浅色带：中位数到 90%；红色：失败所占比例。") + "</p>\n" + Chart(stats) +
-            "</body></html>\n";
+    std::string html = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
+                       u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
+                       "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n";
+    html += Headline(lines);
+    html += std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines);
+    html += std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines);
+    html += std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines);
+    html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourTable(lines);
+    html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
+            u8"线：每个时段的中位数；浅色带：中位数到 90%；红色：失败所占比例。在图上拖动可放大，双击或按“整个时段”回到全部。" +
+            "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
+            "</button></p>\n<div id=\"chart\"></div>\n<script type=\"application/json\" id=\"report-data\">" +
+            ChartData(lines) + "</script>\n<script>\n" + page_assets::kUplotJs + "\n</script>\n<script>\n" +
+            page_assets::kChartJs + "\n</script>\n<!--\n" + page_assets::kUplotLicence + "\n-->\n</body></html>\n";
     return html;
 }

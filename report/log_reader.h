@@ -1,27 +1,13 @@
-// Reads the program's log back, as the program writes it: code page 936 lines
-// ending in CR LF, newest first, each a stamp, three spaces and a result line.
+// Reads the program's log back from its file, as the program writes it: code
+// page 936 lines ending in CR LF, newest first. The files are Win32's; the
+// lines go through the portable splitter and parser.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <functional>
 
 #include "common/text.h"
-#include "logfile/timestamp.h"
-#include "probe/result_line.h"
-
-struct LogEntry {
-    LocalDateTime when;
-    ResultFields result;
-};
-
-// One line without its CR LF; false when it is not a line of the log.
-bool ParseLogLine(std::string_view line, LogEntry& entry);
-
-// Seconds since 1 January 1970 of a local date and time, read as it stands
-// (the log keeps no time zone): for ordering, spans and slots only.
-int64_t SecondsOf(const LocalDateTime& when);
+#include "report/log_line.h"
 
 struct ReadOutcome {
     bool opened = false;

@@ -1,138 +1,207 @@
 // The file runs newest first, so a stretch of failures is met at its newest
-// line and ends at its oldest; the chart's slots run oldest first.
+// line and ends at its oldest, and the buckets come newest first too; a clock
+// set back brings a bucket back, and its two records are then joined.
 #include "report/log_stats.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int64_t RankOf(int64_t total, double fraction)
+int64_t NearestRank(int64_t count, double fraction)
 {
-    return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(fraction * static_cast<double>(total))));
+    return std::clamp<int64_t>(static_cast<int64_t>(std::ceil(fraction * static_cast<double>(count))), 1, count);
 }
 
-// Walks a table of counts by value from 0 on, seen counting what came before:
-// the value at which rank is reached, or -1 when the table ends first.
-template <typename Count>
-int32_t ValueAtRank(const std::vector<Count>& table, int64_t rank, int64_t& seen)
+void MsCounter::Merge(const MsCounter& other)
 {
-    for (size_t ms = 0; ms < table.size(); ++ms)
-        if ((seen += table[ms]) >= rank)
-            return static_cast<int32_t>(ms);
-    return -1;
+    if (!other.tabled_.empty()) {
+        if (tabled_.empty())
+            tabled_.assign(kTabled, 0);
+        for (size_t ms = 0; ms < tabled_.size(); ++ms)
+            tabled_[ms] += other.tabled_[ms];
+    }
+    for (const auto& [ms, count] : other.others_)
+        others_[ms] += count;
+    total_ += other.total_;
 }
 
-} // namespace
-
-int32_t Histogram::Percentile(double fraction) const
+std::optional<int32_t> MsCounter::Percentile(double fraction) const
 {
     if (total_ == 0)
-        return 0;
-    const int64_t rank = RankOf(total_, fraction);
+        return std::nullopt;
+    const int64_t rank = NearestRank(total_, fraction);
     int64_t seen = 0;
     // In order of value: the negative ones, the table, then the large ones.
     auto other = others_.begin();
     for (; other != others_.end() && other->first < 0; ++other)
         if ((seen += other->second) >= rank)
             return other->first;
-    const int32_t tabled = ValueAtRank(tabled_, rank, seen);
-    if (tabled >= 0)
-        return tabled;
+    for (size_t ms = 0; ms < tabled_.size(); ++ms)
+        if ((seen += tabled_[ms]) >= rank)
+            return static_cast<int32_t>(ms);
     for (; other != others_.end(); ++other)
         if ((seen += other->second) >= rank)
             return other->first;
-    return 0;
+    return std::nullopt; // not reached: the ranks add up to total_
 }
 
-int32_t Histogram::Largest() const
+std::optional<int32_t> MsCounter::Largest() const
 {
     if (!others_.empty() && others_.rbegin()->first >= kTabled)
         return others_.rbegin()->first;
-    for (int32_t ms = kTabled - 1; ms >= 0; --ms)
+    for (size_t ms = tabled_.size(); ms-- > 0;)
         if (tabled_[ms] > 0)
-            return ms;
-    return others_.empty() ? 0 : others_.rbegin()->first;
+            return static_cast<int32_t>(ms);
+    if (!others_.empty())
+        return others_.rbegin()->first;
+    return std::nullopt;
 }
 
-int32_t Slot::Percentile(const std::vector<uint32_t>& buckets, double fraction)
-{
-    int64_t total = 0;
-    for (uint32_t count : buckets)
-        total += count;
-    if (total == 0)
-        return -1;
-    int64_t seen = 0;
-    return ValueAtRank(buckets, RankOf(total, fraction), seen);
-}
+namespace {
 
-LogStats::LogStats(const LocalDateTime& oldest, const LocalDateTime& newest, int slots)
-    : chartStart_(SecondsOf(oldest))
+// The median and the 90th percentile of a bucket's times. They mostly lie
+// within a few hundred ms of each other, where counting them by value is
+// cheaper than selecting; a wider spread is selected, the 90th percentile
+// only above the median, where nth_element has left it.
+void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int32_t& median, int32_t& ninety)
 {
-    // No slot shorter than the stamps' own second, so a short log still fills the chart.
-    const int64_t span = std::max<int64_t>(1, SecondsOf(newest) - chartStart_ + 1);
-    slots_.resize(static_cast<size_t>(std::clamp<int64_t>(span, 1, std::max(1, slots))));
-    slotSeconds_ = (span + static_cast<int64_t>(slots_.size()) - 1) / static_cast<int64_t>(slots_.size());
-    for (Slot& slot : slots_) {
-        slot.connect.assign(Slot::kBuckets, 0);
-        slot.receive.assign(Slot::kBuckets, 0);
+    if (times.empty()) {
+        median = ninety = Bucket::kNone;
+        return;
     }
+    const int64_t count = static_cast<int64_t>(times.size());
+    const int64_t middleRank = NearestRank(count, 0.5), highRank = NearestRank(count, 0.9);
+    const auto [low, high] = std::minmax_element(times.begin(), times.end());
+    const int64_t spread = static_cast<int64_t>(*high) - *low;
+    if (spread < 1024) {
+        counts.assign(static_cast<size_t>(spread) + 1, 0);
+        for (int32_t ms : times)
+            ++counts[static_cast<size_t>(ms - *low)];
+        int64_t seen = 0;
+        median = Bucket::kNone;
+        for (size_t i = 0;; ++i) {
+            seen += counts[i];
+            if (median == Bucket::kNone && seen >= middleRank)
+                median = static_cast<int32_t>(*low + static_cast<int64_t>(i));
+            if (seen >= highRank) {
+                ninety = static_cast<int32_t>(*low + static_cast<int64_t>(i));
+                return;
+            }
+        }
+    }
+    const auto middle = times.begin() + (middleRank - 1), top = times.begin() + (highRank - 1);
+    std::nth_element(times.begin(), middle, times.end());
+    if (top != middle)
+        std::nth_element(middle + 1, top, times.end());
+    median = *middle;
+    ninety = *top;
 }
+
+int64_t FloorDivide(int64_t value, int64_t by)
+{
+    return value / by - (value % by != 0 && value < 0);
+}
+
+} // namespace
+
+LogStats::LogStats(int64_t bucketSeconds) : bucketSeconds_(std::max<int64_t>(1, bucketSeconds)) {}
 
 void LogStats::Add(const LogEntry& entry)
 {
     const ResultFields& r = entry.result;
     const bool failed = r.kind != ResultFields::kSuccess;
-    const int64_t seconds = SecondsOf(entry.when);
     ++probes_;
-    if (seconds < oldestSeconds_)
-        oldestSeconds_ = seconds, oldest_ = entry.when;
-    if (seconds > newestSeconds_)
-        newestSeconds_ = seconds, newest_ = entry.when;
+    if (entry.seconds < oldestSeconds_)
+        oldestSeconds_ = entry.seconds, oldest_ = entry.when;
+    if (entry.seconds > newestSeconds_)
+        newestSeconds_ = entry.seconds, newest_ = entry.when;
+
+    const int64_t start = FloorDivide(entry.seconds, bucketSeconds_) * bucketSeconds_;
+    if (!bucketOpen_ || start != bucket_.start) {
+        FlushBucket();
+        bucket_ = Bucket();
+        bucket_.start = start;
+        bucketOpen_ = true;
+    }
+    ++bucket_.probes;
 
     HourRow& hour = hours_[entry.when.hour];
     ++hour.probes;
-    // A clock set back or forward leaves lines outside the span: they count in its end slots.
-    const int64_t index = std::clamp<int64_t>((seconds - chartStart_) / slotSeconds_, 0,
-                                              static_cast<int64_t>(slots_.size()) - 1);
-    Slot& slot = slots_[static_cast<size_t>(index)];
-    ++slot.probes;
     if (r.kind != ResultFields::kConnectFailed) {
-        connect_.Add(r.connectMs);
         hour.connect.Add(r.connectMs);
-        ++slot.connect[std::clamp<int32_t>(r.connectMs, 0, Slot::kBuckets - 1)];
+        connects_.push_back(r.connectMs);
     }
     if (!failed) {
-        receive_.Add(r.receiveMs);
         hour.receive.Add(r.receiveMs);
-        ++slot.receive[std::clamp<int32_t>(r.receiveMs, 0, Slot::kBuckets - 1)];
-    }
-    if (failed) {
+        receives_.push_back(r.receiveMs);
+        if (open_.probes > 0)
+            Close(open_);
+    } else {
         ++failures_[r.kind];
         ++hour.failures;
-        ++slot.failures;
-        if (open_.probes == 0)
+        ++bucket_.failures[r.kind];
+        if (open_.probes == 0) {
             open_.to = entry.when;
+            open_.untilSeconds = newerSucceeded_ ? newerSeconds_ : entry.seconds;
+        }
         open_.from = entry.when;
+        open_.fromSeconds = entry.seconds;
         ++open_.probes;
-    } else if (open_.probes > 0) {
-        Keep(open_);
-        open_ = Outage();
     }
+    newerSucceeded_ = !failed;
+    newerSeconds_ = entry.seconds;
 }
 
 void LogStats::Finish()
 {
     if (open_.probes > 0)
-        Keep(open_);
-    open_ = Outage();
+        Close(open_);
+    FlushBucket();
+    bucketOpen_ = false;
+    for (const HourRow& hour : hours_) {
+        connect_.Merge(hour.connect);
+        receive_.Merge(hour.receive);
+    }
+    std::reverse(buckets_.begin(), buckets_.end());
+    std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) { return a.start < b.start; });
+    // Two records of one bucket: the counts add up; the times are those of the
+    // record with more probes, since exact ones would need both records' times.
+    std::vector<Bucket> joined;
+    for (const Bucket& b : buckets_) {
+        if (joined.empty() || joined.back().start != b.start) {
+            joined.push_back(b);
+            continue;
+        }
+        Bucket& into = joined.back();
+        if (b.probes > into.probes) {
+            into.connectMedian = b.connectMedian, into.connect90 = b.connect90;
+            into.receiveMedian = b.receiveMedian, into.receive90 = b.receive90;
+        }
+        into.probes += b.probes;
+        for (int k = 0; k < 3; ++k)
+            into.failures[k] += b.failures[k];
+    }
+    buckets_.swap(joined);
 }
 
-void LogStats::Keep(const Outage& outage)
+void LogStats::Close(Outage& outage)
 {
-    outages_.push_back(outage);
-    std::stable_sort(outages_.begin(), outages_.end(),
-                     [](const Outage& a, const Outage& b) { return a.probes > b.probes; });
+    outageSeconds_ += outage.Seconds();
+    const auto longer = [](const Outage& a, const Outage& b) {
+        return a.Seconds() != b.Seconds() ? a.Seconds() > b.Seconds() : a.probes > b.probes;
+    };
+    outages_.insert(std::upper_bound(outages_.begin(), outages_.end(), outage, longer), outage);
     if (outages_.size() > kOutagesKept)
         outages_.pop_back();
+    outage = Outage();
+}
+
+void LogStats::FlushBucket()
+{
+    if (!bucketOpen_)
+        return;
+    MedianAnd90(connects_, counts_, bucket_.connectMedian, bucket_.connect90);
+    MedianAnd90(receives_, counts_, bucket_.receiveMedian, bucket_.receive90);
+    buckets_.push_back(bucket_);
+    connects_.clear();
+    receives_.clear();
 }

@@ -1,96 +1,118 @@
-// What a log says about the line: counts, exact percentiles, the longest
-// stretches of failures, an hour-of-day table and a chart's time slots. Fed
-// one line at a time, in file order, with memory that does not grow with the log.
+// What a log says about the line: counts, exact percentiles, the stretches of
+// failures, an hour-of-day table and the chart's buckets. Fed one line at a
+// time in file order (newest first), with memory that does not grow with the
+// log but for one small record per bucket. Knows no platform.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
-#include "report/log_reader.h"
+#include "report/log_line.h"
 
-// Whole milliseconds, counted by value: exact percentiles in the room of the
+// The nearest rank (1 to count) of a percentile, 0 < fraction <= 1.
+int64_t NearestRank(int64_t count, double fraction);
+
+// Whole milliseconds counted by value: exact percentiles in the room of the
 // distinct values. The usual ones are counted in a table; the rare others
-// (below 0, or a few seconds and more) by value.
-class Histogram {
+// (below 0, or seconds and more) by value.
+class MsCounter {
 public:
     static constexpr int32_t kTabled = 4096;
 
-    Histogram() : tabled_(kTabled, 0) {}
     void Add(int32_t ms)
     {
-        if (ms >= 0 && ms < kTabled)
-            ++tabled_[ms];
-        else
+        if (ms >= 0 && ms < kTabled) {
+            if (tabled_.empty())
+                tabled_.assign(kTabled, 0);
+            ++tabled_[static_cast<size_t>(ms)];
+        } else {
             ++others_[ms];
+        }
         ++total_;
     }
+    void Merge(const MsCounter& other);
     int64_t Count() const { return total_; }
-    // The nearest-rank percentile (0 < fraction <= 1); 0 when empty.
-    int32_t Percentile(double fraction) const;
-    int32_t Largest() const;
+    // The nearest-rank percentile; none when nothing was counted.
+    std::optional<int32_t> Percentile(double fraction) const;
+    std::optional<int32_t> Largest() const;
 
 private:
-    std::vector<int64_t> tabled_;
+    // A file of under 2 GiB holds far fewer lines than a count of 32 bits.
+    std::vector<uint32_t> tabled_;
     std::map<int32_t, int64_t> others_;
     int64_t total_ = 0;
 };
 
-// Consecutive failed probes, oldest and newest of them.
+// Consecutive failed probes: the oldest and newest of them, and how long the
+// line was down, from the oldest failure to the success that ended the
+// stretch (to the newest failure where none did, at the log's newest end).
 struct Outage {
     int64_t probes = 0;
     LocalDateTime from{}, to{};
+    int64_t fromSeconds = 0, untilSeconds = 0;
+    int64_t Seconds() const { return untilSeconds > fromSeconds ? untilSeconds - fromSeconds : 0; }
 };
 
 struct HourRow {
     int64_t probes = 0, failures = 0;
-    Histogram connect, receive;
+    MsCounter connect, receive;
 };
 
-// One slot of the chart: its probes, failures, and its times in 1 ms buckets
-// (a time past the last bucket counts in it: the chart's scale ends there).
-struct Slot {
-    static constexpr int kBuckets = 2048;
-    int64_t probes = 0, failures = 0;
-    std::vector<uint32_t> connect, receive;
-    // The nearest-rank percentile of one of the two tables; -1 when it is empty.
-    static int32_t Percentile(const std::vector<uint32_t>& buckets, double fraction);
+// One bucket of the chart and the export: the probes whose stamps fall in it.
+struct Bucket {
+    static constexpr int32_t kNone = INT32_MIN; // a percentile of no times
+    int64_t start = 0;                          // seconds, as SecondsOf counts them
+    int32_t probes = 0;
+    int32_t failures[3] = {}; // by kind: kConnectFailed, kSendFailed, kReceiveFailed
+    int32_t connectMedian = kNone, connect90 = kNone, receiveMedian = kNone, receive90 = kNone;
 };
 
 class LogStats {
 public:
     static constexpr size_t kOutagesKept = 5;
 
-    // The chart spans oldest to newest in the given number of slots.
-    LogStats(const LocalDateTime& oldest, const LocalDateTime& newest, int slots);
+    // bucketSeconds: the width of the chart's buckets, at least one second.
+    explicit LogStats(int64_t bucketSeconds = 60);
     void Add(const LogEntry& entry);
-    // Ends a stretch of failures still open at the oldest line.
+    // After the last line: closes a stretch of failures still open at the
+    // oldest line and the last bucket, and puts the buckets in time order.
     void Finish();
 
     int64_t Probes() const { return probes_; }
     int64_t Failures(ResultFields::Kind kind) const { return failures_[kind]; }
-    const Histogram& Connect() const { return connect_; }
-    const Histogram& Receive() const { return receive_; }
+    int64_t Failed() const { return failures_[0] + failures_[1] + failures_[2]; }
+    const MsCounter& Connect() const { return connect_; }
+    const MsCounter& Receive() const { return receive_; }
     const std::vector<Outage>& Outages() const { return outages_; } // longest first
+    int64_t OutageSeconds() const { return outageSeconds_; }         // of all the stretches
     const HourRow& Hour(int hour) const { return hours_[hour]; }
-    const std::vector<Slot>& Slots() const { return slots_; }
-    bool HasPeriod() const { return probes_ > 0; }
+    const std::vector<Bucket>& Buckets() const { return buckets_; } // oldest first
+    int64_t BucketSeconds() const { return bucketSeconds_; }
     const LocalDateTime& Oldest() const { return oldest_; }
     const LocalDateTime& Newest() const { return newest_; }
-    int64_t SlotSeconds() const { return slotSeconds_; }
-    int64_t ChartStart() const { return chartStart_; }
 
 private:
-    void Keep(const Outage& outage);
+    void Close(Outage& outage);
+    void FlushBucket();
 
     int64_t probes_ = 0;
     int64_t failures_[4] = {};
-    Histogram connect_, receive_;
+    MsCounter connect_, receive_; // the hours' counters, merged at the end
     std::vector<Outage> outages_;
+    int64_t outageSeconds_ = 0;
     Outage open_;
+    bool newerSucceeded_ = false; // the line before this one in the file was a success
+    int64_t newerSeconds_ = 0;
     HourRow hours_[24];
-    std::vector<Slot> slots_;
-    int64_t chartStart_, slotSeconds_;
     LocalDateTime oldest_{}, newest_{};
     int64_t oldestSeconds_ = INT64_MAX, newestSeconds_ = INT64_MIN;
+
+    const int64_t bucketSeconds_;
+    std::vector<Bucket> buckets_;
+    Bucket bucket_;                   // the one being filled
+    bool bucketOpen_ = false;
+    std::vector<int32_t> connects_, receives_; // its times, until it is closed
+    std::vector<uint32_t> counts_;              // room to count them in
 };

@@ -1,18 +1,44 @@
-// Reads a log and writes its report beside it, as ping日志.html.
+// Reads one or several logs and writes their report: one page and a
+// spreadsheet export of its buckets beside it. The logs are only ever read.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "common/text.h"
+#include "report/log_reader.h"
+#include "report/log_stats.h"
 
-struct ReportOutcome {
-    bool read = false;    // the log could be opened
-    bool written = false; // and the report written
-    Text htmlPath;
-    int64_t bytes = 0, probes = 0, skipped = 0;
-    int32_t connectMedian = 0, receiveMedian = 0;
+// One log: one line of the comparison.
+struct LineReport {
+    Text logPath;
+    Text name; // what the page calls it: the log's folder
+    ReadOutcome read;
+    std::unique_ptr<LogStats> stats;
 };
 
-// progress: bytes read so far of the whole, now and then (optional).
-ReportOutcome MakeReport(const Text& logPath, const std::function<void(int64_t read, int64_t total)>& progress);
+struct ReportOutcome {
+    Text unreadable;      // the first log that could not be opened; nothing is written then
+    bool written = false; // both files, each whole or not at all
+    Text pagePath, csvPath;
+    std::vector<LineReport> lines;
+};
+
+struct ReportRequest {
+    std::vector<Text> logs; // full paths
+    Text pagePath;          // empty: beside the (first) log
+    // Bytes read so far of the log being read, and its size, now and then (optional).
+    std::function<void(int64_t read, int64_t total)> progress;
+};
+
+ReportOutcome MakeReport(const ReportRequest& request);
+
+// The lines' names: each log's folder; where two share it, the folder above
+// it too, and so on; where whole paths are the same, a number behind.
+std::vector<Text> LineNames(const std::vector<Text>& logPaths);
+
+// The width of the buckets for logs that together span seconds, so that the
+// page stays small: whole minutes at least, and whole hours or days for long spans.
+int64_t BucketSecondsFor(int64_t spanSeconds, size_t logs);

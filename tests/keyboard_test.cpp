@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/interval.h"
 #include "app/keyboard.h"
 
 TEST(KeyActionFor, DecidesTabEnterEscAndTheIntervalFilter)

@@ -10,10 +10,11 @@
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
 #include "probe/result_line.h"
-#include "report/html_report.h"
+#include "report/line_splitter.h"
 #include "report/log_reader.h"
 #include "report/log_stats.h"
 #include "report/make_report.h"
+#include "report/page_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -71,13 +72,137 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
     }
 }
 
-TEST(SecondsOf, CountsDaysAcrossMonthsYearsAndLeapDays)
+TEST(SecondsOf, CountsDaysAcrossMonthsYearsAndLeapDaysAndComesBack)
 {
     EXPECT_EQ(SecondsOf({1970, 1, 1, 0, 0, 0}), 0);
     EXPECT_EQ(SecondsOf({2024, 3, 1, 0, 0, 0}) - SecondsOf({2024, 2, 28, 0, 0, 0}), 2 * 86400); // a leap day
     EXPECT_EQ(SecondsOf({2023, 3, 1, 0, 0, 0}) - SecondsOf({2023, 2, 28, 0, 0, 0}), 86400);
     EXPECT_EQ(SecondsOf({2027, 1, 1, 0, 0, 0}) - SecondsOf({2026, 12, 31, 23, 59, 59}), 1);
     EXPECT_EQ(SecondsOf({2026, 12, 16, 6, 50, 25}), 1797403825);
+    // Every day from 1601, Windows' first year, to past 2100, which is no leap year, and back.
+    for (int64_t s = SecondsOf({1601, 1, 1, 0, 0, 0}); s < SecondsOf({2101, 3, 2, 0, 0, 0}); s += 86400 + 3661) {
+        const LocalDateTime when = DateTimeOfSeconds(s);
+        ASSERT_EQ(SecondsOf(when), s) << FormatDateTime(when);
+        LocalDateTime read{};
+        ASSERT_NE(ParseDateTime(FormatDateTime(when), read), 0u) << FormatDateTime(when);
+    }
+}
+
+TEST(MsCounter, ExactPercentilesOverTheTableAndBothSidesOfIt)
+{
+    MsCounter empty;
+    EXPECT_FALSE(empty.Percentile(0.5).has_value());
+    EXPECT_FALSE(empty.Largest().has_value());
+    // Below the table, in it, and beyond it, added out of order.
+    MsCounter c;
+    for (int32_t ms : {7000, -3, 5, MsCounter::kTabled, 5, INT32_MIN, 4095, 100000, 0, INT32_MAX})
+        c.Add(ms);
+    // Sorted: INT32_MIN -3 0 5 5 4095 4096 7000 100000 INT32_MAX.
+    const struct {
+        double fraction;
+        int32_t ms;
+    } cases[] = {{0.05, INT32_MIN}, {0.2, -3}, {0.3, 0}, {0.5, 5}, {0.6, 4095}, {0.7, 4096}, {0.8, 7000}, {0.9, 100000}, {1.0, INT32_MAX}};
+    for (const auto& k : cases)
+        EXPECT_EQ(c.Percentile(k.fraction), k.ms) << k.fraction;
+    EXPECT_EQ(c.Largest(), INT32_MAX);
+    MsCounter negativeOnly;
+    negativeOnly.Add(-8);
+    negativeOnly.Add(-2);
+    EXPECT_EQ(negativeOnly.Largest(), -2);
+    MsCounter merged;
+    merged.Merge(c);
+    merged.Merge(negativeOnly);
+    EXPECT_EQ(merged.Count(), 12);
+    EXPECT_EQ(merged.Percentile(0.25), -3); // rank 3 of INT32_MIN -8 -3 -2 ...
+}
+
+namespace {
+
+// What a splitter hands its sink, as one text: each line in brackets, each broken piece as "!".
+struct Recorder {
+    std::string seen;
+    void Line(std::string_view text) { seen += "[" + std::string(text) + "]"; }
+    void Broken() { seen += "!"; }
+};
+
+std::string SplitInBlocks(const std::string& bytes, const std::vector<size_t>& cuts)
+{
+    LineSplitter splitter;
+    Recorder recorder;
+    size_t from = 0;
+    for (size_t cut : cuts) {
+        splitter.Feed(bytes.data() + from, cut - from, recorder);
+        from = cut;
+    }
+    splitter.Feed(bytes.data() + from, bytes.size() - from, recorder);
+    splitter.Finish(recorder);
+    return recorder.seen;
+}
+
+} // namespace
+
+TEST(LineSplitter, GivesTheSameLinesWhereverTheBlocksEnd)
+{
+    const std::string longest(LineSplitter::kLongestLine, 'x');
+    const struct {
+        std::string bytes, lines;
+    } cases[] = {
+        {"a\r\nbc\r\n", "[a][bc]"},
+        {"\r\n\r\n", "[][]"},
+        {"a\nb\r\n", "![b]"},             // a line feed without its carriage return
+        {"a\r\r\n", "[a\r]"},            // only the last CR belongs to the line end
+        {"a\r\nrest", "[a]!"},             // the last line cut short
+        {"a\r\nrest\r", "[a]!"},
+        {longest + "\r\n", "!"},           // one byte more than the longest line with its CR
+        {longest.substr(1) + "\r\nz\r\n", "[" + longest.substr(1) + "][z]"},
+        {longest + longest + "\r\nz\r\n", "![z]"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(SplitInBlocks(c.bytes, {}), c.lines) << c.bytes;
+        // Every cut into two blocks, and every cut into one-byte blocks, between a CR and its LF too.
+        for (size_t cut = 0; cut <= c.bytes.size(); ++cut)
+            ASSERT_EQ(SplitInBlocks(c.bytes, {cut}), c.lines) << "cut at " << cut << " of " << c.bytes.size();
+        std::vector<size_t> everyByte;
+        for (size_t cut = 1; cut < c.bytes.size(); ++cut)
+            everyByte.push_back(cut);
+        ASSERT_EQ(SplitInBlocks(c.bytes, everyByte), c.lines) << "one byte a block";
+    }
+    EXPECT_EQ(FindLineFeed(nullptr, nullptr), nullptr);
+}
+
+TEST(PageText, FiguresAsAPersonReadsThem)
+{
+    const struct {
+        int64_t seconds;
+        const char* words;
+    } durations[] = {{0, u8"0秒"}, {45, u8"45秒"}, {180, u8"3分0秒"}, {5640, u8"1小时34分"}, {3600, u8"1小时0分"},
+                     {2 * 86400 + 3 * 3600 + 5 * 60 + 9, u8"2天3小时5分"}};
+    for (const auto& d : durations)
+        EXPECT_EQ(DurationInWords(d.seconds), d.words) << d.seconds;
+    EXPECT_EQ(Grouped(0), "0");
+    EXPECT_EQ(Grouped(999), "999");
+    EXPECT_EQ(Grouped(1000), "1,000");
+    EXPECT_EQ(Grouped(1141152), "1,141,152");
+    EXPECT_EQ(Percent(1, 0), "-");
+    EXPECT_EQ(Percent(997, 1000), "99.70 %");
+    EXPECT_EQ(JsonString(u8"a\"</script>&\u2028"), "\"a\\\"\\u003c/script\\u003e\\u0026\\u2028\"");
+}
+
+TEST(LineNames, EachLogIsNamedByItsFolderAndTheNamesDiffer)
+{
+    const struct {
+        std::vector<Text> logs, names;
+    } cases[] = {
+        {{"D:\\线路A\\ping日志.log"}, {"线路A"}},
+        {{"D:\\线路A\\ping日志.log", "D:\\线路B\\ping日志.log"}, {"线路A", "线路B"}},
+        {{"D:\\一\\线路A\\ping日志.log", "E:\\二\\线路A\\ping日志.log", "D:\\线路B\\ping日志.log"},
+         {"一\\线路A", "二\\线路A", "线路B"}},
+        {{"D:\\线路A\\ping日志.log", "D:\\线路A\\ping日志.log"}, {"线路A", "线路A (2)"}},
+        {{"D:\\ping日志.log", "D:\\x\\ping日志.log"}, {"D:", "x"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineNames(c.logs), c.names) << c.logs.front();
 }
 
 namespace {
@@ -107,6 +232,13 @@ struct Fixture {
 
 } // namespace
 
+ReportOutcome ReportOf(const std::vector<Text>& logs)
+{
+    ReportRequest request;
+    request.logs = logs;
+    return MakeReport(request);
+}
+
 TEST(LogReport, TheFiguresOfAKnownLog)
 {
     TempDir dir;
@@ -117,7 +249,7 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     ASSERT_TRUE(EndTimes(path, oldest, newest));
     EXPECT_EQ(FormatDateTime(oldest), "2026年12月16日10时");
     EXPECT_EQ(FormatDateTime(newest), "2026年12月16日10时9分");
-    LogStats stats(oldest, newest, 10);
+    LogStats stats(60);
     const ReadOutcome read = ReadLogFile(path, [&](const LogEntry& e) { stats.Add(e); });
     stats.Finish();
     EXPECT_EQ(read.skipped, 3);
@@ -125,26 +257,58 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     EXPECT_EQ(stats.Failures(ResultFields::kConnectFailed), 1);
     EXPECT_EQ(stats.Failures(ResultFields::kSendFailed), 1);
     EXPECT_EQ(stats.Failures(ResultFields::kReceiveFailed), 1);
-    // Connect times of the nine probes that connected: 0 0 1 2 5 8 9 10 ... sorted 0,0,1,2,3?,...
-    // minutes 0,1,2,4,5,6,7,8,9 give 5,1,2,0,0,0,8,9,10: sorted 0 0 0 1 2 5 8 9 10.
+    // The nine probes that connected, minutes 0 1 2 4 5 6 7 8 9: 5 1 2 0 0 0 8 9 10, sorted 0 0 0 1 2 5 8 9 10.
     EXPECT_EQ(stats.Connect().Count(), 9);
     EXPECT_EQ(stats.Connect().Percentile(0.5), 2);
     EXPECT_EQ(stats.Connect().Percentile(0.9), 10);
     EXPECT_EQ(stats.Connect().Largest(), 10);
-    // Receive times of the seven successes: 50 10 20 0 80 90 100, sorted 0 10 20 50 80 90 100.
+    // The seven successes: 50 10 20 0 80 90 100, sorted 0 10 20 50 80 90 100.
     EXPECT_EQ(stats.Receive().Count(), 7);
     EXPECT_EQ(stats.Receive().Percentile(0.5), 50);
     EXPECT_EQ(stats.Receive().Percentile(0.99), 100);
+    // Down from the failure at 10:03 until the success at 10:06.
     ASSERT_EQ(stats.Outages().size(), 1u);
     EXPECT_EQ(stats.Outages()[0].probes, 3);
     EXPECT_EQ(FormatDateTime(stats.Outages()[0].from), "2026年12月16日10时3分");
     EXPECT_EQ(FormatDateTime(stats.Outages()[0].to), "2026年12月16日10时5分");
+    EXPECT_EQ(stats.Outages()[0].Seconds(), 180);
+    EXPECT_EQ(stats.OutageSeconds(), 180);
     EXPECT_EQ(stats.Hour(10).probes, 10);
     EXPECT_EQ(stats.Hour(10).failures, 3);
-    // One slot a minute, oldest first.
-    ASSERT_EQ(stats.Slots().size(), 10u);
-    EXPECT_EQ(stats.Slots()[3].failures, 1);
-    EXPECT_EQ(stats.Slots()[9].Percentile(stats.Slots()[9].connect, 0.5), 10);
+    // One bucket a minute, oldest first.
+    ASSERT_EQ(stats.Buckets().size(), 10u);
+    EXPECT_EQ(stats.Buckets()[0].start, SecondsOf({2026, 12, 16, 10, 0, 0}));
+    EXPECT_EQ(stats.Buckets()[3].failures[ResultFields::kConnectFailed], 1);
+    EXPECT_EQ(stats.Buckets()[3].connectMedian, Bucket::kNone);
+    EXPECT_EQ(stats.Buckets()[4].connectMedian, 0);
+    EXPECT_EQ(stats.Buckets()[4].receiveMedian, Bucket::kNone);
+    EXPECT_EQ(stats.Buckets()[9].connectMedian, 10);
+    EXPECT_EQ(stats.Buckets()[9].receive90, 100);
+}
+
+TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
+{
+    // Newest first: two failures at the newest end (still down), a success,
+    // then the clock set back by a minute: 10:01 comes again, older in the file.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const Text ok = SuccessLine(ConnectPart(4), 40, 38);
+    ASSERT_TRUE(WriteWholeFile(path, LogLine({2026, 12, 16, 10, 2, 30}, ConnectFailedLine()) +
+                                         LogLine({2026, 12, 16, 10, 2, 0}, ConnectFailedLine()) +
+                                         LogLine({2026, 12, 16, 10, 1, 10}, ok) +
+                                         LogLine({2026, 12, 16, 10, 0, 50}, ConnectFailedLine()) +
+                                         LogLine({2026, 12, 16, 10, 1, 20}, SuccessLine(ConnectPart(8), 80, 38))));
+    LogStats stats(60);
+    ReadLogFile(path, [&](const LogEntry& e) { stats.Add(e); });
+    stats.Finish();
+    ASSERT_EQ(stats.Outages().size(), 2u);
+    EXPECT_EQ(stats.Outages()[0].Seconds(), 30) << "down since 10:02, as far as the log goes";
+    EXPECT_EQ(stats.Outages()[1].Seconds(), 20) << "from 10:00:50 to the success at 10:01:10";
+    EXPECT_EQ(stats.OutageSeconds(), 50);
+    // 10:01 met twice: one bucket of both records' probes.
+    ASSERT_EQ(stats.Buckets().size(), 3u);
+    EXPECT_EQ(stats.Buckets()[1].start, SecondsOf({2026, 12, 16, 10, 1, 0}));
+    EXPECT_EQ(stats.Buckets()[1].probes, 2);
 }
 
 TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
@@ -172,31 +336,63 @@ TEST(LogReport, ReadsALogTheProgramHoldsOpenAndNeverWritesToIt)
     ASSERT_TRUE(writer.IsValid());
     FILETIME before = {}, after = {};
     GetFileTime(writer.Get(), nullptr, nullptr, &before);
-    const ReportOutcome report = MakeReport(path, nullptr);
-    EXPECT_TRUE(report.read && report.written);
-    EXPECT_EQ(report.probes, 10);
-    EXPECT_EQ(report.htmlPath, dir.File("ping日志.html"));
+    const ReportOutcome report = ReportOf({path});
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.lines[0].stats->Probes(), 10);
+    EXPECT_EQ(report.pagePath, dir.File("ping日志.html"));
+    EXPECT_EQ(report.csvPath, dir.File("ping日志.csv"));
     GetFileTime(writer.Get(), nullptr, nullptr, &after);
     EXPECT_EQ(CompareFileTime(&before, &after), 0);
     EXPECT_TRUE(ReadWholeFile(path) == old) << "the report changed the log";
 }
 
+TEST(LogReport, ALogThatCannotBeReadIsNamedAndNothingIsWritten)
+{
+    TempDir dir;
+    CreateDirectoryA(dir.File("a").c_str(), nullptr);
+    const std::string good = dir.File("a\\ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(good, Fixture().text));
+    const ReportOutcome report = ReportOf({good, dir.File("b\\ping日志.log")});
+    EXPECT_FALSE(report.written);
+    EXPECT_EQ(report.unreadable, dir.File("b\\ping日志.log"));
+    EXPECT_EQ(GetFileAttributesA(dir.File("a\\ping日志对比.html").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(dir.File("a\\ping日志对比.csv").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(LogReport, ALogWithoutProbesHasNoFigures)
+{
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(path, "garbage\r\n"));
+    const ReportOutcome report = ReportOf({path});
+    ASSERT_TRUE(report.written);
+    EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
+    const std::string page = ReadWholeFile(report.pagePath);
+    for (const char* row : {u8"连接延时中位数 (ms)", u8"接收数据延时中位数 (ms)", u8"可用率"})
+        EXPECT_NE(page.find(std::string("<th>") + row + "</th><td class=\"n\">" + (row[0] == u8"可"[0] ? "<b>-</b>" : "-") + "</td>"),
+                  std::string::npos)
+            << row;
+}
+
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
 {
     TempDir dir;
-    // What a file name may hold of HTML's own characters; the rest through the escape itself.
+    // What a file name may hold of HTML's own characters; the rest through the escapes themselves.
     const std::string folder = dir.File("a&b'c");
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     const std::string path = folder + "\\ping日志.log";
     ASSERT_TRUE(WriteWholeFile(path, Fixture().text));
-    const ReportOutcome report = MakeReport(path, nullptr);
+    const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    const std::string page = ReadWholeFile(report.htmlPath);
+    const std::string page = ReadWholeFile(report.pagePath);
     EXPECT_NE(page.find("a&amp;b&#39;c"), std::string::npos);
     EXPECT_EQ(page.find("a&b'c"), std::string::npos);
+    EXPECT_NE(page.find("\"name\":\"a\\u0026b'c\""), std::string::npos) << "the chart's data";
     EXPECT_EQ(EscapeHtml("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
     EXPECT_NE(page.find(u8"连接延时"), std::string::npos) << "not UTF-8";
-    EXPECT_EQ(page.find("<script"), std::string::npos);
-    EXPECT_EQ(page.find("http"), std::string::npos) << "the page reaches outside";
-    EXPECT_NE(page.find("class=\"connect-median\" points=\""), std::string::npos);
+    EXPECT_EQ(page.find(" src="), std::string::npos) << "the page loads something";
+    EXPECT_NE(page.find("Leon Sorokin"), std::string::npos) << "the chart library's licence";
+    const std::string csv = ReadWholeFile(report.csvPath);
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
+    EXPECT_NE(csv.find(u8"\"a&b'c\",2026-12-16 10:03:00,60,1,1,0,0,,,,\r\n"), std::string::npos);
 }

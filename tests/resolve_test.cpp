@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/unique_handle.h"
 #include "probe/resolve.h"
+#include "probe/stoppable_resolve.h"
+#include "tests/support/late_dns.h"
 
 TEST(DottedIPv4Text, WritesFourPlainNumbers)
 {
@@ -49,4 +52,26 @@ TEST(ResolveHostToIPv4Text, LeavesTheProcessWideNetworkRunning)
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     EXPECT_NE(s, INVALID_SOCKET);
     closesocket(s);
+}
+
+TEST(ResolveUnlessStopped, ARunWithoutAStopEventStillResolves)
+{
+    // What a run gets when its stop event could not be made: no event at all.
+    Text address;
+    EXPECT_TRUE(ResolveUnlessStopped("one.quorvex.test", nullptr, address));
+    EXPECT_EQ(address, "127.0.0.5");
+}
+
+TEST(ResolveUnlessStopped, AStopThatCameFirstSendsNoQuery)
+{
+    LateDns dns(0, {"127.0.0.6"});
+    ASSERT_TRUE(dns.IsListening());
+    UniqueHandle stop(CreateEventA(nullptr, TRUE, TRUE, nullptr));
+    Text address = "untouched";
+    EXPECT_FALSE(ResolveUnlessStopped("first.quorvex.test", stop.Get(), address));
+    EXPECT_EQ(address, "untouched");
+    // A lookup after it is answered; a query of the stopped call would have come before it.
+    ASSERT_TRUE(ResolveUnlessStopped("first.quorvex.test", nullptr, address));
+    EXPECT_EQ(address, "127.0.0.6");
+    EXPECT_EQ(dns.Queries(), 1) << "the stopped call asked the name server";
 }

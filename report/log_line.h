@@ -1,0 +1,36 @@
+// One line of the program's log read back: a stamp, three spaces and a result
+// line, in code page 936, its CR LF already taken off. Knows no platform.
+#pragma once
+
+#include <cstdint>
+
+#include "logfile/timestamp.h"
+#include "probe/result_line.h"
+
+struct LogEntry {
+    LocalDateTime when;
+    int64_t seconds; // SecondsOf(when)
+    ResultFields result;
+};
+
+// Reads lines one after another. Neighbouring lines nearly always share their
+// date, so the date of the last line read is kept and its bytes compared
+// instead of read again; what it gives is exactly what a fresh read gives.
+class LogLineParser {
+public:
+    // False when the line is not a line of the log; entry is then unspecified.
+    bool Parse(std::string_view line, LogEntry& entry);
+
+private:
+    // The time of day on from at, the gap and the result line.
+    bool ParseRest(std::string_view line, size_t at, LogEntry& entry) const;
+
+    static constexpr size_t kLongestDate = 40;
+    char date_[kLongestDate];
+    size_t dateLength_ = 0;
+    LocalDateTime dateOf_{};
+    int64_t dayStart_ = 0;
+};
+
+// The same, for a single line.
+bool ParseLogLine(std::string_view line, LogEntry& entry);
