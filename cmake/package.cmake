@@ -1,4 +1,4 @@
-# The release zip: the program and its help text, made by CPack's ZIP
+# The release zip: the program, its log's report and their help text, made by CPack's ZIP
 # generator from the install rules here. scripts/package sets
 # SOURCE_DATE_EPOCH, and every packaged file gets that time, so the zip's
 # bytes depend on the sources alone.
@@ -16,9 +16,9 @@ add_custom_command(OUTPUT ${QV_HELP}
   DEPENDS ${QV_HELP_UTF8} ${PROJECT_SOURCE_DIR}/scripts/cp936_text.py)
 add_custom_target(quorvex_help ALL DEPENDS ${QV_HELP})
 
-# Packaging needs the program and its help, not the tests and benchmarks that "all" builds too.
+# Packaging needs the programs and their help, not the tests and benchmarks that "all" builds too.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-install(TARGETS QuorvexPing RUNTIME DESTINATION .)
+install(TARGETS QuorvexPing QuorvexReport RUNTIME DESTINATION .)
 install(FILES ${QV_HELP} DESTINATION .)
 # The staged copies get the time of the last commit, not the time of the build.
 install(CODE [[

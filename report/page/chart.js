@@ -22,7 +22,7 @@
     var d = utc(seconds), h = d.getUTCHours(), m = d.getUTCMinutes();
     var date = (d.getUTCMonth() + 1) + "月" + d.getUTCDate() + "日";
     if (step >= 86400 || (h === 0 && m === 0 && d.getUTCSeconds() === 0)) return date;
-    if (step >= 60) return h + "时" + (m ? m + "分" : "");
+    if (step >= 60 || d.getUTCSeconds() === 0) return h + "时" + (m ? m + "分" : "");
     return m + "分" + d.getUTCSeconds() + "秒";
   }
 
@@ -44,7 +44,7 @@
     series.push({ label: prefix + "接收数据延时 中位数", stroke: colours[1], width: 1.5, value: ms, scale: "ms" });
     series.push({ label: prefix + "接收数据延时 90%", stroke: colours[1] + "55", width: 1, value: ms, scale: "ms" });
     series.push({ label: prefix + "失败", stroke: "#c62828", fill: "#c62828", scale: "failures",
-                  paths: uPlot.paths.bars({ size: [1, Infinity, 1], align: 0 }), points: { show: false },
+                  paths: uPlot.paths.bars({ size: [1, Infinity, 1], align: 1 }), points: { show: false },
                   value: function (u, v) { return v == null ? "-" : (100 * v).toFixed(1) + " %"; } });
     bands.push({ series: [base + 1, base], fill: colours[0] + "22" });
     bands.push({ series: [base + 3, base + 2], fill: colours[1] + "22" });
@@ -72,7 +72,9 @@
     cursor: { drag: { x: true, y: false, setScale: true } },
     hooks: { setScale: [function (u, key) { if (key === "x") showSpan(u); }], ready: [showSpan] }
   }, table, document.getElementById("chart"));
-  document.getElementById("whole").addEventListener("click", function () { chart.setScale("x", whole); });
+  document.getElementById("whole").addEventListener("click", function () {
+    chart.setScale("x", { min: whole.min, max: whole.max });
+  });
   // uPlot's own double-click goes back to the data's extent, which is the whole period too.
   window.reportChart = chart;
 })();
