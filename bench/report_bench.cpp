@@ -1,7 +1,8 @@
 // The report's reading of a big log: report_bench PATH MIB makes a log of MIB
 // MiB at PATH as the program would have written it over days (newest first,
 // a second apart, times that vary, a failure now and then), then makes its
-// report and prints the time and the process's peak memory.
+// report and prints the probes, the report's time in seconds, the page's size
+// and the process's peak working set and private memory in MiB, for bench/all.
 #include <windows.h>
 
 #include <psapi.h>
@@ -40,7 +41,8 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
             block.clear();
         }
     }
-    return true;
+    // On the disk before the report reads it: the reading is timed, not the kernel's write-back beside it.
+    return FlushFileBuffers(file.Get()) != 0;
 }
 
 } // namespace
@@ -65,8 +67,12 @@ int main(int argc, char** argv)
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
     PROCESS_MEMORY_COUNTERS memory = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    printf("| %6s MiB | %10lld | %8.2f s | %8.1f MiB | %8.1f MiB |\n", argv[2], static_cast<long long>(report.written ? report.lines[0].stats->Probes() : 0),
-           seconds, memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
+    // The page's size too: it must stay small enough to open whatever the log's size.
+    WIN32_FILE_ATTRIBUTE_DATA page = {};
+    GetFileAttributesExA(report.pagePath.c_str(), GetFileExInfoStandard, &page);
+    printf("%lld %.3f %.1f %.1f %.1f\n", static_cast<long long>(report.written ? report.lines[0].stats->Probes() : 0),
+           seconds, page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
+           memory.PeakPagefileUsage / 1048576.0);
     DeleteFileA(report.pagePath.c_str());
     DeleteFileA(report.csvPath.c_str());
     return report.written ? 0 : 1;

@@ -2,6 +2,7 @@
 // figure in a result line or an address is written with.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,20 +18,26 @@ Text IntegerToText(int32_t value);
 // the report reads a few of these on every line of a log of millions.
 inline bool TakeInteger(std::string_view text, size_t& at, int32_t& value)
 {
-    size_t i = at;
-    const bool negative = i < text.size() && text[i] == '-';
-    i += negative;
-    const size_t digitsFrom = i;
-    uint64_t magnitude = 0;
-    for (; i < text.size() && static_cast<unsigned char>(text[i] - '0') <= 9; ++i) {
-        magnitude = magnitude * 10 + static_cast<unsigned char>(text[i] - '0');
-        if (magnitude > uint64_t(INT32_MAX) + negative)
+    const char* p = text.data() + std::min(at, text.size());
+    const char* const end = text.data() + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    // Nine digits fit in 32 bits as they are; a tenth is added in 64 and checked.
+    const char* const nine = end - p > 9 ? p + 9 : end;
+    uint32_t low = 0;
+    for (unsigned digit; p < nine && (digit = static_cast<unsigned char>(*p - '0')) <= 9; ++p)
+        low = low * 10 + digit;
+    uint64_t magnitude = low;
+    if (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+        magnitude = magnitude * 10 + static_cast<unsigned char>(*p++ - '0');
+        if (magnitude > uint64_t(INT32_MAX) + negative || (p < end && static_cast<unsigned char>(*p - '0') <= 9))
             return false;
     }
-    if (i == digitsFrom)
+    if (p == digits)
         return false;
     value = negative ? static_cast<int32_t>(0 - magnitude) : static_cast<int32_t>(magnitude);
-    at = i;
+    at = static_cast<size_t>(p - text.data());
     return true;
 }
 
@@ -46,8 +53,21 @@ inline bool TakeWord(std::string_view text, size_t& at, std::string_view word)
 template <size_t N>
 bool TakeWord(std::string_view text, size_t& at, const char (&word)[N])
 {
-    if (at > text.size() || text.size() - at < N - 1 || std::memcmp(text.data() + at, word, N - 1) != 0)
+    if (at > text.size() || text.size() - at < N - 1)
         return false;
+    // Four bytes at a time, a length the compiler knows: no call, as memcmp would be on a 32-bit build.
+    const char* const from = text.data() + at;
+    size_t i = 0;
+    for (; i + 4 <= N - 1; i += 4) {
+        uint32_t have, want;
+        std::memcpy(&have, from + i, 4);
+        std::memcpy(&want, word + i, 4);
+        if (have != want)
+            return false;
+    }
+    for (; i < N - 1; ++i)
+        if (from[i] != word[i])
+            return false;
     at += N - 1;
     return true;
 }

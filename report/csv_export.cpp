@@ -2,7 +2,7 @@
 // (2026-12-16 10:05:00), a time of no probes as an empty cell.
 #include "report/csv_export.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "report/make_report.h"
 #include "report/page_text.h"
@@ -17,33 +17,58 @@ std::string Field(const std::string& utf8)
     return quoted + "\"";
 }
 
-std::string Ms(int32_t ms)
+// Written by hand, not by printf: a log of months has hundreds of thousands of rows.
+void Number(std::string& out, int64_t value)
 {
-    return ms == Bucket::kNone ? std::string() : std::to_string(ms);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
 }
 
-std::string SpreadsheetTime(int64_t seconds)
+void Ms(std::string& out, int32_t ms)
+{
+    out += ',';
+    if (ms != Bucket::kNone)
+        Number(out, ms);
+}
+
+void TwoDigits(std::string& out, int value, char before)
+{
+    out += before;
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+void SpreadsheetTime(std::string& out, int64_t seconds)
 {
     const LocalDateTime t = DateTimeOfSeconds(seconds);
-    char text[32];
-    snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return text;
+    Number(out, t.year);
+    TwoDigits(out, t.month, '-');
+    TwoDigits(out, t.day, '-');
+    TwoDigits(out, t.hour, ' ');
+    TwoDigits(out, t.minute, ':');
+    TwoDigits(out, t.second, ':');
 }
 
 } // namespace
 
 std::string CsvExport(const std::vector<LineReport>& lines)
 {
-    std::string csv = u8"\uFEFF线路,时间,秒数,探测,连接失败,发送数据失败,接收数据失败,"
+    std::string csv = u8"\uFEFF线路,时间,时段长(秒),探测,连接失败,发送数据失败,接收数据失败,"
                       u8"连接延时中位数(ms),连接延时90%(ms),接收数据延时中位数(ms),接收数据延时90%(ms)\r\n";
     for (const LineReport& line : lines) {
-        const std::string name = Field(Utf8Of(line.name));
-        const std::string width = std::to_string(line.stats->BucketSeconds());
-        for (const Bucket& b : line.stats->Buckets())
-            csv += name + "," + SpreadsheetTime(b.start) + "," + width + "," + std::to_string(b.probes) + "," +
-                   std::to_string(b.failures[0]) + "," + std::to_string(b.failures[1]) + "," +
-                   std::to_string(b.failures[2]) + "," + Ms(b.connectMedian) + "," + Ms(b.connect90) + "," +
-                   Ms(b.receiveMedian) + "," + Ms(b.receive90) + "\r\n";
+        const std::string name = Field(Utf8Of(line.name)) + ",";
+        for (const Bucket& b : line.stats->Buckets()) {
+            csv += name;
+            SpreadsheetTime(csv, b.start);
+            for (int64_t count : {line.stats->BucketSeconds(), int64_t(b.probes), int64_t(b.failures[0]),
+                                  int64_t(b.failures[1]), int64_t(b.failures[2])}) {
+                csv += ',';
+                Number(csv, count);
+            }
+            for (int32_t ms : {b.connectMedian, b.connect90, b.receiveMedian, b.receive90})
+                Ms(csv, ms);
+            csv += "\r\n";
+        }
     }
     return csv;
 }

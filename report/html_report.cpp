@@ -3,6 +3,8 @@
 // every summary table has a column per line.
 #include "report/html_report.h"
 
+#include <charconv>
+
 #include "report/make_report.h"
 #include "report/page_assets.h"
 #include "report/page_text.h"
@@ -150,9 +152,16 @@ template <typename ValueOf>
 std::string Column(const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
 {
     std::string out = std::string("\"") + key + "\":[";
+    out.reserve(buckets.size() * 4);
+    char digits[24];
     for (size_t i = 0; i < buckets.size(); ++i) {
+        if (i)
+            out += ',';
         const int64_t v = valueOf(buckets[i]);
-        out += (i ? "," : "") + (v == Bucket::kNone ? std::string("null") : std::to_string(v));
+        if (v == Bucket::kNone)
+            out += "null";
+        else
+            out.append(digits, std::to_chars(digits, digits + sizeof(digits), v).ptr);
     }
     return out + "]";
 }

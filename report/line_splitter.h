@@ -9,9 +9,36 @@
 #include <string>
 #include <string_view>
 
-// The first '\n' in [from, end), a machine word at a time; nullptr when there is none.
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+
+// Sixteen bytes at a time. The 32-bit build is made for any x86 processor, so
+// this is used only where the processor has SSE2 (every one since 2001).
+__attribute__((target("sse2"))) inline const char* FindLineFeedSse2(const char* from, const char* end)
+{
+    const __m128i feeds = _mm_set1_epi8('\n');
+    for (; end - from >= 16; from += 16) {
+        const int mask = _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), feeds));
+        if (mask != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    for (; from < end; ++from)
+        if (*from == '\n')
+            return from;
+    return nullptr;
+}
+#endif
+
+// The first '\n' in [from, end); nullptr when there is none.
 inline const char* FindLineFeed(const char* from, const char* end)
 {
+#if defined(__i386__) || defined(__x86_64__)
+    static const bool sse2 = __builtin_cpu_supports("sse2");
+    if (sse2)
+        return FindLineFeedSse2(from, end);
+#endif
+    // A machine word at a time.
     using Word = uintptr_t;
     constexpr Word kOnes = ~Word(0) / 255, kHighs = kOnes * 0x80, kFeeds = kOnes * '\n';
     for (; end - from >= static_cast<ptrdiff_t>(sizeof(Word)); from += sizeof(Word)) {

@@ -4,17 +4,55 @@
 
 #include <cstring>
 
+#include "common/program_texts.h"
+
 namespace {
 
 constexpr char kGap[] = "   ";
+
+// memcmp of a length known only at run time is a call on the 32-bit build; the kept stamps are a few dozen bytes.
+bool StartsWith(std::string_view line, const char* kept, size_t length)
+{
+    if (line.size() < length)
+        return false;
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        uint32_t have, want;
+        std::memcpy(&have, line.data() + i, 4);
+        std::memcpy(&want, kept + i, 4);
+        if (have != want)
+            return false;
+    }
+    for (; i < length; ++i)
+        if (line[i] != kept[i])
+            return false;
+    return true;
+}
 
 } // namespace
 
 bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
 {
+    // A line that starts with the last stamp's bytes up to its 分 has that
+    // date, hour and minute: only a second may follow.
+    if (minuteLength_ != 0 && StartsWith(line, minute_, minuteLength_)) {
+        entry.when = minuteOf_;
+        size_t at = minuteLength_, next = at;
+        int32_t second = 0;
+        if (TakeInteger(line, next, second) && TakeWord(line, next, texts::kSecond)) {
+            if (second < 0 || second > 59)
+                return false;
+            entry.when.second = second;
+            at = next;
+        }
+        if (!TakeWord(line, at, kGap) || !ParseResultLine(line.substr(at), entry.result))
+            return false;
+        entry.seconds = minuteStart_ + entry.when.second;
+        return true;
+    }
     size_t at = dateLength_;
     // The cached date ends in its 日, so a line that starts with its bytes has that very date.
-    if (dateLength_ == 0 || line.size() < dateLength_ || std::memcmp(line.data(), date_, dateLength_) != 0) {
+    if (dateLength_ == 0 || !StartsWith(line, date_, dateLength_)) {
         at = ParseDate(line, dateOf_);
         // A date too long to keep (leading zeros) is read, and read again next time.
         dateLength_ = at <= kLongestDate ? at : 0;
@@ -27,13 +65,38 @@ bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
     return ParseRest(line, at, entry);
 }
 
-bool LogLineParser::ParseRest(std::string_view line, size_t at, LogEntry& entry) const
+bool LogLineParser::ParseRest(std::string_view line, size_t at, LogEntry& entry)
 {
-    if (!ParseTimeOfDay(line, at, entry.when) || line.substr(at, 3) != kGap ||
-        !ParseResultLine(line.substr(at + 3), entry.result))
+    if (!ParseTimeOfDay(line, at, entry.when))
+        return false;
+    const size_t stampEnd = at;
+    if (!TakeWord(line, at, kGap) || !ParseResultLine(line.substr(at), entry.result))
         return false;
     entry.seconds = dayStart_ + entry.when.hour * 3600 + entry.when.minute * 60 + entry.when.second;
+    KeepMinute(line, stampEnd, entry);
     return true;
+}
+
+void LogLineParser::KeepMinute(std::string_view line, size_t stampEnd, const LogEntry& entry)
+{
+    constexpr std::string_view kMinute = texts::kMinute, kSecond = texts::kSecond;
+    size_t end = stampEnd;
+    // Back over "N秒" to the 分 before it; a stamp that ends in 时 or 日 has no minute to keep.
+    if (line.substr(0, end).size() >= kSecond.size() && line.substr(end - kSecond.size(), kSecond.size()) == kSecond) {
+        end -= kSecond.size();
+        while (end > 0 && line[end - 1] >= '0' && line[end - 1] <= '9')
+            --end;
+        if (end > 0 && line[end - 1] == '-')
+            --end;
+    }
+    minuteLength_ = 0;
+    if (end < kMinute.size() || end > kLongestMinute || line.substr(end - kMinute.size(), kMinute.size()) != kMinute)
+        return;
+    std::memcpy(minute_, line.data(), end);
+    minuteLength_ = end;
+    minuteOf_ = entry.when;
+    minuteOf_.second = 0;
+    minuteStart_ = entry.seconds - entry.when.second;
 }
 
 bool ParseLogLine(std::string_view line, LogEntry& entry)

@@ -14,7 +14,8 @@ struct LogEntry {
 };
 
 // Reads lines one after another. Neighbouring lines nearly always share their
-// date, so the date of the last line read is kept and its bytes compared
+// date, and mostly their hour and minute too, so the stamp of the last line
+// read is kept up to its minute, and up to its date, and its bytes compared
 // instead of read again; what it gives is exactly what a fresh read gives.
 class LogLineParser {
 public:
@@ -23,13 +24,19 @@ public:
 
 private:
     // The time of day on from at, the gap and the result line.
-    bool ParseRest(std::string_view line, size_t at, LogEntry& entry) const;
+    bool ParseRest(std::string_view line, size_t at, LogEntry& entry);
+    // The stamp's bytes up to its minute's 分, when it has one, kept for the next line.
+    void KeepMinute(std::string_view line, size_t stampEnd, const LogEntry& entry);
 
-    static constexpr size_t kLongestDate = 40;
+    static constexpr size_t kLongestDate = 40, kLongestMinute = 64;
     char date_[kLongestDate];
     size_t dateLength_ = 0;
     LocalDateTime dateOf_{};
     int64_t dayStart_ = 0;
+    char minute_[kLongestMinute];
+    size_t minuteLength_ = 0;
+    LocalDateTime minuteOf_{}; // its second 0
+    int64_t minuteStart_ = 0;
 };
 
 // The same, for a single line.

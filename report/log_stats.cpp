@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 int64_t NearestRank(int64_t count, double fraction)
 {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::ceil(fraction * static_cast<double>(count))), 1, count);
+    const int64_t thousandths = std::clamp<int64_t>(std::lround(fraction * 1000), 1, 1000);
+    return std::clamp<int64_t>((count * thousandths + 999) / 1000, 1, count);
 }
 
 void MsCounter::Merge(const MsCounter& other)
@@ -115,11 +117,11 @@ void LogStats::Add(const LogEntry& entry)
     if (entry.seconds > newestSeconds_)
         newestSeconds_ = entry.seconds, newest_ = entry.when;
 
-    const int64_t start = FloorDivide(entry.seconds, bucketSeconds_) * bucketSeconds_;
-    if (!bucketOpen_ || start != bucket_.start) {
+    // Neighbouring lines nearly always share their bucket: no division for them.
+    if (!bucketOpen_ || entry.seconds < bucket_.start || entry.seconds - bucket_.start >= bucketSeconds_) {
         FlushBucket();
         bucket_ = Bucket();
-        bucket_.start = start;
+        bucket_.start = FloorDivide(entry.seconds, bucketSeconds_) * bucketSeconds_;
         bucketOpen_ = true;
     }
     ++bucket_.probes;
@@ -142,6 +144,7 @@ void LogStats::Add(const LogEntry& entry)
         if (open_.probes == 0) {
             open_.to = entry.when;
             open_.untilSeconds = newerSucceeded_ ? newerSeconds_ : entry.seconds;
+            openIsLead_ = continuesNewer_ && probes_ == 1;
         }
         open_.from = entry.when;
         open_.fromSeconds = entry.seconds;
@@ -185,14 +188,83 @@ void LogStats::Finish()
 
 void LogStats::Close(Outage& outage)
 {
+    if (&outage == &open_ && std::exchange(openIsLead_, false)) {
+        lead_ = outage;
+        leadHeld_ = true;
+    } else {
+        Keep(outage);
+    }
+    outage = Outage();
+}
+
+void LogStats::Keep(const Outage& outage)
+{
     outageSeconds_ += outage.Seconds();
     const auto longer = [](const Outage& a, const Outage& b) {
-        return a.Seconds() != b.Seconds() ? a.Seconds() > b.Seconds() : a.probes > b.probes;
+        // Of two as long, the newer first: the order does not depend on which was met first.
+        if (a.Seconds() != b.Seconds())
+            return a.Seconds() > b.Seconds();
+        return a.probes != b.probes ? a.probes > b.probes : a.fromSeconds > b.fromSeconds;
     };
     outages_.insert(std::upper_bound(outages_.begin(), outages_.end(), outage, longer), outage);
     if (outages_.size() > kOutagesKept)
         outages_.pop_back();
-    outage = Outage();
+}
+
+void LogStats::Append(LogStats& older)
+{
+    FlushBucket();
+    older.FlushBucket();
+    bucketOpen_ = false;
+    buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
+    if (older.probes_ == 0)
+        return;
+    probes_ += older.probes_;
+    for (int k = 0; k < 4; ++k)
+        failures_[k] += older.failures_[k];
+    if (older.oldestSeconds_ < oldestSeconds_)
+        oldestSeconds_ = older.oldestSeconds_, oldest_ = older.oldest_;
+    if (older.newestSeconds_ > newestSeconds_)
+        newestSeconds_ = older.newestSeconds_, newest_ = older.newest_;
+    for (int h = 0; h < 24; ++h) {
+        hours_[h].probes += older.hours_[h].probes;
+        hours_[h].failures += older.hours_[h].failures;
+        hours_[h].connect.Merge(older.hours_[h].connect);
+        hours_[h].receive.Merge(older.hours_[h].receive);
+    }
+    for (const Outage& o : older.outages_)
+        Keep(o);
+    // Keep counted each kept one again; what older counted of those it did not keep is added.
+    int64_t kept = 0;
+    for (const Outage& o : older.outages_)
+        kept += o.Seconds();
+    outageSeconds_ += older.outageSeconds_ - kept;
+
+    // The stretch at the edge: this part's oldest failures and older's first ones are one.
+    const bool leadOpen = older.openIsLead_;
+    if (older.leadHeld_ || leadOpen) {
+        Outage edge = older.leadHeld_ ? older.lead_ : older.open_;
+        if (open_.probes > 0) {
+            edge.to = open_.to;
+            edge.untilSeconds = open_.untilSeconds;
+            edge.probes += open_.probes;
+        } else if (newerSucceeded_) {
+            edge.untilSeconds = newerSeconds_;
+        }
+        open_ = Outage();
+        if (older.leadHeld_) {
+            Keep(edge);
+            open_ = older.open_;
+        } else {
+            open_ = edge;
+        }
+    } else {
+        if (open_.probes > 0)
+            Keep(open_);
+        open_ = older.open_;
+    }
+    newerSucceeded_ = older.newerSucceeded_;
+    newerSeconds_ = older.newerSeconds_;
 }
 
 void LogStats::FlushBucket()

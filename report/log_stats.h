@@ -11,7 +11,8 @@
 
 #include "report/log_line.h"
 
-// The nearest rank (1 to count) of a percentile, 0 < fraction <= 1.
+// The nearest rank (1 to count) of a percentile, 0 < fraction <= 1, taken in
+// whole thousandths: integer arithmetic, exact for 50, 90 and 99 %.
 int64_t NearestRank(int64_t count, double fraction);
 
 // Whole milliseconds counted by value: exact percentiles in the room of the
@@ -80,6 +81,14 @@ public:
     // oldest line and the last bucket, and puts the buckets in time order.
     void Finish();
 
+    // Reading a file in two parts at once: the part after this one's, its
+    // older lines, goes into a LogStats of the same width marked before its
+    // first line as continuing a newer part, and is then appended here, before
+    // Finish. The part must begin at a new bucket. A stretch of failures that
+    // runs across the parts' edge comes out as one, as in a single pass.
+    void ContinueNewerPart() { continuesNewer_ = true; }
+    void Append(LogStats& older);
+
     int64_t Probes() const { return probes_; }
     int64_t Failures(ResultFields::Kind kind) const { return failures_[kind]; }
     int64_t Failed() const { return failures_[0] + failures_[1] + failures_[2]; }
@@ -95,6 +104,7 @@ public:
 
 private:
     void Close(Outage& outage);
+    void Keep(const Outage& outage);
     void FlushBucket();
 
     int64_t probes_ = 0;
@@ -105,6 +115,10 @@ private:
     Outage open_;
     bool newerSucceeded_ = false; // the line before this one in the file was a success
     int64_t newerSeconds_ = 0;
+    // Of a part that continues a newer one: a stretch begun at its first line
+    // is held back, closed or still open, until the newer part's end is known.
+    bool continuesNewer_ = false, openIsLead_ = false, leadHeld_ = false;
+    Outage lead_;
     HourRow hours_[24];
     LocalDateTime oldest_{}, newest_{};
     int64_t oldestSeconds_ = INT64_MAX, newestSeconds_ = INT64_MIN;

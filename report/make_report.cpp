@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <thread>
+
 
 #include "common/program_texts.h"
 #include "common/run_directory.h"
@@ -133,7 +135,7 @@ ReportOutcome MakeReport(const ReportRequest& request)
         // A log with no line of its own at either end gets the narrowest buckets.
         const int64_t span = EndTimes(line.logPath, oldest, newest) ? SecondsOf(newest) - SecondsOf(oldest) : 0;
         line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), request.logs.size()));
-        line.read = ReadLogFile(line.logPath, [&](const LogEntry& entry) { line.stats->Add(entry); }, request.progress);
+        line.read = ReadLogFile(line.logPath, *line.stats, request.progress);
         if (!line.read.opened) {
             outcome.unreadable = line.logPath;
             return outcome;
@@ -143,7 +145,11 @@ ReportOutcome MakeReport(const ReportRequest& request)
     }
     outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
     outcome.csvPath = CsvBeside(outcome.pagePath);
-    outcome.written = WriteWhole(outcome.csvPath, CsvExport(outcome.lines)) &&
-                      WriteWhole(outcome.pagePath, HtmlReport(outcome.lines));
+    // The export and the page are made side by side, one on a thread of its own.
+    std::string csv;
+    std::thread exporting([&] { csv = CsvExport(outcome.lines); });
+    const std::string html = HtmlReport(outcome.lines);
+    exporting.join();
+    outcome.written = WriteWhole(outcome.csvPath, csv) && WriteWhole(outcome.pagePath, html);
     return outcome;
 }

@@ -250,7 +250,7 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     EXPECT_EQ(FormatDateTime(oldest), "2026年12月16日10时");
     EXPECT_EQ(FormatDateTime(newest), "2026年12月16日10时9分");
     LogStats stats(60);
-    const ReadOutcome read = ReadLogFile(path, [&](const LogEntry& e) { stats.Add(e); });
+    const ReadOutcome read = ReadLogFile(path, stats);
     stats.Finish();
     EXPECT_EQ(read.skipped, 3);
     EXPECT_EQ(stats.Probes(), 10);
@@ -299,7 +299,7 @@ TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
                                          LogLine({2026, 12, 16, 10, 0, 50}, ConnectFailedLine()) +
                                          LogLine({2026, 12, 16, 10, 1, 20}, SuccessLine(ConnectPart(8), 80, 38))));
     LogStats stats(60);
-    ReadLogFile(path, [&](const LogEntry& e) { stats.Add(e); });
+    ReadLogFile(path, stats);
     stats.Finish();
     ASSERT_EQ(stats.Outages().size(), 2u);
     EXPECT_EQ(stats.Outages()[0].Seconds(), 30) << "down since 10:02, as far as the log goes";
@@ -318,9 +318,9 @@ TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
     const std::string path = dir.File("ping日志.log");
     const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, ConnectFailedLine());
     ASSERT_TRUE(WriteWholeFile(path, line + std::string(3 << 20, 'x') + "\r\n" + line + std::string(5000, 'y')));
-    int64_t lines = 0;
-    const ReadOutcome read = ReadLogFile(path, [&](const LogEntry&) { ++lines; });
-    EXPECT_EQ(lines, 2);
+    LogStats stats;
+    const ReadOutcome read = ReadLogFile(path, stats);
+    EXPECT_EQ(stats.Probes(), 2);
     EXPECT_EQ(read.skipped, 2) << "the long run, and the cut run at the end";
 }
 
@@ -395,4 +395,110 @@ TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
     const std::string csv = ReadWholeFile(report.csvPath);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
     EXPECT_NE(csv.find(u8"\"a&b'c\",2026-12-16 10:03:00,60,1,1,0,0,,,,\r\n"), std::string::npos);
+}
+
+namespace {
+
+// Every figure of a finished LogStats, as one text to compare.
+std::string Figures(const LogStats& s)
+{
+    std::string out = std::to_string(s.Probes()) + " probes, failures";
+    for (auto k : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
+        out += " " + std::to_string(s.Failures(k));
+    for (const MsCounter* c : {&s.Connect(), &s.Receive()})
+        out += ", " + std::to_string(c->Count()) + " times, median " + std::to_string(c->Percentile(0.5).value_or(-1)) +
+               " 90% " + std::to_string(c->Percentile(0.9).value_or(-1));
+    out += ", down " + std::to_string(s.OutageSeconds()) + " s in";
+    for (const Outage& o : s.Outages())
+        out += " [" + std::to_string(o.probes) + " " + FormatDateTime(o.from) + "-" + FormatDateTime(o.to) + " " +
+               std::to_string(o.Seconds()) + "s]";
+    out += ", span " + FormatDateTime(s.Oldest()) + "-" + FormatDateTime(s.Newest()) + ", buckets";
+    for (const Bucket& b : s.Buckets())
+        out += " " + std::to_string(b.start % 86400) + ":" + std::to_string(b.probes) + "/" +
+               std::to_string(b.failures[0] + b.failures[1] + b.failures[2]) + "/" + std::to_string(b.connectMedian) +
+               "/" + std::to_string(b.receive90);
+    for (int h = 0; h < 24; ++h)
+        out += h == 10 || h == 11 ? " hour " + std::to_string(h) + ":" + std::to_string(s.Hour(h).probes) + "/" +
+                                        std::to_string(s.Hour(h).failures)
+                                  : "";
+    return out;
+}
+
+// Lines ten seconds apart, newest first, from 11:00 back; failing where pattern says "x".
+std::vector<LogEntry> EntriesOf(const std::string& pattern)
+{
+    std::vector<LogEntry> entries;
+    const int64_t newest = SecondsOf({2026, 12, 16, 11, 0, 0});
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        LogEntry e{};
+        e.seconds = newest - 10 * static_cast<int64_t>(i);
+        e.when = DateTimeOfSeconds(e.seconds);
+        e.result.kind = pattern[i] == 'x' ? ResultFields::kConnectFailed : ResultFields::kSuccess;
+        e.result.connectMs = static_cast<int32_t>(i % 7);
+        e.result.receiveMs = static_cast<int32_t>(10 + i % 13);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(LogStatsInTwoParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
+{
+    // Stretches of failures at the newest end, across minute edges, at the oldest end.
+    for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
+                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo"}) {
+        const std::vector<LogEntry> entries = EntriesOf(pattern);
+        LogStats whole(60);
+        for (const LogEntry& e : entries)
+            whole.Add(e);
+        whole.Finish();
+        // Every place where a new bucket begins, as the reader splits.
+        for (size_t split = 1; split < entries.size(); ++split) {
+            if (entries[split].seconds / 60 == entries[split - 1].seconds / 60)
+                continue;
+            LogStats newer(60), older(60);
+            older.ContinueNewerPart();
+            for (size_t i = 0; i < entries.size(); ++i)
+                (i < split ? newer : older).Add(entries[i]);
+            newer.Append(older);
+            newer.Finish();
+            ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split;
+        }
+    }
+}
+
+TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)
+{
+    // 24 MiB of lines a second apart, an outage of ten minutes around the middle.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    std::string text;
+    const int64_t newest = SecondsOf({2026, 12, 16, 23, 0, 0});
+    for (int64_t i = 0; text.size() < (size_t(24) << 20); ++i)
+        text += LogLine(DateTimeOfSeconds(newest - i), i >= 150000 && i < 150600 ? ConnectFailedLine()
+                                                                                : SuccessLine(ConnectPart(i % 9), 20 + i % 31, 38));
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    LogStats read(60);
+    const ReadOutcome outcome = ReadLogFile(path, read);
+    read.Finish();
+    LogStats onePass(60);
+    struct Sink {
+        LogStats& stats;
+        LogLineParser parser;
+        LogEntry e{};
+        void Line(std::string_view line)
+        {
+            if (parser.Parse(line, e))
+                stats.Add(e);
+        }
+        void Broken() {}
+    } sink{onePass, {}};
+    LineSplitter splitter;
+    splitter.Feed(text.data(), text.size(), sink);
+    onePass.Finish();
+    EXPECT_EQ(outcome.skipped, 0);
+    ASSERT_EQ(read.Outages().size(), 1u);
+    EXPECT_EQ(read.Outages()[0].probes, 600);
+    EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the parts' figures differ from one pass";
 }
