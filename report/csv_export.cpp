@@ -1,4 +1,4 @@
-// One row a bucket and line, oldest first; times as a spreadsheet reads them
+// One row a minute (or the chart's wider bucket) and line, oldest first; times as a spreadsheet reads them
 // (2026-12-16 10:05:00), a time of no probes as an empty cell.
 #include "report/csv_export.h"
 
@@ -57,10 +57,11 @@ std::string CsvExport(const std::vector<LineReport>& lines)
                       u8"连接延时中位数(ms),连接延时90%(ms),接收数据延时中位数(ms),接收数据延时90%(ms)\r\n";
     for (const LineReport& line : lines) {
         const std::string name = Field(Utf8Of(line.name)) + ",";
-        for (const Bucket& b : line.stats->Buckets()) {
+        const BucketSeries& buckets = line.stats->ExportBuckets();
+        for (const Bucket& b : buckets.Buckets()) {
             csv += name;
             SpreadsheetTime(csv, b.start);
-            for (int64_t count : {line.stats->BucketSeconds(), int64_t(b.probes), int64_t(b.failures[0]),
+            for (int64_t count : {buckets.Seconds(), int64_t(b.probes), int64_t(b.failures[0]),
                                   int64_t(b.failures[1]), int64_t(b.failures[2])}) {
                 csv += ',';
                 Number(csv, count);

@@ -123,7 +123,7 @@ int64_t SplitPoint(const UniqueHandle& file, int64_t size, int64_t bucketSeconds
     DWORD got = 0;
     if (!ReadAt(file, from, window.get(), kSplitWindow, got))
         return 0;
-    SplitLine split{window.get(), bucketSeconds};
+    SplitLine split{window.get(), bucketSeconds, true, {}};
     LineSplitter splitter;
     splitter.Feed(window.get(), got, split);
     return split.at == 0 ? 0 : from + split.at;
@@ -161,7 +161,7 @@ ReadOutcome ReadLogFile(const Text& path, LogStats& stats, const std::function<v
         return outcome;
     outcome.opened = true;
     std::atomic<int64_t> read{0};
-    const int64_t split = outcome.bytes >= kSplitFrom ? SplitPoint(file, outcome.bytes, stats.BucketSeconds()) : 0;
+    const int64_t split = outcome.bytes >= kSplitFrom ? SplitPoint(file, outcome.bytes, stats.SplitSeconds()) : 0;
     UniqueHandle second = split > 0 ? OpenShared(path) : UniqueHandle();
     if (!second.IsValid()) {
         outcome.skipped = ReadPart(file, 0, outcome.bytes, outcome.bytes, stats, read, progress);

@@ -58,54 +58,11 @@ std::optional<int32_t> MsCounter::Largest() const
     return std::nullopt;
 }
 
-namespace {
-
-// The median and the 90th percentile of a bucket's times. They mostly lie
-// within a few hundred ms of each other, where counting them by value is
-// cheaper than selecting; a wider spread is selected, the 90th percentile
-// only above the median, where nth_element has left it.
-void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int32_t& median, int32_t& ninety)
+LogStats::LogStats(int64_t bucketSeconds) : chart_(bucketSeconds)
 {
-    if (times.empty()) {
-        median = ninety = Bucket::kNone;
-        return;
-    }
-    const int64_t count = static_cast<int64_t>(times.size());
-    const int64_t middleRank = NearestRank(count, 0.5), highRank = NearestRank(count, 0.9);
-    const auto [low, high] = std::minmax_element(times.begin(), times.end());
-    const int64_t spread = static_cast<int64_t>(*high) - *low;
-    if (spread < 1024) {
-        counts.assign(static_cast<size_t>(spread) + 1, 0);
-        for (int32_t ms : times)
-            ++counts[static_cast<size_t>(ms - *low)];
-        int64_t seen = 0;
-        median = Bucket::kNone;
-        for (size_t i = 0;; ++i) {
-            seen += counts[i];
-            if (median == Bucket::kNone && seen >= middleRank)
-                median = static_cast<int32_t>(*low + static_cast<int64_t>(i));
-            if (seen >= highRank) {
-                ninety = static_cast<int32_t>(*low + static_cast<int64_t>(i));
-                return;
-            }
-        }
-    }
-    const auto middle = times.begin() + (middleRank - 1), top = times.begin() + (highRank - 1);
-    std::nth_element(times.begin(), middle, times.end());
-    if (top != middle)
-        std::nth_element(middle + 1, top, times.end());
-    median = *middle;
-    ninety = *top;
+    if (chart_.Seconds() < 60)
+        minutes_.emplace_back(60);
 }
-
-int64_t FloorDivide(int64_t value, int64_t by)
-{
-    return value / by - (value % by != 0 && value < 0);
-}
-
-} // namespace
-
-LogStats::LogStats(int64_t bucketSeconds) : bucketSeconds_(std::max<int64_t>(1, bucketSeconds)) {}
 
 void LogStats::Add(const LogEntry& entry)
 {
@@ -117,30 +74,22 @@ void LogStats::Add(const LogEntry& entry)
     if (entry.seconds > newestSeconds_)
         newestSeconds_ = entry.seconds, newest_ = entry.when;
 
-    // Neighbouring lines nearly always share their bucket: no division for them.
-    if (!bucketOpen_ || entry.seconds < bucket_.start || entry.seconds - bucket_.start >= bucketSeconds_) {
-        FlushBucket();
-        bucket_ = Bucket();
-        bucket_.start = FloorDivide(entry.seconds, bucketSeconds_) * bucketSeconds_;
-        bucketOpen_ = true;
-    }
-    ++bucket_.probes;
+    chart_.Add(entry.seconds, r);
+    for (BucketSeries& minutes : minutes_)
+        minutes.Add(entry.seconds, r);
 
     HourRow& hour = hours_[entry.when.hour];
     ++hour.probes;
     if (r.kind != ResultFields::kConnectFailed) {
         hour.connect.Add(r.connectMs);
-        connects_.push_back(r.connectMs);
     }
     if (!failed) {
         hour.receive.Add(r.receiveMs);
-        receives_.push_back(r.receiveMs);
         if (open_.probes > 0)
             Close(open_);
     } else {
         ++failures_[r.kind];
         ++hour.failures;
-        ++bucket_.failures[r.kind];
         if (open_.probes == 0) {
             open_.to = entry.when;
             open_.untilSeconds = newerSucceeded_ ? newerSeconds_ : entry.seconds;
@@ -158,32 +107,13 @@ void LogStats::Finish()
 {
     if (open_.probes > 0)
         Close(open_);
-    FlushBucket();
-    bucketOpen_ = false;
+    chart_.Finish();
+    for (BucketSeries& minutes : minutes_)
+        minutes.Finish();
     for (const HourRow& hour : hours_) {
         connect_.Merge(hour.connect);
         receive_.Merge(hour.receive);
     }
-    std::reverse(buckets_.begin(), buckets_.end());
-    std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) { return a.start < b.start; });
-    // Two records of one bucket: the counts add up; the times are those of the
-    // record with more probes, since exact ones would need both records' times.
-    std::vector<Bucket> joined;
-    for (const Bucket& b : buckets_) {
-        if (joined.empty() || joined.back().start != b.start) {
-            joined.push_back(b);
-            continue;
-        }
-        Bucket& into = joined.back();
-        if (b.probes > into.probes) {
-            into.connectMedian = b.connectMedian, into.connect90 = b.connect90;
-            into.receiveMedian = b.receiveMedian, into.receive90 = b.receive90;
-        }
-        into.probes += b.probes;
-        for (int k = 0; k < 3; ++k)
-            into.failures[k] += b.failures[k];
-    }
-    buckets_.swap(joined);
 }
 
 void LogStats::Close(Outage& outage)
@@ -213,10 +143,9 @@ void LogStats::Keep(const Outage& outage)
 
 void LogStats::Append(LogStats& older)
 {
-    FlushBucket();
-    older.FlushBucket();
-    bucketOpen_ = false;
-    buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
+    chart_.Append(older.chart_);
+    for (size_t i = 0; i < minutes_.size() && i < older.minutes_.size(); ++i)
+        minutes_[i].Append(older.minutes_[i]);
     if (older.probes_ == 0)
         return;
     probes_ += older.probes_;
@@ -265,15 +194,4 @@ void LogStats::Append(LogStats& older)
     }
     newerSucceeded_ = older.newerSucceeded_;
     newerSeconds_ = older.newerSeconds_;
-}
-
-void LogStats::FlushBucket()
-{
-    if (!bucketOpen_)
-        return;
-    MedianAnd90(connects_, counts_, bucket_.connectMedian, bucket_.connect90);
-    MedianAnd90(receives_, counts_, bucket_.receiveMedian, bucket_.receive90);
-    buckets_.push_back(bucket_);
-    connects_.clear();
-    receives_.clear();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "report/bucket_series.h"
 #include "report/log_line.h"
 
 // The nearest rank (1 to count) of a percentile, 0 < fraction <= 1, taken in
@@ -61,20 +62,12 @@ struct HourRow {
     MsCounter connect, receive;
 };
 
-// One bucket of the chart and the export: the probes whose stamps fall in it.
-struct Bucket {
-    static constexpr int32_t kNone = INT32_MIN; // a percentile of no times
-    int64_t start = 0;                          // seconds, as SecondsOf counts them
-    int32_t probes = 0;
-    int32_t failures[3] = {}; // by kind: kConnectFailed, kSendFailed, kReceiveFailed
-    int32_t connectMedian = kNone, connect90 = kNone, receiveMedian = kNone, receive90 = kNone;
-};
-
 class LogStats {
 public:
     static constexpr size_t kOutagesKept = 5;
 
     // bucketSeconds: the width of the chart's buckets, at least one second.
+    // The export's buckets are a minute wide where the chart's are narrower.
     explicit LogStats(int64_t bucketSeconds = 60);
     void Add(const LogEntry& entry);
     // After the last line: closes a stretch of failures still open at the
@@ -84,7 +77,8 @@ public:
     // Reading a file in two parts at once: the part after this one's, its
     // older lines, goes into a LogStats of the same width marked before its
     // first line as continuing a newer part, and is then appended here, before
-    // Finish. The part must begin at a new bucket. A stretch of failures that
+    // Finish. The part must begin where a bucket of both series begins
+    // (SplitSeconds divides its first line's time). A stretch of failures that
     // runs across the parts' edge comes out as one, as in a single pass.
     void ContinueNewerPart() { continuesNewer_ = true; }
     void Append(LogStats& older);
@@ -97,15 +91,16 @@ public:
     const std::vector<Outage>& Outages() const { return outages_; } // longest first
     int64_t OutageSeconds() const { return outageSeconds_; }         // of all the stretches
     const HourRow& Hour(int hour) const { return hours_[hour]; }
-    const std::vector<Bucket>& Buckets() const { return buckets_; } // oldest first
-    int64_t BucketSeconds() const { return bucketSeconds_; }
+    const std::vector<Bucket>& Buckets() const { return chart_.Buckets(); } // oldest first
+    int64_t BucketSeconds() const { return chart_.Seconds(); }
+    const BucketSeries& ExportBuckets() const { return minutes_.empty() ? chart_ : minutes_.front(); }
+    int64_t SplitSeconds() const { return ExportBuckets().Seconds(); }
     const LocalDateTime& Oldest() const { return oldest_; }
     const LocalDateTime& Newest() const { return newest_; }
 
 private:
     void Close(Outage& outage);
     void Keep(const Outage& outage);
-    void FlushBucket();
 
     int64_t probes_ = 0;
     int64_t failures_[4] = {};
@@ -123,10 +118,6 @@ private:
     LocalDateTime oldest_{}, newest_{};
     int64_t oldestSeconds_ = INT64_MAX, newestSeconds_ = INT64_MIN;
 
-    const int64_t bucketSeconds_;
-    std::vector<Bucket> buckets_;
-    Bucket bucket_;                   // the one being filled
-    bool bucketOpen_ = false;
-    std::vector<int32_t> connects_, receives_; // its times, until it is closed
-    std::vector<uint32_t> counts_;              // room to count them in
+    BucketSeries chart_;
+    std::vector<BucketSeries> minutes_; // one, where the chart's buckets are under a minute
 };

@@ -19,7 +19,11 @@ namespace {
 
 // Buckets of all lines together: the page's data stays a few MiB whatever the logs' span.
 constexpr int64_t kBucketBudget = 250000;
-constexpr int64_t kBucketWidths[] = {60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+// Each a whole part of the next minute, hour or day, so a bucket of any width starts at a whole one.
+constexpr int64_t kBucketWidths[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+// The interval between probes is guessed from the file's size, as if every line
+// were as short as a line of the log can be: the guess errs towards narrower buckets.
+constexpr int64_t kBytesPerLine = 40;
 
 bool WriteWhole(const Text& path, const std::string& content)
 {
@@ -112,13 +116,13 @@ std::vector<Text> LineNames(const std::vector<Text>& logPaths)
     return numbered;
 }
 
-int64_t BucketSecondsFor(int64_t spanSeconds, size_t logs)
+int64_t BucketSecondsFor(int64_t spanSeconds, double intervalSeconds, size_t logs)
 {
     const int64_t budget = kBucketBudget / static_cast<int64_t>(std::max<size_t>(1, logs));
     for (int64_t width : kBucketWidths)
-        if (spanSeconds / width + 1 <= budget)
+        if (spanSeconds / width + 1 <= budget && static_cast<double>(width) >= intervalSeconds)
             return width;
-    return spanSeconds / budget + 1;
+    return std::max<int64_t>(86400, spanSeconds / budget + 1);
 }
 
 ReportOutcome MakeReport(const ReportRequest& request)
@@ -132,9 +136,14 @@ ReportOutcome MakeReport(const ReportRequest& request)
         line.logPath = request.logs[i];
         line.name = names[i];
         LocalDateTime oldest{}, newest{};
-        // A log with no line of its own at either end gets the narrowest buckets.
+        // A log with no line of its own at either end gets minutes.
         const int64_t span = EndTimes(line.logPath, oldest, newest) ? SecondsOf(newest) - SecondsOf(oldest) : 0;
-        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), request.logs.size()));
+        WIN32_FILE_ATTRIBUTE_DATA file = {};
+        GetFileAttributesExA(line.logPath.c_str(), GetFileExInfoStandard, &file);
+        const int64_t lines = std::max<int64_t>(
+            1, ((static_cast<int64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow) / kBytesPerLine);
+        const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(lines) : 60;
+        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
         line.read = ReadLogFile(line.logPath, *line.stats, request.progress);
         if (!line.read.opened) {
             outcome.unreadable = line.logPath;

@@ -39,6 +39,9 @@ ReportOutcome MakeReport(const ReportRequest& request);
 // it too, and so on; where whole paths are the same, a number behind.
 std::vector<Text> LineNames(const std::vector<Text>& logPaths);
 
-// The width of the buckets for logs that together span seconds, so that the
-// page stays small: whole minutes at least, and whole hours or days for long spans.
-int64_t BucketSecondsFor(int64_t spanSeconds, size_t logs);
+// The width of the chart's buckets for one of several logs that spans
+// seconds with a probe every interval seconds or so: no narrower than the
+// interval, so a bucket of a short log is a probe or two, and so wide that
+// all the logs' buckets together keep the page small (hours or days for a
+// log of months).
+int64_t BucketSecondsFor(int64_t spanSeconds, double intervalSeconds, size_t logs);

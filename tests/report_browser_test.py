@@ -7,7 +7,6 @@ bars it shows follow, a double-click goes back to the whole period, and
 nothing reaches the page's console. A log without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
-With QV_REPORT_SCREENSHOTS=FOLDER it also saves the page and its zoomed chart there.
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
 import os
@@ -139,10 +138,6 @@ def main():
         whole = f"显示：{stamp(0)} 至 {stamp(19)}"
         check(span.text == whole, f"the words above the chart name the whole period: {span.text!r}")
         over = driver.find_element(By.CSS_SELECTOR, "#chart .u-over")
-        shots = os.environ.get("QV_REPORT_SCREENSHOTS")
-        if shots:
-            driver.set_window_size(1300, driver.execute_script("return document.body.scrollHeight") + 40)
-            driver.save_screenshot(os.path.join(shots, "report-comparison.png"))
         # 10:00 to 10:19 across the chart: from 10:02 to 10:06.
         drag(driver, over, 2 / 19, 6 / 19)
         x_min, x_max = driver.execute_script("var x = window.reportChart.scales.x; return [x.min, x.max];")
@@ -151,20 +146,6 @@ def main():
               f"the drag zooms to about 10:02 to 10:06 ({x_min - base:.0f} s to {x_max - base:.0f} s)")
         check(span.text.startswith("显示：2026年12月16日10时") and span.text != whole and " 至 " in span.text,
               f"the words follow the zoom: {span.text!r}")
-        if shots:
-            # The chart with the words above it, cut out of the whole window.
-            top, chart = driver.execute_script(
-                "document.getElementById('span').scrollIntoView();"
-                "return ['span', 'chart'].map(function (id) { var r = document.getElementById(id)"
-                ".getBoundingClientRect(); return {y: r.top, width: r.width, height: r.height}; });")
-            whole_shot = os.path.join(shots, "window.png")
-            driver.save_screenshot(whole_shot)
-            crop = f"{int(chart['width']) + 20}x{int(chart['y'] + chart['height'] - top['y']) + 20}+0+{int(top['y']) - 10}"
-            subprocess.run(["convert", whole_shot, "-crop", crop, "+repage", os.path.join(shots, "report-zoomed.png")],
-                           check=True)
-            os.remove(whole_shot)
-            # Input goes to the screen's part of a window only.
-            driver.set_window_size(1300, 1200)
         bars = driver.execute_script(
             "var u = window.reportChart, x = u.scales.x, shown = [];"
             "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max && u.data[5][i] != null)"

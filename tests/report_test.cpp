@@ -412,11 +412,14 @@ std::string Figures(const LogStats& s)
     for (const Outage& o : s.Outages())
         out += " [" + std::to_string(o.probes) + " " + FormatDateTime(o.from) + "-" + FormatDateTime(o.to) + " " +
                std::to_string(o.Seconds()) + "s]";
-    out += ", span " + FormatDateTime(s.Oldest()) + "-" + FormatDateTime(s.Newest()) + ", buckets";
-    for (const Bucket& b : s.Buckets())
-        out += " " + std::to_string(b.start % 86400) + ":" + std::to_string(b.probes) + "/" +
-               std::to_string(b.failures[0] + b.failures[1] + b.failures[2]) + "/" + std::to_string(b.connectMedian) +
-               "/" + std::to_string(b.receive90);
+    out += ", span " + FormatDateTime(s.Oldest()) + "-" + FormatDateTime(s.Newest());
+    for (const std::vector<Bucket>* series : {&s.Buckets(), &s.ExportBuckets().Buckets()}) {
+        out += ", buckets";
+        for (const Bucket& b : *series)
+            out += " " + std::to_string(b.start % 86400) + ":" + std::to_string(b.probes) + "/" +
+                   std::to_string(b.failures[0] + b.failures[1] + b.failures[2]) + "/" +
+                   std::to_string(b.connectMedian) + "/" + std::to_string(b.receive90);
+    }
     for (int h = 0; h < 24; ++h)
         out += h == 10 || h == 11 ? " hour " + std::to_string(h) + ":" + std::to_string(s.Hour(h).probes) + "/" +
                                         std::to_string(s.Hour(h).failures)
@@ -448,24 +451,62 @@ TEST(LogStatsInTwoParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
     // Stretches of failures at the newest end, across minute edges, at the oldest end.
     for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
                                       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo"}) {
+      // The chart's buckets a minute wide, and narrower beside the export's minutes.
+      for (int64_t width : {60, 20}) {
         const std::vector<LogEntry> entries = EntriesOf(pattern);
-        LogStats whole(60);
+        LogStats whole(width);
         for (const LogEntry& e : entries)
             whole.Add(e);
         whole.Finish();
-        // Every place where a new bucket begins, as the reader splits.
+        // Every place where a new minute begins, as the reader splits.
         for (size_t split = 1; split < entries.size(); ++split) {
             if (entries[split].seconds / 60 == entries[split - 1].seconds / 60)
                 continue;
-            LogStats newer(60), older(60);
+            LogStats newer(width), older(width);
             older.ContinueNewerPart();
             for (size_t i = 0; i < entries.size(); ++i)
                 (i < split ? newer : older).Add(entries[i]);
             newer.Append(older);
             newer.Finish();
-            ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split;
+            ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split << ", width " << width;
         }
+      }
     }
+}
+
+TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
+{
+    const struct {
+        int64_t span;
+        double interval;
+        size_t logs;
+        int64_t width;
+    } cases[] = {
+        {600, 0.5, 1, 1},            // ten minutes at 500 ms: a bucket a second
+        {86400, 10, 2, 10},          // a day, a probe every 10 s: a probe a bucket
+        {86400, 60, 1, 60},          // a probe a minute
+        {7 * 86400, 0.5, 1, 5},      // a week at 500 ms
+        {7 * 86400, 0.5, 4, 10},     // four of them
+        {13000000, 1, 1, 60},        // five months
+        {400 * 86400, 1, 1, 300},    // more than a year
+        {0, 60, 1, 60},              // a log of one line
+        {int64_t(100) * 365 * 86400, 1, 1, 21600},
+        {int64_t(1000) * 365 * 86400, 1, 1, 126144 + 1}, // past days: as wide as the page allows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BucketSecondsFor(c.span, c.interval, c.logs), c.width) << c.span << " s, " << c.logs << " logs";
+    // Narrower than a minute: the export keeps minutes.
+    LogStats stats(5);
+    for (const LogEntry& e : EntriesOf("ooxoooooooooooo"))
+        stats.Add(e);
+    stats.Finish();
+    EXPECT_EQ(stats.Buckets().size(), 15u) << "a probe every 10 s: a bucket each";
+    // 10:57:40 to 11:00:00: minutes of 2, 6, 6 and 1 probes, the failure at 10:59:40.
+    ASSERT_EQ(stats.ExportBuckets().Seconds(), 60);
+    ASSERT_EQ(stats.ExportBuckets().Buckets().size(), 4u);
+    EXPECT_EQ(stats.ExportBuckets().Buckets()[0].probes, 2);
+    EXPECT_EQ(stats.ExportBuckets().Buckets()[3].probes, 1);
+    EXPECT_EQ(stats.ExportBuckets().Buckets()[2].failures[ResultFields::kConnectFailed], 1);
 }
 
 TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)

@@ -71,7 +71,8 @@ TEST(ResolveUnlessStopped, AStopThatCameFirstSendsNoQuery)
     EXPECT_FALSE(ResolveUnlessStopped("first.quorvex.test", stop.Get(), address));
     EXPECT_EQ(address, "untouched");
     // A lookup after it is answered; a query of the stopped call would have come before it.
-    ASSERT_TRUE(ResolveUnlessStopped("first.quorvex.test", nullptr, address));
+    UniqueHandle notStopped(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(ResolveUnlessStopped("first.quorvex.test", notStopped.Get(), address));
     EXPECT_EQ(address, "127.0.0.6");
     EXPECT_EQ(dns.Queries(), 1) << "the stopped call asked the name server";
 }
