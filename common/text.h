@@ -13,61 +13,64 @@ using Text = std::string;
 // Writes a signed 32-bit value the way wsprintfA writes "%d".
 Text IntegerToText(int32_t value);
 
-// Reads back, at text[at], what IntegerToText writes: an optional "-", then
-// digits, the value within 32 bits. On success at moves past it. Inline, as
-// the report reads a few of these on every line of a log of millions.
-inline bool TakeInteger(std::string_view text, size_t& at, int32_t& value)
+// A place in a text being read, and the text's end: the readers below move it
+// past what they read, and leave it where it was when they read nothing.
+struct TextCursor {
+    const char* at;
+    const char* end;
+    explicit TextCursor(std::string_view text, size_t from = 0)
+        : at(text.data() + std::min(from, text.size())), end(text.data() + text.size())
+    {
+    }
+    size_t Left() const { return static_cast<size_t>(end - at); }
+    std::string_view Rest() const { return std::string_view(at, Left()); }
+};
+
+// Reads back what IntegerToText writes: an optional "-", then digits, the
+// value within 32 bits. Inline, as the report reads a few of these on every
+// line of a log of millions.
+inline bool TakeInteger(TextCursor& text, int32_t& value)
 {
-    const char* p = text.data() + std::min(at, text.size());
-    const char* const end = text.data() + text.size();
-    const bool negative = p < end && *p == '-';
+    const char* p = text.at;
+    const bool negative = p < text.end && *p == '-';
     p += negative;
     const char* const digits = p;
     // Nine digits fit in 32 bits as they are; a tenth is added in 64 and checked.
-    const char* const nine = end - p > 9 ? p + 9 : end;
+    const char* const nine = text.end - p > 9 ? p + 9 : text.end;
     uint32_t low = 0;
     for (unsigned digit; p < nine && (digit = static_cast<unsigned char>(*p - '0')) <= 9; ++p)
         low = low * 10 + digit;
     uint64_t magnitude = low;
-    if (p < end && static_cast<unsigned char>(*p - '0') <= 9) {
+    if (p < text.end && static_cast<unsigned char>(*p - '0') <= 9) {
         magnitude = magnitude * 10 + static_cast<unsigned char>(*p++ - '0');
-        if (magnitude > uint64_t(INT32_MAX) + negative || (p < end && static_cast<unsigned char>(*p - '0') <= 9))
+        if (magnitude > uint64_t(INT32_MAX) + negative || (p < text.end && static_cast<unsigned char>(*p - '0') <= 9))
             return false;
     }
     if (p == digits)
         return false;
     value = negative ? static_cast<int32_t>(0 - magnitude) : static_cast<int32_t>(magnitude);
-    at = static_cast<size_t>(p - text.data());
+    text.at = p;
     return true;
 }
 
-// Reads the literal word at text[at]; on success at moves past it. The word's
-// length is known where it is a literal, so the comparison is a fixed one.
-inline bool TakeWord(std::string_view text, size_t& at, std::string_view word)
-{
-    if (at > text.size() || text.size() - at < word.size() || text.compare(at, word.size(), word) != 0)
-        return false;
-    at += word.size();
-    return true;
-}
+// Reads the literal word; its length is known, so the comparison is a fixed
+// one, four bytes at a time: no call, as memcmp would be on a 32-bit build.
 template <size_t N>
-bool TakeWord(std::string_view text, size_t& at, const char (&word)[N])
+bool TakeWord(TextCursor& text, const char (&word)[N])
 {
-    if (at > text.size() || text.size() - at < N - 1)
+    if (text.Left() < N - 1)
         return false;
-    // Four bytes at a time, a length the compiler knows: no call, as memcmp would be on a 32-bit build.
-    const char* const from = text.data() + at;
     size_t i = 0;
     for (; i + 4 <= N - 1; i += 4) {
         uint32_t have, want;
-        std::memcpy(&have, from + i, 4);
+        std::memcpy(&have, text.at + i, 4);
         std::memcpy(&want, word + i, 4);
         if (have != want)
             return false;
     }
     for (; i < N - 1; ++i)
-        if (from[i] != word[i])
+        if (text.at[i] != word[i])
             return false;
-    at += N - 1;
+    text.at += N - 1;
     return true;
 }

@@ -23,11 +23,11 @@ Text FormatDateTime(const LocalDateTime& when)
 size_t ParseDate(std::string_view text, LocalDateTime& when)
 {
     when = {};
-    size_t at = 0;
-    if (!TakeInteger(text, at, when.year) || !TakeWord(text, at, texts::kYear) ||
-        !TakeInteger(text, at, when.month) || !TakeWord(text, at, texts::kMonth) ||
-        !TakeInteger(text, at, when.day) || !TakeWord(text, at, texts::kDay))
+    TextCursor date(text);
+    if (!TakeInteger(date, when.year) || !TakeWord(date, texts::kYear) || !TakeInteger(date, when.month) ||
+        !TakeWord(date, texts::kMonth) || !TakeInteger(date, when.day) || !TakeWord(date, texts::kDay))
         return 0;
+    const size_t at = static_cast<size_t>(date.at - text.data());
     // Within what Windows' own calendar can hold; the day is not checked against its month.
     const bool valid = when.year >= 1601 && when.year <= 30827 && when.month >= 1 && when.month <= 12 &&
                        when.day >= 1 && when.day <= 31;
@@ -36,16 +36,16 @@ size_t ParseDate(std::string_view text, LocalDateTime& when)
 
 namespace {
 
-// One time part and its unit, at text[at]; at moves past them only when both are there.
+// One time part and its unit; the cursor moves past them only when both are there.
 template <size_t N>
-bool TakePart(std::string_view text, size_t& at, int& part, const char (&unit)[N])
+bool TakePart(TextCursor& text, int& part, const char (&unit)[N])
 {
-    size_t next = at;
+    TextCursor next = text;
     int32_t value = 0;
-    if (!TakeInteger(text, next, value) || !TakeWord(text, next, unit))
+    if (!TakeInteger(next, value) || !TakeWord(next, unit))
         return false;
     part = value;
-    at = next;
+    text = next;
     return true;
 }
 
@@ -55,8 +55,10 @@ bool ParseTimeOfDay(std::string_view text, size_t& at, LocalDateTime& when)
 {
     when.hour = when.minute = when.second = 0;
     // Each time part is there only with the one before it, as the stamp writes them.
-    (void)(TakePart(text, at, when.hour, texts::kHour) && TakePart(text, at, when.minute, texts::kMinute) &&
-           TakePart(text, at, when.second, texts::kSecond));
+    TextCursor time(text, at);
+    (void)(TakePart(time, when.hour, texts::kHour) && TakePart(time, when.minute, texts::kMinute) &&
+           TakePart(time, when.second, texts::kSecond));
+    at = static_cast<size_t>(time.at - text.data());
     return when.hour >= 0 && when.hour <= 23 && when.minute >= 0 && when.minute <= 59 && when.second >= 0 &&
            when.second <= 59;
 }

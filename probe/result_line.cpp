@@ -36,16 +36,15 @@ bool ParseResultLine(std::string_view line, ResultFields& fields)
     fields = ResultFields();
     if (line == kConnectFailed)
         return true;
-    size_t at = 0;
-    if (!TakeWord(line, at, texts::kConnectDelay) || !TakeInteger(line, at, fields.connectMs) ||
-        !TakeWord(line, at, texts::kMs))
+    TextCursor text(line);
+    if (!TakeWord(text, texts::kConnectDelay) || !TakeInteger(text, fields.connectMs) || !TakeWord(text, texts::kMs))
         return false;
-    const std::string_view rest = line.substr(at);
+    const std::string_view rest = text.Rest();
     if (rest == kSendFailed || rest == kReceiveFailed) {
         fields.kind = rest == kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
         return true;
     }
     fields.kind = ResultFields::kSuccess;
-    return TakeWord(line, at, texts::kReceiveDelay) && TakeInteger(line, at, fields.receiveMs) &&
-           TakeWord(line, at, texts::kReceiveLength) && TakeInteger(line, at, fields.bytes) && at == line.size();
+    return TakeWord(text, texts::kReceiveDelay) && TakeInteger(text, fields.receiveMs) &&
+           TakeWord(text, texts::kReceiveLength) && TakeInteger(text, fields.bytes) && text.Left() == 0;
 }

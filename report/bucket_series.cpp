@@ -3,6 +3,7 @@
 #include "report/bucket_series.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "report/log_stats.h"
 
@@ -16,6 +17,14 @@ void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int
 {
     if (times.empty()) {
         median = ninety = Bucket::kNone;
+        return;
+    }
+    // A bucket of a short log holds a probe or two: the ranks of 50 and 90 % are the first and the last.
+    if (times.size() <= 2) {
+        median = times.front();
+        ninety = times.back();
+        if (median > ninety)
+            std::swap(median, ninety);
         return;
     }
     const int64_t count = static_cast<int64_t>(times.size());

@@ -37,15 +37,15 @@ bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
     // date, hour and minute: only a second may follow.
     if (minuteLength_ != 0 && StartsWith(line, minute_, minuteLength_)) {
         entry.when = minuteOf_;
-        size_t at = minuteLength_, next = at;
+        TextCursor rest(line, minuteLength_), next = rest;
         int32_t second = 0;
-        if (TakeInteger(line, next, second) && TakeWord(line, next, texts::kSecond)) {
+        if (TakeInteger(next, second) && TakeWord(next, texts::kSecond)) {
             if (second < 0 || second > 59)
                 return false;
             entry.when.second = second;
-            at = next;
+            rest = next;
         }
-        if (!TakeWord(line, at, kGap) || !ParseResultLine(line.substr(at), entry.result))
+        if (!TakeWord(rest, kGap) || !ParseResultLine(rest.Rest(), entry.result))
             return false;
         entry.seconds = minuteStart_ + entry.when.second;
         return true;
@@ -69,11 +69,11 @@ bool LogLineParser::ParseRest(std::string_view line, size_t at, LogEntry& entry)
 {
     if (!ParseTimeOfDay(line, at, entry.when))
         return false;
-    const size_t stampEnd = at;
-    if (!TakeWord(line, at, kGap) || !ParseResultLine(line.substr(at), entry.result))
+    TextCursor rest(line, at);
+    if (!TakeWord(rest, kGap) || !ParseResultLine(rest.Rest(), entry.result))
         return false;
     entry.seconds = dayStart_ + entry.when.hour * 3600 + entry.when.minute * 60 + entry.when.second;
-    KeepMinute(line, stampEnd, entry);
+    KeepMinute(line, at, entry);
     return true;
 }
 
