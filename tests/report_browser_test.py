@@ -157,6 +157,8 @@ def main():
         driver.find_element(By.ID, "whole").click()
         check(span.text == whole, f"and so does the button: {span.text!r}")
         # The browser's own pages (its new tab) may speak too; only the report's words count.
+        driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
+        check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")
         console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
         check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
     finally:

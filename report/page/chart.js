@@ -50,10 +50,15 @@
     bands.push({ series: [base + 3, base + 2], fill: colours[1] + "22" });
   });
   var xs = table[0], whole = { min: xs[0], max: xs[xs.length - 1] };
+  var spanText = document.getElementById("span");
+  if (!xs.length) {
+    spanText.textContent = "没有探测";
+    document.getElementById("whole").disabled = true;
+    return;
+  }
   // A log of one bucket still gets a span: the bucket's own width.
   if (whole.min === whole.max) whole.max = whole.min + (data.lines[0] ? data.lines[0].width : 60);
 
-  var spanText = document.getElementById("span");
   function showSpan(u) {
     var x = u.scales.x;
     spanText.textContent = "显示：" + stamp(x.min) + " 至 " + stamp(x.max);
