@@ -17,10 +17,12 @@ std::string Field(const std::string& utf8)
     return quoted + "\"";
 }
 
-// Written by hand, not by printf: a log of months has hundreds of thousands of rows.
-void Number(std::string& out, int64_t value)
+// Written by hand, not by printf, and in 32 bits where the figure fits (a
+// 64-bit division is a call on the 32-bit build): a log of months has
+// hundreds of thousands of rows.
+void Number(std::string& out, int32_t value)
 {
-    char digits[24];
+    char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
 }
 
@@ -31,23 +33,42 @@ void Ms(std::string& out, int32_t ms)
         Number(out, ms);
 }
 
-void TwoDigits(std::string& out, int value, char before)
+void TwoDigits(char*& at, int value, char before)
 {
-    out += before;
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
+    *at++ = before;
+    *at++ = static_cast<char>('0' + value / 10);
+    *at++ = static_cast<char>('0' + value % 10);
 }
 
-void SpreadsheetTime(std::string& out, int64_t seconds)
-{
-    const LocalDateTime t = DateTimeOfSeconds(seconds);
-    Number(out, t.year);
-    TwoDigits(out, t.month, '-');
-    TwoDigits(out, t.day, '-');
-    TwoDigits(out, t.hour, ' ');
-    TwoDigits(out, t.minute, ':');
-    TwoDigits(out, t.second, ':');
-}
+// "2026-12-16 10:05:00": the date is worked out once a day, the time of day in 32 bits.
+class SpreadsheetTime {
+public:
+    void Append(std::string& out, int64_t seconds)
+    {
+        if (!known_ || seconds < dayStart_ || seconds - dayStart_ >= 86400) {
+            known_ = true;
+            const LocalDateTime t = DateTimeOfSeconds(seconds);
+            dayStart_ = seconds - (t.hour * 3600 + t.minute * 60 + t.second);
+            char text[24], *at = text;
+            at = std::to_chars(at, text + sizeof(text) - 8, t.year).ptr;
+            TwoDigits(at, t.month, '-');
+            TwoDigits(at, t.day, '-');
+            date_.assign(text, at);
+        }
+        const int32_t ofDay = static_cast<int32_t>(seconds - dayStart_);
+        char text[16], *at = text;
+        TwoDigits(at, ofDay / 3600, ' ');
+        TwoDigits(at, ofDay / 60 % 60, ':');
+        TwoDigits(at, ofDay % 60, ':');
+        out += date_;
+        out.append(text, at);
+    }
+
+private:
+    bool known_ = false;
+    int64_t dayStart_ = 0;
+    std::string date_;
+};
 
 } // namespace
 
@@ -58,11 +79,13 @@ std::string CsvExport(const std::vector<LineReport>& lines)
     for (const LineReport& line : lines) {
         const std::string name = Field(Utf8Of(line.name)) + ",";
         const BucketSeries& buckets = line.stats->ExportBuckets();
+        SpreadsheetTime time;
+        csv.reserve(csv.size() + buckets.Buckets().size() * (name.size() + 48));
         for (const Bucket& b : buckets.Buckets()) {
             csv += name;
-            SpreadsheetTime(csv, b.start);
-            for (int64_t count : {buckets.Seconds(), int64_t(b.probes), int64_t(b.failures[0]),
-                                  int64_t(b.failures[1]), int64_t(b.failures[2])}) {
+            time.Append(csv, b.start);
+            for (int32_t count : {static_cast<int32_t>(buckets.Seconds()), b.probes, b.failures[0], b.failures[1],
+                                  b.failures[2]}) {
                 csv += ',';
                 Number(csv, count);
             }

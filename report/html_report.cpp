@@ -153,11 +153,12 @@ std::string Column(const char* key, const std::vector<Bucket>& buckets, ValueOf 
 {
     std::string out = std::string("\"") + key + "\":[";
     out.reserve(buckets.size() * 4);
-    char digits[24];
+    char digits[16];
     for (size_t i = 0; i < buckets.size(); ++i) {
         if (i)
             out += ',';
-        const int64_t v = valueOf(buckets[i]);
+        // Every figure fits 32 bits (the times are counted in buckets), where no 64-bit division is needed.
+        const int32_t v = static_cast<int32_t>(valueOf(buckets[i]));
         if (v == Bucket::kNone)
             out += "null";
         else
@@ -201,8 +202,12 @@ std::string HtmlReport(const Lines& lines)
     html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
             u8"线：每个时段的中位数；浅色带：中位数到 90%；红色：失败所占比例。在图上拖动可放大，双击或按“整个时段”回到全部。" +
             "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
-            "</button></p>\n<div id=\"chart\"></div>\n<script type=\"application/json\" id=\"report-data\">" +
-            ChartData(lines) + "</script>\n<script>\n" + page_assets::kUplotJs + "\n</script>\n<script>\n" +
-            page_assets::kChartJs + "\n</script>\n<!--\n" + page_assets::kUplotLicence + "\n-->\n</body></html>\n";
+            "</button></p>\n<div id=\"chart\"></div>\n<script type=\"application/json\" id=\"report-data\">";
+    // The data is most of the page: appended, not copied again with every piece that follows it.
+    html += ChartData(lines);
+    for (const char* piece : {"</script>\n<script>\n", page_assets::kUplotJs, "\n</script>\n<script>\n",
+                              page_assets::kChartJs, "\n</script>\n<!--\n", page_assets::kUplotLicence,
+                              "\n-->\n</body></html>\n"})
+        html += piece;
     return html;
 }

@@ -543,3 +543,19 @@ TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)
     EXPECT_EQ(read.Outages()[0].probes, 600);
     EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the parts' figures differ from one pass";
 }
+
+TEST(LogReport, TheExportWritesEachMinuteAsASpreadsheetReadsIt)
+{
+    // Across a midnight, where a clock that fell back to 1970 would stand.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const Text ok = SuccessLine(ConnectPart(4), 40, 38);
+    ASSERT_TRUE(WriteWholeFile(path, LogLine({1970, 1, 1, 0, 0, 30}, ConnectFailedLine()) +
+                                         LogLine({1969, 12, 31, 23, 59, 50}, ok)));
+    const ReportOutcome report = ReportOf({path});
+    ASSERT_TRUE(report.written);
+    const std::string csv = ReadWholeFile(report.csvPath);
+    const std::string name = "\"" + report.lines[0].name + "\",";
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), name + "1969-12-31 23:59:00,60,1,0,0,0,4,4,40,40\r\n" + name +
+                                                    "1970-01-01 00:00:00,60,1,1,0,0,,,,\r\n");
+}
