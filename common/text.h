@@ -53,24 +53,30 @@ inline bool TakeInteger(TextCursor& text, int32_t& value)
     return true;
 }
 
-// Reads the literal word; its length is known, so the comparison is a fixed
-// one, four bytes at a time: no call, as memcmp would be on a 32-bit build.
+// Whether length bytes at a and b are the same, four at a time: memcmp is a
+// call on the 32-bit build, and these runs are a few dozen bytes at most.
+inline bool SameBytes(const char* a, const char* b, size_t length)
+{
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, 4);
+        std::memcpy(&y, b + i, 4);
+        if (x != y)
+            return false;
+    }
+    for (; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Reads the literal word; its length is known, so the comparison unrolls.
 template <size_t N>
 bool TakeWord(TextCursor& text, const char (&word)[N])
 {
-    if (text.Left() < N - 1)
+    if (text.Left() < N - 1 || !SameBytes(text.at, word, N - 1))
         return false;
-    size_t i = 0;
-    for (; i + 4 <= N - 1; i += 4) {
-        uint32_t have, want;
-        std::memcpy(&have, text.at + i, 4);
-        std::memcpy(&want, word + i, 4);
-        if (have != want)
-            return false;
-    }
-    for (; i < N - 1; ++i)
-        if (text.at[i] != word[i])
-            return false;
     text.at += N - 1;
     return true;
 }

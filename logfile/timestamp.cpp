@@ -56,11 +56,22 @@ bool ParseTimeOfDay(std::string_view text, size_t& at, LocalDateTime& when)
     when.hour = when.minute = when.second = 0;
     // Each time part is there only with the one before it, as the stamp writes them.
     TextCursor time(text, at);
-    (void)(TakePart(time, when.hour, texts::kHour) && TakePart(time, when.minute, texts::kMinute) &&
-           TakePart(time, when.second, texts::kSecond));
+    if (TakePart(time, when.hour, texts::kHour) && TakePart(time, when.minute, texts::kMinute)) {
+        at = static_cast<size_t>(time.at - text.data());
+        return when.hour >= 0 && when.hour <= 23 && when.minute >= 0 && when.minute <= 59 &&
+               ParseSecondPart(text, at, when);
+    }
     at = static_cast<size_t>(time.at - text.data());
-    return when.hour >= 0 && when.hour <= 23 && when.minute >= 0 && when.minute <= 59 && when.second >= 0 &&
-           when.second <= 59;
+    return when.hour >= 0 && when.hour <= 23;
+}
+
+bool ParseSecondPart(std::string_view text, size_t& at, LocalDateTime& when)
+{
+    when.second = 0;
+    TextCursor time(text, at);
+    TakePart(time, when.second, texts::kSecond);
+    at = static_cast<size_t>(time.at - text.data());
+    return when.second >= 0 && when.second <= 59;
 }
 
 size_t ParseDateTime(std::string_view text, LocalDateTime& when)

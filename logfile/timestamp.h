@@ -26,6 +26,9 @@ size_t ParseDateTime(std::string_view text, LocalDateTime& when);
 // on (where they end; the date untouched; false when a part is out of range).
 size_t ParseDate(std::string_view text, LocalDateTime& when);
 bool ParseTimeOfDay(std::string_view text, size_t& at, LocalDateTime& when);
+// The last of them alone, for a stamp read as far as its 分: an optional
+// "N秒" from text[at] on into when.second (0 without it); false when out of range.
+bool ParseSecondPart(std::string_view text, size_t& at, LocalDateTime& when);
 
 // Seconds since 1 January 1970 of a local date and time, read as it stands
 // (the log keeps no time zone), and back: for ordering, spans and buckets only.

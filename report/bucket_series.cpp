@@ -55,10 +55,6 @@ void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int
     ninety = *top;
 }
 
-int64_t FloorDivide(int64_t value, int64_t by)
-{
-    return value / by - (value % by != 0 && value < 0);
-}
 
 } // namespace
 
@@ -70,7 +66,7 @@ void BucketSeries::Add(int64_t seconds, const ResultFields& r)
     if (!open_ || seconds < bucket_.start || seconds - bucket_.start >= seconds_) {
         Flush();
         bucket_ = Bucket();
-        bucket_.start = FloorDivide(seconds, seconds_) * seconds_;
+        bucket_.start = BucketStart(seconds, seconds_);
         open_ = true;
     }
     ++bucket_.probes;

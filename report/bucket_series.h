@@ -17,6 +17,13 @@ struct Bucket {
     int32_t connectMedian = kNone, connect90 = kNone, receiveMedian = kNone, receive90 = kNone;
 };
 
+// The start of the bucket of width seconds that holds a time: a whole number
+// of widths since 1970, also before it.
+inline int64_t BucketStart(int64_t seconds, int64_t width)
+{
+    return (seconds / width - (seconds % width < 0)) * width;
+}
+
 class BucketSeries {
 public:
     // seconds: the width of a bucket, at least one second.

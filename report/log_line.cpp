@@ -10,23 +10,9 @@ namespace {
 
 constexpr char kGap[] = "   ";
 
-// memcmp of a length known only at run time is a call on the 32-bit build; the kept stamps are a few dozen bytes.
 bool StartsWith(std::string_view line, const char* kept, size_t length)
 {
-    if (line.size() < length)
-        return false;
-    size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-        uint32_t have, want;
-        std::memcpy(&have, line.data() + i, 4);
-        std::memcpy(&want, kept + i, 4);
-        if (have != want)
-            return false;
-    }
-    for (; i < length; ++i)
-        if (line[i] != kept[i])
-            return false;
-    return true;
+    return line.size() >= length && SameBytes(line.data(), kept, length);
 }
 
 } // namespace
@@ -37,14 +23,10 @@ bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
     // date, hour and minute: only a second may follow.
     if (minuteLength_ != 0 && StartsWith(line, minute_, minuteLength_)) {
         entry.when = minuteOf_;
-        TextCursor rest(line, minuteLength_), next = rest;
-        int32_t second = 0;
-        if (TakeInteger(next, second) && TakeWord(next, texts::kSecond)) {
-            if (second < 0 || second > 59)
-                return false;
-            entry.when.second = second;
-            rest = next;
-        }
+        size_t at = minuteLength_;
+        if (!ParseSecondPart(line, at, entry.when))
+            return false;
+        TextCursor rest(line, at);
         if (!TakeWord(rest, kGap) || !ParseResultLine(rest.Rest(), entry.result))
             return false;
         entry.seconds = minuteStart_ + entry.when.second;

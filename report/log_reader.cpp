@@ -106,7 +106,7 @@ struct SplitLine {
     {
         if (std::exchange(dropNext, false) || at != 0 || !parser.Parse(text, entry))
             return;
-        const int64_t b = entry.seconds / bucketSeconds - (entry.seconds % bucketSeconds < 0);
+        const int64_t b = BucketStart(entry.seconds, bucketSeconds);
         if (seen && b != bucket)
             at = text.data() - window; // a view into the window: one block holds it all
         seen = true;
@@ -179,12 +179,13 @@ ReadOutcome ReadLogFile(const Text& path, LogStats& stats, const std::function<v
     return outcome;
 }
 
-bool EndTimes(const Text& path, LocalDateTime& oldest, LocalDateTime& newest)
+bool EndTimes(const Text& path, LocalDateTime& oldest, LocalDateTime& newest, int64_t& bytes)
 {
     UniqueHandle file = OpenShared(path);
-    int64_t size = 0;
-    if (!SizeOf(file, size))
+    bytes = 0;
+    if (!SizeOf(file, bytes))
         return false;
+    const int64_t size = bytes;
     const DWORD window = static_cast<DWORD>(std::min<int64_t>(kEndWindow, size));
     std::unique_ptr<char[]> buffer(new char[kEndWindow]);
     EndLine head{true, false, {}}, tail{false, window < size, {}};

@@ -26,5 +26,6 @@ ReadOutcome ReadLogFile(const Text& path, LogStats& stats,
                         const std::function<void(int64_t read, int64_t total)>& progress = nullptr);
 
 // The times of the newest and the oldest line of the log, from the file's
-// head and tail alone; false when either holds no line of the log.
-bool EndTimes(const Text& path, LocalDateTime& oldest, LocalDateTime& newest);
+// head and tail alone, and the file's size then; false when either holds no
+// line of the log.
+bool EndTimes(const Text& path, LocalDateTime& oldest, LocalDateTime& newest, int64_t& bytes);

@@ -61,7 +61,7 @@ std::optional<int32_t> MsCounter::Largest() const
 LogStats::LogStats(int64_t bucketSeconds) : chart_(bucketSeconds)
 {
     if (chart_.Seconds() < 60)
-        minutes_.emplace_back(60);
+        minutes_.emplace(60);
 }
 
 void LogStats::Add(const LogEntry& entry)
@@ -75,8 +75,8 @@ void LogStats::Add(const LogEntry& entry)
         newestSeconds_ = entry.seconds, newest_ = entry.when;
 
     chart_.Add(entry.seconds, r);
-    for (BucketSeries& minutes : minutes_)
-        minutes.Add(entry.seconds, r);
+    if (minutes_)
+        minutes_->Add(entry.seconds, r);
 
     HourRow& hour = hours_[entry.when.hour];
     ++hour.probes;
@@ -108,8 +108,8 @@ void LogStats::Finish()
     if (open_.probes > 0)
         Close(open_);
     chart_.Finish();
-    for (BucketSeries& minutes : minutes_)
-        minutes.Finish();
+    if (minutes_)
+        minutes_->Finish();
     for (const HourRow& hour : hours_) {
         connect_.Merge(hour.connect);
         receive_.Merge(hour.receive);
@@ -122,14 +122,19 @@ void LogStats::Close(Outage& outage)
         lead_ = outage;
         leadHeld_ = true;
     } else {
-        Keep(outage);
+        Count(outage);
     }
     outage = Outage();
 }
 
-void LogStats::Keep(const Outage& outage)
+void LogStats::Count(const Outage& outage)
 {
     outageSeconds_ += outage.Seconds();
+    Rank(outage);
+}
+
+void LogStats::Rank(const Outage& outage)
+{
     const auto longer = [](const Outage& a, const Outage& b) {
         // Of two as long, the newer first: the order does not depend on which was met first.
         if (a.Seconds() != b.Seconds())
@@ -144,8 +149,8 @@ void LogStats::Keep(const Outage& outage)
 void LogStats::Append(LogStats& older)
 {
     chart_.Append(older.chart_);
-    for (size_t i = 0; i < minutes_.size() && i < older.minutes_.size(); ++i)
-        minutes_[i].Append(older.minutes_[i]);
+    if (minutes_ && older.minutes_)
+        minutes_->Append(*older.minutes_);
     if (older.probes_ == 0)
         return;
     probes_ += older.probes_;
@@ -162,16 +167,11 @@ void LogStats::Append(LogStats& older)
         hours_[h].receive.Merge(older.hours_[h].receive);
     }
     for (const Outage& o : older.outages_)
-        Keep(o);
-    // Keep counted each kept one again; what older counted of those it did not keep is added.
-    int64_t kept = 0;
-    for (const Outage& o : older.outages_)
-        kept += o.Seconds();
-    outageSeconds_ += older.outageSeconds_ - kept;
+        Rank(o);
+    outageSeconds_ += older.outageSeconds_;
 
     // The stretch at the edge: this part's oldest failures and older's first ones are one.
-    const bool leadOpen = older.openIsLead_;
-    if (older.leadHeld_ || leadOpen) {
+    if (older.leadHeld_ || older.openIsLead_) {
         Outage edge = older.leadHeld_ ? older.lead_ : older.open_;
         if (open_.probes > 0) {
             edge.to = open_.to;
@@ -180,16 +180,15 @@ void LogStats::Append(LogStats& older)
         } else if (newerSucceeded_) {
             edge.untilSeconds = newerSeconds_;
         }
-        open_ = Outage();
         if (older.leadHeld_) {
-            Keep(edge);
+            Count(edge);
             open_ = older.open_;
         } else {
             open_ = edge;
         }
     } else {
         if (open_.probes > 0)
-            Keep(open_);
+            Count(open_);
         open_ = older.open_;
     }
     newerSucceeded_ = older.newerSucceeded_;

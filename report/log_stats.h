@@ -93,14 +93,16 @@ public:
     const HourRow& Hour(int hour) const { return hours_[hour]; }
     const std::vector<Bucket>& Buckets() const { return chart_.Buckets(); } // oldest first
     int64_t BucketSeconds() const { return chart_.Seconds(); }
-    const BucketSeries& ExportBuckets() const { return minutes_.empty() ? chart_ : minutes_.front(); }
+    const BucketSeries& ExportBuckets() const { return minutes_ ? *minutes_ : chart_; }
     int64_t SplitSeconds() const { return ExportBuckets().Seconds(); }
     const LocalDateTime& Oldest() const { return oldest_; }
     const LocalDateTime& Newest() const { return newest_; }
 
 private:
     void Close(Outage& outage);
-    void Keep(const Outage& outage);
+    // Adds a stretch's time to the whole, and ranks it among the longest.
+    void Count(const Outage& outage);
+    void Rank(const Outage& outage);
 
     int64_t probes_ = 0;
     int64_t failures_[4] = {};
@@ -119,5 +121,5 @@ private:
     int64_t oldestSeconds_ = INT64_MAX, newestSeconds_ = INT64_MIN;
 
     BucketSeries chart_;
-    std::vector<BucketSeries> minutes_; // one, where the chart's buckets are under a minute
+    std::optional<BucketSeries> minutes_; // where the chart's buckets are under a minute
 };

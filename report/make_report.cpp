@@ -136,12 +136,10 @@ ReportOutcome MakeReport(const ReportRequest& request)
         line.logPath = request.logs[i];
         line.name = names[i];
         LocalDateTime oldest{}, newest{};
+        int64_t bytes = 0;
         // A log with no line of its own at either end gets minutes.
-        const int64_t span = EndTimes(line.logPath, oldest, newest) ? SecondsOf(newest) - SecondsOf(oldest) : 0;
-        WIN32_FILE_ATTRIBUTE_DATA file = {};
-        GetFileAttributesExA(line.logPath.c_str(), GetFileExInfoStandard, &file);
-        const int64_t lines = std::max<int64_t>(
-            1, ((static_cast<int64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow) / kBytesPerLine);
+        const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? SecondsOf(newest) - SecondsOf(oldest) : 0;
+        const int64_t lines = std::max<int64_t>(1, bytes / kBytesPerLine);
         const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(lines) : 60;
         line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
         line.read = ReadLogFile(line.logPath, *line.stats, request.progress);

@@ -25,14 +25,14 @@ def verified(path, integrity):
         return base64.b64encode(hashlib.sha512(f.read()).digest()).decode() == digest
 
 
-def fetch(cache, spec, integrity):
-    name, version = spec.rsplit("@", 1)
+def fetch(cache, pinned, integrity):
+    name, version = pinned.rsplit("@", 1)
     tarball = os.path.join(cache, f"{name}-{version}.tgz")
     if not verified(tarball, integrity):
         os.makedirs(cache, exist_ok=True)
         if os.path.exists(tarball):
             os.remove(tarball)
-        subprocess.run(["npm", "pack", spec, "--pack-destination", cache, "--silent"], check=True,
+        subprocess.run(["npm", "pack", pinned, "--pack-destination", cache, "--silent"], check=True,
                        stdout=subprocess.DEVNULL)
         if not verified(tarball, integrity):
             sys.exit(f"{tarball} does not match its pinned integrity {integrity}")
@@ -50,8 +50,8 @@ def array(name, data):
 
 
 def main():
-    out, cache, spec, integrity, chart_js, page_css = sys.argv[1:7]
-    library, library_css, licence = fetch(cache, spec, integrity)
+    out, cache, pinned, integrity, chart_js, page_css = sys.argv[1:7]
+    library, library_css, licence = fetch(cache, pinned, integrity)
     with open(chart_js, "rb") as f:
         chart = f.read()
     with open(page_css, "rb") as f:

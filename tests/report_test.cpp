@@ -246,7 +246,8 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     // Two broken lines and a last line cut short, all counted as skipped.
     ASSERT_TRUE(WriteWholeFile(path, "garbage\r\n" + Fixture().text + "x\n" + "2026年12月16日9时   连接"));
     LocalDateTime oldest{}, newest{};
-    ASSERT_TRUE(EndTimes(path, oldest, newest));
+    int64_t bytes = 0;
+    ASSERT_TRUE(EndTimes(path, oldest, newest, bytes));
     EXPECT_EQ(FormatDateTime(oldest), "2026年12月16日10时");
     EXPECT_EQ(FormatDateTime(newest), "2026年12月16日10时9分");
     LogStats stats(60);
