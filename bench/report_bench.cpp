@@ -14,7 +14,8 @@
 #include "logfile/timestamp.h"
 #include "probe/counter_clock.h"
 #include "probe/result_line.h"
-#include "report/log_reader.h"
+#include "report/encoding.h"
+#include "report/log_line.h"
 #include "report/make_report.h"
 
 namespace {
@@ -30,9 +31,10 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
     for (int64_t done = 0; done < bytes;) {
         noise = noise * 1103515245 + 12345;
         const int32_t connect = 1 + static_cast<int32_t>((noise >> 16) % 40), receive = connect + 5 + (noise >> 8) % 90;
-        const Text result = (noise >> 4) % 500 == 0 ? ConnectFailedLine()
-                                                    : SuccessLine(ConnectPart(connect), receive, 2270);
-        block += FormatDateTime(DateTimeOfSeconds(seconds--)) + "   " + result + "\r\n";
+        ResultFields result;
+        if ((noise >> 4) % 500 != 0)
+            result = {ResultFields::kSuccess, connect, static_cast<int32_t>(receive), 2270};
+        block += FormatLogLine(seconds--, result);
         if (block.size() >= (1 << 20) || done + static_cast<int64_t>(block.size()) >= bytes) {
             DWORD written = 0;
             if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
@@ -62,18 +64,18 @@ int main(int argc, char** argv)
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
     const int64_t start = ReadCounter();
     ReportRequest request;
-    request.logs.push_back(argv[1]);
+    request.logs.push_back(WideOf(argv[1]));
     const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
     PROCESS_MEMORY_COUNTERS memory = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     // The page's size too: it must stay small enough to open whatever the log's size.
     WIN32_FILE_ATTRIBUTE_DATA page = {};
-    GetFileAttributesExA(report.pagePath.c_str(), GetFileExInfoStandard, &page);
-    printf("%lld %.3f %.1f %.1f %.1f\n", static_cast<long long>(report.written ? report.lines[0].stats->Probes() : 0),
+    GetFileAttributesExW(report.pagePath.c_str(), GetFileExInfoStandard, &page);
+    printf("%lld %.3f %.1f %.1f %.1f\n", static_cast<long long>(report.written ? report.lines[0].stats->Counts().Probes() : 0),
            seconds, page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
            memory.PeakPagefileUsage / 1048576.0);
-    DeleteFileA(report.pagePath.c_str());
-    DeleteFileA(report.csvPath.c_str());
+    DeleteFileW(report.pagePath.c_str());
+    DeleteFileW(report.csvPath.c_str());
     return report.written ? 0 : 1;
 }

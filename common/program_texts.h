@@ -18,9 +18,8 @@ inline constexpr char kStop[] = "停止";
 inline constexpr char kStartupFailed[] = "主窗口创建失败，程序无法启动。";
 
 inline constexpr char kLogFileName[] = "\\ping日志.log";
-// The report's page and its export, beside the log; of several logs, beside the first.
-inline constexpr char kReportPageName[] = "\\ping日志.html";
-inline constexpr char kComparisonPageName[] = "\\ping日志对比.html";
+// Between a log line's stamp and its result line.
+inline constexpr char kLogGap[] = "   ";
 
 inline constexpr char kConnectFailed[] = "连接失败";
 inline constexpr char kConnectDelay[] = "连接延时:";

@@ -2,6 +2,7 @@
 // programs may read, copy or delete it between two lines.
 #include "logfile/log_file.h"
 
+#include "common/program_texts.h"
 #include "common/unique_find.h"
 #include "common/unique_handle.h"
 #include "logfile/insert_line.h"
@@ -41,5 +42,5 @@ void PrependLogFileLine(const Text& text, const Text& path, const LineInserter& 
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return;
-    insert(file.Get(), FormatDateTime(CurrentLocalDateTime()) + "   " + text);
+    insert(file.Get(), FormatDateTime(CurrentLocalDateTime()) + texts::kLogGap + text);
 }

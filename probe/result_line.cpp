@@ -3,30 +3,18 @@
 
 #include "common/program_texts.h"
 
-Text ConnectFailedLine()
+Text FormatResultLine(const ResultFields& fields)
 {
-    return texts::kConnectFailed;
-}
-
-Text ConnectPart(int32_t connectMs)
-{
-    return texts::kConnectDelay + IntegerToText(connectMs) + texts::kMs;
-}
-
-Text SendFailedLine(const Text& connectPart)
-{
-    return connectPart + texts::kSendFailed;
-}
-
-Text ReceiveFailedLine(const Text& connectPart)
-{
-    return connectPart + texts::kReceiveFailed;
-}
-
-Text SuccessLine(const Text& connectPart, int32_t receiveMs, int32_t byteCount)
-{
-    return connectPart + texts::kReceiveDelay + IntegerToText(receiveMs) + texts::kReceiveLength +
-           IntegerToText(byteCount);
+    if (fields.kind == ResultFields::kConnectFailed)
+        return texts::kConnectFailed;
+    Text line = texts::kConnectDelay + IntegerToText(fields.connectMs) + texts::kMs;
+    switch (fields.kind) {
+    case ResultFields::kSendFailed: return line + texts::kSendFailed;
+    case ResultFields::kReceiveFailed: return line + texts::kReceiveFailed;
+    default:
+        return line + texts::kReceiveDelay + IntegerToText(fields.receiveMs) + texts::kReceiveLength +
+               IntegerToText(fields.bytes);
+    }
 }
 
 bool ParseResultLine(std::string_view line, ResultFields& fields)

@@ -1,18 +1,12 @@
-// The four forms of a probe's result line, kept apart from the timing so the
-// bytes can be checked without a network.
+// A probe's result line, written and read back by the same code, kept apart
+// from the timing so the bytes can be checked without a network.
 #pragma once
 
 #include <cstdint>
 
 #include "common/text.h"
 
-Text ConnectFailedLine();
-Text ConnectPart(int32_t connectMs);
-Text SendFailedLine(const Text& connectPart);
-Text ReceiveFailedLine(const Text& connectPart);
-Text SuccessLine(const Text& connectPart, int32_t receiveMs, int32_t byteCount);
-
-// A result line read back, as a report of the log reads it.
+// What one probe found: the step that failed, or the two times and the bytes.
 struct ResultFields {
     enum Kind { kConnectFailed, kSendFailed, kReceiveFailed, kSuccess } kind = kConnectFailed;
     int32_t connectMs = 0; // all but kConnectFailed
@@ -20,5 +14,9 @@ struct ResultFields {
     int32_t bytes = 0;     // kSuccess
 };
 
-// True when the text is exactly one of the four forms above, nothing before or after it.
+// The line of the four forms for kind: "连接失败", "连接延时:12ms   发送数据失败",
+// "连接延时:12ms   接收数据失败", "连接延时:12ms   接收数据延时:31ms   接收数据长度:20480".
+Text FormatResultLine(const ResultFields& fields);
+
+// True when the text is exactly one of the four forms, nothing before or after it.
 bool ParseResultLine(std::string_view line, ResultFields& fields);

@@ -26,20 +26,28 @@ Text ProbeWebAccess(TcpClient& client, const Text& address)
     const Text& request = ProbeRequest();
     const int64_t frequency = CounterFrequency();
 
+    ResultFields result;
     int64_t t0 = ReadCounter();
     if (!client.Connect(address, kHttpPort))
-        return ConnectFailedLine();
+        return FormatResultLine(result);
     int64_t t1 = ReadCounter();
-    Text connectPart = ConnectPart(CounterMilliseconds(t0, t1, frequency));
+    result.connectMs = CounterMilliseconds(t0, t1, frequency);
 
     int64_t t2 = ReadCounter();
-    if (!client.Send(request, kSendTimeoutMs))
-        return SendFailedLine(connectPart);
+    if (!client.Send(request, kSendTimeoutMs)) {
+        result.kind = ResultFields::kSendFailed;
+        return FormatResultLine(result);
+    }
     bool received = false;
     size_t byteCount = client.Receive(kReceiveTimeoutMs, received).size();
     int64_t t3 = ReadCounter();
     client.Close();
-    if (!received)
-        return ReceiveFailedLine(connectPart);
-    return SuccessLine(connectPart, CounterMilliseconds(t2, t3, frequency), static_cast<int32_t>(byteCount));
+    if (!received) {
+        result.kind = ResultFields::kReceiveFailed;
+        return FormatResultLine(result);
+    }
+    result.kind = ResultFields::kSuccess;
+    result.receiveMs = CounterMilliseconds(t2, t3, frequency);
+    result.bytes = static_cast<int32_t>(byteCount);
+    return FormatResultLine(result);
 }

@@ -1,18 +1,16 @@
 // A clock set back brings a bucket back, newest first as the lines come;
-// its two records are then joined.
+// its two records are then joined, their times those of the larger one.
 #include "report/bucket_series.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "report/log_stats.h"
-
 namespace {
 
-// The median and the 90th percentile of a bucket's times. They mostly lie
-// within a few hundred ms of each other, where counting them by value is
-// cheaper than selecting; a wider spread is selected, the 90th percentile
-// only above the median, where nth_element has left it.
+// The median and the 90th percentile of a few times. They mostly lie within
+// a few hundred ms of each other, where counting them by value is cheaper
+// than selecting; a wider spread is selected, the 90th percentile only above
+// the median, where nth_element has left it.
 void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int32_t& median, int32_t& ninety)
 {
     if (times.empty()) {
@@ -55,39 +53,116 @@ void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int
     ninety = *top;
 }
 
-
 } // namespace
+
+void BucketTimes::Count()
+{
+    for (int32_t ms : kept_)
+        counter_.Add(ms);
+    kept_.clear();
+    kept_.shrink_to_fit();
+    counted_ = true;
+}
+
+void BucketTimes::Merge(BucketTimes& other)
+{
+    if (!counted_ && !other.counted_ && kept_.size() + other.kept_.size() <= kKept) {
+        kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
+        return;
+    }
+    if (!counted_)
+        Count();
+    if (other.counted_)
+        counter_.Merge(other.counter_);
+    for (int32_t ms : other.kept_)
+        counter_.Add(ms);
+}
+
+void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety)
+{
+    if (counted_) {
+        median = counter_.Percentile(0.5).value_or(Bucket::kNone);
+        ninety = counter_.Percentile(0.9).value_or(Bucket::kNone);
+        *this = BucketTimes();
+        return;
+    }
+    MedianAnd90(kept_, scratch, median, ninety);
+    kept_.clear();
+}
 
 BucketSeries::BucketSeries(int64_t seconds) : seconds_(std::max<int64_t>(1, seconds)) {}
 
 void BucketSeries::Add(int64_t seconds, const ResultFields& r)
 {
     // Neighbouring lines nearly always share their bucket: no division for them.
-    if (!open_ || seconds < bucket_.start || seconds - bucket_.start >= seconds_) {
-        Flush();
-        bucket_ = Bucket();
-        bucket_.start = BucketStart(seconds, seconds_);
-        open_ = true;
+    if (!open_.any || seconds < open_.bucket.start || seconds - open_.bucket.start >= seconds_) {
+        if (open_.any)
+            Leave();
+        open_.any = true;
+        open_.bucket = Bucket();
+        open_.bucket.start = BucketStart(seconds, seconds_);
     }
-    ++bucket_.probes;
+    ++open_.bucket.probes;
     if (r.kind != ResultFields::kConnectFailed)
-        connects_.push_back(r.connectMs);
+        open_.connects.Add(r.connectMs);
     if (r.kind == ResultFields::kSuccess)
-        receives_.push_back(r.receiveMs);
+        open_.receives.Add(r.receiveMs);
     else
-        ++bucket_.failures[r.kind];
+        ++open_.bucket.failures[r.kind];
 }
 
-void BucketSeries::Append(BucketSeries& older)
+void BucketSeries::Leave()
 {
-    Flush();
-    older.Flush();
+    if (hasLead_) {
+        Close(open_);
+        return;
+    }
+    std::swap(lead_, open_);
+    hasLead_ = true;
+    open_ = Open();
+}
+
+void BucketSeries::Close(Open& open)
+{
+    if (!open.any)
+        return;
+    Bucket& b = open.bucket;
+    open.connects.TakePercentiles(scratch_, b.connectMedian, b.connect90);
+    open.receives.TakePercentiles(scratch_, b.receiveMedian, b.receive90);
+    buckets_.push_back(b);
+    open.any = false;
+}
+
+void BucketSeries::JoinOlder(BucketSeries& older)
+{
+    Open& first = older.hasLead_ ? older.lead_ : older.open_;
+    if (!first.any)
+        return; // older holds no line
+    if (open_.any && open_.bucket.start == first.bucket.start) {
+        Bucket& into = open_.bucket;
+        into.probes += first.bucket.probes;
+        for (int k = 0; k < 3; ++k)
+            into.failures[k] += first.bucket.failures[k];
+        open_.connects.Merge(first.connects);
+        open_.receives.Merge(first.receives);
+    } else {
+        if (open_.any)
+            Leave();
+        open_ = std::move(first);
+    }
+    if (!older.hasLead_)
+        return;
+    // Older's first bucket is done with: its closed ones and its open one follow.
+    Leave();
     buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
+    open_ = std::move(older.open_);
 }
 
 void BucketSeries::Finish()
 {
-    Flush();
+    Close(open_);
+    Close(lead_);
+    hasLead_ = false;
     std::reverse(buckets_.begin(), buckets_.end());
     std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) { return a.start < b.start; });
     // Two records of one bucket: the counts add up; the times are those of the
@@ -108,16 +183,4 @@ void BucketSeries::Finish()
             into.failures[k] += b.failures[k];
     }
     buckets_.swap(joined);
-}
-
-void BucketSeries::Flush()
-{
-    if (!open_)
-        return;
-    open_ = false;
-    MedianAnd90(connects_, counts_, bucket_.connectMedian, bucket_.connect90);
-    MedianAnd90(receives_, counts_, bucket_.receiveMedian, bucket_.receive90);
-    buckets_.push_back(bucket_);
-    connects_.clear();
-    receives_.clear();
 }

@@ -1,5 +1,5 @@
-// The chart's and the export's buckets: the probes whose stamps fall in one
-// span of time, with their failures and their times' median and 90th
+// A log summed in buckets of one width: the probes whose stamps fall in one
+// span of time, with their failures and their times' exact median and 90th
 // percentile, fed newest first like the log. Knows no platform.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "probe/result_line.h"
+#include "report/ms_counter.h"
 
 // One bucket: its probes, failures by kind and times.
 struct Bucket {
@@ -15,6 +16,7 @@ struct Bucket {
     int32_t probes = 0;
     int32_t failures[3] = {}; // by kind: kConnectFailed, kSendFailed, kReceiveFailed
     int32_t connectMedian = kNone, connect90 = kNone, receiveMedian = kNone, receive90 = kNone;
+    int32_t Failed() const { return failures[0] + failures[1] + failures[2]; }
 };
 
 // The start of the bucket of width seconds that holds a time: a whole number
@@ -24,26 +26,63 @@ inline int64_t BucketStart(int64_t seconds, int64_t width)
     return (seconds / width - (seconds % width < 0)) * width;
 }
 
+// The times of one bucket: kept as they come while they are few, counted by
+// value once they are many (a day at 500 ms holds 172,800), so a bucket costs
+// at most one table whatever its width.
+class BucketTimes {
+public:
+    void Add(int32_t ms)
+    {
+        if (counted_) {
+            counter_.Add(ms);
+            return;
+        }
+        kept_.push_back(ms);
+        if (kept_.size() > kKept)
+            Count();
+    }
+    void Merge(BucketTimes& other);
+    // Exact nearest-rank median and 90th percentile, kNone of no times; empties the times.
+    void TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety);
+
+private:
+    static constexpr size_t kKept = 4096;
+    void Count();
+
+    std::vector<int32_t> kept_;
+    bool counted_ = false;
+    MsCounter counter_;
+};
+
 class BucketSeries {
 public:
     // seconds: the width of a bucket, at least one second.
     explicit BucketSeries(int64_t seconds);
     void Add(int64_t seconds, const ResultFields& result);
-    // The buckets of the part of the file after this one's (see LogStats::Append).
-    void Append(BucketSeries& older);
-    // After the last line: closes the last bucket and puts them in time order.
+    // Appends the series of the part of the file after this one's, its older
+    // lines, read apart. Both parts hold their edge buckets open, so a bucket
+    // the parts' edge cuts in two is joined with its exact figures.
+    void JoinOlder(BucketSeries& older);
+    // After the last line: closes the open buckets and puts them in time order.
     void Finish();
 
     int64_t Seconds() const { return seconds_; }
     const std::vector<Bucket>& Buckets() const { return buckets_; } // oldest first, once finished
 
 private:
-    void Flush();
+    struct Open {
+        bool any = false;
+        Bucket bucket;
+        BucketTimes connects, receives;
+    };
+    // The open bucket is done: it becomes the held first one, or is closed.
+    void Leave();
+    void Close(Open& open);
 
     int64_t seconds_;
-    std::vector<Bucket> buckets_;
-    Bucket bucket_; // the one being filled
-    bool open_ = false;
-    std::vector<int32_t> connects_, receives_; // its times, until it is closed
-    std::vector<uint32_t> counts_;              // room to count them in
+    std::vector<Bucket> buckets_; // closed, in file order
+    bool hasLead_ = false;
+    Open lead_; // the part's first bucket, held open until the part is joined or finished
+    Open open_; // the bucket being filled
+    std::vector<uint32_t> scratch_;
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "report/encoding.h"
 #include "report/make_report.h"
 #include "report/page_text.h"
 
@@ -78,7 +79,7 @@ std::string CsvExport(const std::vector<LineReport>& lines)
                       u8"连接延时中位数(ms),连接延时90%(ms),接收数据延时中位数(ms),接收数据延时90%(ms)\r\n";
     for (const LineReport& line : lines) {
         const std::string name = Field(Utf8Of(line.name)) + ",";
-        const BucketSeries& buckets = line.stats->ExportBuckets();
+        const BucketSeries& buckets = line.stats->Export();
         SpreadsheetTime time;
         csv.reserve(csv.size() + buckets.Buckets().size() * (name.size() + 48));
         for (const Bucket& b : buckets.Buckets()) {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "report/encoding.h"
 #include "report/make_report.h"
 #include "report/page_assets.h"
 #include "report/page_text.h"
@@ -13,9 +14,9 @@ namespace {
 
 using Lines = std::vector<LineReport>;
 
-std::string Stamp(const LocalDateTime& when)
+std::string Stamp(int64_t seconds)
 {
-    return EscapeHtml(Utf8Of(FormatDateTime(when)));
+    return EscapeHtml(Utf8Of(FormatDateTime(DateTimeOfSeconds(seconds))));
 }
 
 std::string Cell(const std::string& html, bool number = true)
@@ -57,23 +58,28 @@ std::string Headline(const Lines& lines)
     std::string rows = HeaderRow(lines);
     rows += Row(u8"日志文件", lines, [](const LineReport& l) { return Cell(EscapeHtml(Utf8Of(l.logPath)), false); });
     rows += Row(u8"时段", lines, [](const LineReport& l) {
-        return Cell(l.stats->Probes() ? Stamp(l.stats->Oldest()) + " &ndash; " + Stamp(l.stats->Newest()) : "-", false);
+        const LineCounts& c = l.stats->Counts();
+        return Cell(c.Probes() ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "-", false);
     });
-    rows += Row(u8"探测次数", lines, [](const LineReport& l) { return Cell(Grouped(l.stats->Probes())); });
+    rows += Row(u8"探测次数", lines, [](const LineReport& l) { return Cell(Grouped(l.stats->Counts().Probes())); });
     rows += Row(u8"可用率", lines, [](const LineReport& l) {
-        return Cell("<b>" + Percent(l.stats->Probes() - l.stats->Failed(), l.stats->Probes()) + "</b>");
+        const LineCounts& c = l.stats->Counts();
+        return Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes()) + "</b>");
     });
     rows += Row(u8"失败时长", lines, [](const LineReport& l) {
-        return Cell(l.stats->Outages().empty() ? "-" : DurationInWords(l.stats->OutageSeconds()));
+        const OutageTracker& o = l.stats->Outages();
+        return Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds()));
     });
     rows += Row(u8"最长连续失败", lines, [](const LineReport& l) {
-        if (l.stats->Outages().empty())
+        if (l.stats->Outages().Longest().empty())
             return Cell("-");
-        const Outage& o = l.stats->Outages().front();
+        const Outage& o = l.stats->Outages().Longest().front();
         return Cell(DurationInWords(o.Seconds()) + u8"，从 " + Stamp(o.from), false);
     });
-    rows += Row(u8"连接延时中位数 (ms)", lines, [](const LineReport& l) { return Cell(Figure(l.stats->Connect().Percentile(0.5))); });
-    rows += Row(u8"接收数据延时中位数 (ms)", lines, [](const LineReport& l) { return Cell(Figure(l.stats->Receive().Percentile(0.5))); });
+    rows += Row(u8"连接延时中位数 (ms)", lines,
+                [](const LineReport& l) { return Cell(Figure(l.stats->Counts().Connect().Percentile(0.5))); });
+    rows += Row(u8"接收数据延时中位数 (ms)", lines,
+                [](const LineReport& l) { return Cell(Figure(l.stats->Counts().Receive().Percentile(0.5))); });
     rows += Row(u8"跳过的行 (skipped)", lines, [](const LineReport& l) { return Cell(Grouped(l.read.skipped)); });
     return Table("headline", rows);
 }
@@ -89,7 +95,8 @@ std::string FailureTable(const Lines& lines)
                  {u8"接收数据失败", ResultFields::kReceiveFailed}};
     for (const auto& k : kinds)
         rows += Row(k.label, lines, [&](const LineReport& l) {
-            return Cell(Grouped(l.stats->Failures(k.kind))) + Cell(Percent(l.stats->Failures(k.kind), l.stats->Probes()));
+            const LineCounts& c = l.stats->Counts();
+            return Cell(Grouped(c.Failures(k.kind))) + Cell(Percent(c.Failures(k.kind), c.Probes()));
         });
     return Table("failures", rows);
 }
@@ -99,8 +106,8 @@ std::string TimesTable(const Lines& lines)
     std::string rows = HeaderRow(lines);
     const struct {
         const char* label;
-        const MsCounter& (LogStats::*counter)() const;
-    } series[] = {{u8"连接延时", &LogStats::Connect}, {u8"接收数据延时", &LogStats::Receive}};
+        const MsCounter& (LineCounts::*counter)() const;
+    } series[] = {{u8"连接延时", &LineCounts::Connect}, {u8"接收数据延时", &LineCounts::Receive}};
     const struct {
         const char* label;
         double fraction; // 0: the largest; -1: the count
@@ -108,7 +115,7 @@ std::string TimesTable(const Lines& lines)
     for (const auto& s : series)
         for (const auto& f : figures)
             rows += Row((std::string(s.label) + " " + f.label).c_str(), lines, [&](const LineReport& l) {
-                const MsCounter& c = ((*l.stats).*s.counter)();
+                const MsCounter& c = (l.stats->Counts().*s.counter)();
                 return Cell(f.fraction < 0 ? Grouped(c.Count())
                                            : Figure(f.fraction == 0 ? c.Largest() : c.Percentile(f.fraction)));
             });
@@ -120,13 +127,13 @@ std::string OutageTable(const Lines& lines)
     std::string rows = std::string("<tr><th>") + u8"线路" + "</th><th>" + u8"时长" + "</th><th>" + u8"连续失败次数" +
                        "</th><th>" + u8"从" + "</th><th>" + u8"到" + "</th></tr>\n";
     for (const LineReport& l : lines)
-        for (const Outage& o : l.stats->Outages())
+        for (const Outage& o : l.stats->Outages().Longest())
             rows += "<tr>" + Cell(EscapeHtml(Utf8Of(l.name)), false) + Cell(DurationInWords(o.Seconds())) +
                     Cell(Grouped(o.probes)) + Cell(Stamp(o.from), false) + Cell(Stamp(o.to), false) + "</tr>\n";
     return Table("outages", rows);
 }
 
-std::string HourTable(const Lines& lines)
+std::string HourOfDayTable(const Lines& lines)
 {
     std::string rows = HeaderRow(lines, u8"时", 4);
     rows += "<tr><th></th>";
@@ -137,10 +144,10 @@ std::string HourTable(const Lines& lines)
     for (int h = 0; h < 24; ++h) {
         bool any = false;
         for (const LineReport& l : lines)
-            any = any || l.stats->Hour(h).probes > 0;
+            any = any || l.stats->Hours().Hour(h).probes > 0;
         if (any)
             rows += Row(std::to_string(h).c_str(), lines, [&](const LineReport& l) {
-                const HourRow& row = l.stats->Hour(h);
+                const HourRow& row = l.stats->Hours().Hour(h);
                 return Cell(Grouped(row.probes)) + Cell(Percent(row.failures, row.probes)) +
                        Cell(Figure(row.connect.Percentile(0.5))) + Cell(Figure(row.receive.Percentile(0.5)));
             });
@@ -172,17 +179,18 @@ std::string ChartData(const Lines& lines)
 {
     std::string json = "{\"lines\":[";
     for (size_t i = 0; i < lines.size(); ++i) {
-        const LogStats& s = *lines[i].stats;
-        const int64_t width = s.BucketSeconds(), first = s.Buckets().empty() ? 0 : s.Buckets().front().start;
+        const BucketSeries& chart = lines[i].stats->Chart();
+        const std::vector<Bucket>& buckets = chart.Buckets();
+        const int64_t width = chart.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
         json += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(Utf8Of(lines[i].name)) +
                 ",\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n" +
-                Column("t", s.Buckets(), [&](const Bucket& b) { return (b.start - first) / width; }) + ",\n" +
-                Column("n", s.Buckets(), [](const Bucket& b) { return b.probes; }) + ",\n" +
-                Column("f", s.Buckets(), [](const Bucket& b) { return b.failures[0] + b.failures[1] + b.failures[2]; }) + ",\n" +
-                Column("cm", s.Buckets(), [](const Bucket& b) { return b.connectMedian; }) + ",\n" +
-                Column("c9", s.Buckets(), [](const Bucket& b) { return b.connect90; }) + ",\n" +
-                Column("rm", s.Buckets(), [](const Bucket& b) { return b.receiveMedian; }) + ",\n" +
-                Column("r9", s.Buckets(), [](const Bucket& b) { return b.receive90; }) + "}";
+                Column("t", buckets, [&](const Bucket& b) { return (b.start - first) / width; }) + ",\n" +
+                Column("n", buckets, [](const Bucket& b) { return b.probes; }) + ",\n" +
+                Column("f", buckets, [](const Bucket& b) { return b.Failed(); }) + ",\n" +
+                Column("cm", buckets, [](const Bucket& b) { return b.connectMedian; }) + ",\n" +
+                Column("c9", buckets, [](const Bucket& b) { return b.connect90; }) + ",\n" +
+                Column("rm", buckets, [](const Bucket& b) { return b.receiveMedian; }) + ",\n" +
+                Column("r9", buckets, [](const Bucket& b) { return b.receive90; }) + "}";
     }
     return json + "]}";
 }
@@ -198,7 +206,7 @@ std::string HtmlReport(const Lines& lines)
     html += std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines);
     html += std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines);
     html += std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines);
-    html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourTable(lines);
+    html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines);
     html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
             u8"线：每个时段的中位数；浅色带：中位数到 90%；红色：失败所占比例。在图上拖动可放大，双击或按“整个时段”回到全部。" +
             "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +

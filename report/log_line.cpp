@@ -8,11 +8,15 @@
 
 namespace {
 
-constexpr char kGap[] = "   ";
-
 bool StartsWith(std::string_view line, const char* kept, size_t length)
 {
     return line.size() >= length && SameBytes(line.data(), kept, length);
+}
+
+bool ParseGapAndResult(std::string_view line, size_t at, ResultFields& result)
+{
+    TextCursor rest(line, at);
+    return TakeWord(rest, texts::kLogGap) && ParseResultLine(rest.Rest(), result);
 }
 
 } // namespace
@@ -22,14 +26,11 @@ bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
     // A line that starts with the last stamp's bytes up to its 分 has that
     // date, hour and minute: only a second may follow.
     if (minuteLength_ != 0 && StartsWith(line, minute_, minuteLength_)) {
-        entry.when = minuteOf_;
+        LocalDateTime when{};
         size_t at = minuteLength_;
-        if (!ParseSecondPart(line, at, entry.when))
+        if (!ParseSecondPart(line, at, when) || !ParseGapAndResult(line, at, entry.result))
             return false;
-        TextCursor rest(line, at);
-        if (!TakeWord(rest, kGap) || !ParseResultLine(rest.Rest(), entry.result))
-            return false;
-        entry.seconds = minuteStart_ + entry.when.second;
+        entry.seconds = minuteStart_ + when.second;
         return true;
     }
     size_t at = dateLength_;
@@ -43,23 +44,20 @@ bool LogLineParser::Parse(std::string_view line, LogEntry& entry)
         std::memcpy(date_, line.data(), dateLength_);
         dayStart_ = SecondsOf(dateOf_);
     }
-    entry.when = dateOf_;
     return ParseRest(line, at, entry);
 }
 
 bool LogLineParser::ParseRest(std::string_view line, size_t at, LogEntry& entry)
 {
-    if (!ParseTimeOfDay(line, at, entry.when))
+    LocalDateTime when = dateOf_;
+    if (!ParseTimeOfDay(line, at, when) || !ParseGapAndResult(line, at, entry.result))
         return false;
-    TextCursor rest(line, at);
-    if (!TakeWord(rest, kGap) || !ParseResultLine(rest.Rest(), entry.result))
-        return false;
-    entry.seconds = dayStart_ + entry.when.hour * 3600 + entry.when.minute * 60 + entry.when.second;
-    KeepMinute(line, at, entry);
+    entry.seconds = dayStart_ + when.hour * 3600 + when.minute * 60 + when.second;
+    KeepMinute(line, at, entry.seconds, when.second);
     return true;
 }
 
-void LogLineParser::KeepMinute(std::string_view line, size_t stampEnd, const LogEntry& entry)
+void LogLineParser::KeepMinute(std::string_view line, size_t stampEnd, int64_t seconds, int second)
 {
     constexpr std::string_view kMinute = texts::kMinute, kSecond = texts::kSecond;
     size_t end = stampEnd;
@@ -76,12 +74,15 @@ void LogLineParser::KeepMinute(std::string_view line, size_t stampEnd, const Log
         return;
     std::memcpy(minute_, line.data(), end);
     minuteLength_ = end;
-    minuteOf_ = entry.when;
-    minuteOf_.second = 0;
-    minuteStart_ = entry.seconds - entry.when.second;
+    minuteStart_ = seconds - second;
 }
 
 bool ParseLogLine(std::string_view line, LogEntry& entry)
 {
     return LogLineParser().Parse(line, entry);
+}
+
+Text FormatLogLine(int64_t seconds, const ResultFields& result)
+{
+    return FormatDateTime(DateTimeOfSeconds(seconds)) + texts::kLogGap + FormatResultLine(result) + "\r\n";
 }

@@ -1,4 +1,4 @@
-// One line of the program's log read back: a stamp, three spaces and a result
+// One line of the program's log read back: a stamp, the gap and a result
 // line, in code page 936, its CR LF already taken off. Knows no platform.
 #pragma once
 
@@ -8,8 +8,7 @@
 #include "probe/result_line.h"
 
 struct LogEntry {
-    LocalDateTime when;
-    int64_t seconds; // SecondsOf(when)
+    int64_t seconds; // the stamp, as SecondsOf counts it
     ResultFields result;
 };
 
@@ -26,7 +25,7 @@ private:
     // The time of day on from at, the gap and the result line.
     bool ParseRest(std::string_view line, size_t at, LogEntry& entry);
     // The stamp's bytes up to its minute's 分, when it has one, kept for the next line.
-    void KeepMinute(std::string_view line, size_t stampEnd, const LogEntry& entry);
+    void KeepMinute(std::string_view line, size_t stampEnd, int64_t seconds, int second);
 
     static constexpr size_t kLongestDate = 40, kLongestMinute = 64;
     char date_[kLongestDate];
@@ -35,9 +34,11 @@ private:
     int64_t dayStart_ = 0;
     char minute_[kLongestMinute];
     size_t minuteLength_ = 0;
-    LocalDateTime minuteOf_{}; // its second 0
     int64_t minuteStart_ = 0;
 };
 
 // The same, for a single line.
 bool ParseLogLine(std::string_view line, LogEntry& entry);
+
+// A line as the program writes it into its log, CR LF and all.
+Text FormatLogLine(int64_t seconds, const ResultFields& result);

@@ -4,88 +4,132 @@
 // log (of several, beside the first) unless --out names the page, and opens
 // the page in the default browser.
 //
+// The command line is read in UTF-16, so a log in any folder can be named.
 // The current directory is left as it is: the logs named on the command line
 // may be relative to it, and Explorer's drop gives full paths anyway.
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-#include "common/program_texts.h"
-#include "common/run_directory.h"
+#include "report/console.h"
 #include "report/make_report.h"
+#include "report/progress_gate.h"
 
 namespace {
 
 // Progress is shown for a log of more than a few blocks only.
 constexpr int64_t kProgressFrom = int64_t(16) << 20;
 
-Text FullPath(const Text& path)
+std::wstring FullPath(const std::wstring& path)
 {
-    char buffer[MAX_PATH * 4];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof(buffer), buffer, nullptr);
-    return length > 0 && length < sizeof(buffer) ? Text(buffer, length) : path;
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    return length > 0 && length < buffer.size() ? std::wstring(buffer.data(), length) : path;
 }
 
-const char* MedianText(const std::optional<int32_t>& ms, char (&buffer)[16])
+std::wstring ExecutableFolder()
 {
-    if (!ms)
-        return "-";
-    snprintf(buffer, sizeof(buffer), "%d", *ms);
-    return buffer;
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const std::wstring path(buffer.data(), length < buffer.size() ? length : 0);
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
+std::wstring Median(const std::optional<int32_t>& ms)
+{
+    return ms ? std::to_wstring(*ms) : L"-";
+}
+
+// The arguments as the system split them, freed on every path.
+struct Arguments {
+    int count = 0;
+    wchar_t** values = CommandLineToArgvW(GetCommandLineW(), &count);
+    ~Arguments() { LocalFree(values); }
+};
+
+// Why the report was not made, in words; empty when it was.
+std::wstring Failure(const ReportOutcome& report)
+{
+    if (!report.unreadLog.empty()) {
+        const std::wstring why = report.unread.error ? L": " + SystemMessage(report.unread.error) : L"";
+        if (report.unread.status == ReadOutcome::kCutShort)
+            return L"读取中断: " + report.unreadLog + L" (读到的比打开时的 " + std::to_wstring(report.unread.bytes) +
+                   L" 字节少)" + why + L"\n";
+        return L"无法读取日志: " + report.unreadLog + why + L"\n";
+    }
+    if (!report.written)
+        return L"无法写入报告: " + report.unwritten + L": " + SystemMessage(report.writeError) + L"\n";
+    return std::wstring();
+}
+
+int Run()
+{
+    Arguments args;
+    bool open = true;
+    ReportRequest request;
+    for (int i = 1; i < args.count; ++i) {
+        const std::wstring arg = args.values[i];
+        if (arg == L"--no-open") {
+            open = false;
+        } else if (arg == L"--out" && i + 1 < args.count) {
+            request.pagePath = FullPath(args.values[++i]);
+        } else if (arg.rfind(L"--", 0) == 0) {
+            Say(Stream::kError, L"用法: QuorvexReport [--no-open] [--out 报告.html] [日志文件...]\n");
+            return 2;
+        } else {
+            request.logs.push_back(FullPath(arg));
+        }
+    }
+    if (request.logs.empty())
+        request.logs.push_back(ExecutableFolder() + L"\\ping日志.log");
+
+    // One line of progress, rewritten in place, for each big log in turn.
+    ProgressGate gate;
+    std::wstring reading;
+    request.progress = [&](const std::wstring& name, int64_t read, int64_t total) {
+        if (total <= kProgressFrom)
+            return;
+        if (name != reading) {
+            if (!reading.empty())
+                Say(Stream::kError, L"\n");
+            reading = name;
+            gate = ProgressGate();
+        }
+        int percent = 0;
+        if (gate.Due(read, total, GetTickCount64(), percent))
+            Say(Stream::kError, L"\r读取 " + name + L": " + std::to_wstring(percent) + L" %");
+    };
+    const ReportOutcome report = MakeReport(request);
+    if (!reading.empty())
+        Say(Stream::kError, L"\n");
+    if (const std::wstring failure = Failure(report); !failure.empty()) {
+        Say(Stream::kError, failure);
+        return 1;
+    }
+    for (const LineReport& line : report.lines) {
+        const LineCounts& c = line.stats->Counts();
+        Say(Stream::kOut, line.name + L": " + std::to_wstring(c.Probes()) + L" 次探测, " +
+                              std::to_wstring(line.read.skipped) + L" 行跳过; 连接延时中位数 " +
+                              Median(c.Connect().Percentile(0.5)) + L" ms, 接收数据延时中位数 " +
+                              Median(c.Receive().Percentile(0.5)) + L" ms\n");
+    }
+    Say(Stream::kOut, L"报告: " + report.pagePath + L"\n表格: " + report.csvPath + L"\n");
+    if (open)
+        ShellExecuteW(nullptr, L"open", report.pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    bool open = true;
-    ReportRequest request;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-open") == 0) {
-            open = false;
-        } else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            request.pagePath = FullPath(argv[++i]);
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            fprintf(stderr, "用法: QuorvexReport [--no-open] [--out 报告.html] [日志文件...]\n");
-            return 2;
-        } else {
-            request.logs.push_back(FullPath(argv[i]));
-        }
-    }
-    if (request.logs.empty())
-        request.logs.push_back(ExecutableDirectory() + texts::kLogFileName);
-
-    // One line of progress, rewritten in place.
-    bool progressShown = false;
-    request.progress = [&](int64_t read, int64_t total) {
-        if (total <= kProgressFrom)
-            return;
-        progressShown = true;
-        fprintf(stderr, "\r读取 %lld / %lld MiB", static_cast<long long>(read >> 20), static_cast<long long>(total >> 20));
-    };
-    const ReportOutcome report = MakeReport(request);
-    if (progressShown)
-        fprintf(stderr, "\n");
-    if (!report.unreadable.empty()) {
-        fprintf(stderr, "无法读取日志: %s\n", report.unreadable.c_str());
-        return 1;
-    }
-    if (!report.written) {
-        fprintf(stderr, "无法写入报告: %s\n", report.pagePath.c_str());
-        return 1;
-    }
-    for (const LineReport& line : report.lines) {
-        char connect[16], receive[16];
-        printf("%s: %lld 次探测, %lld 行跳过; 连接延时中位数 %s ms, 接收数据延时中位数 %s ms\n", line.name.c_str(),
-               static_cast<long long>(line.stats->Probes()), static_cast<long long>(line.read.skipped),
-               MedianText(line.stats->Connect().Percentile(0.5), connect),
-               MedianText(line.stats->Receive().Percentile(0.5), receive));
-    }
-    printf("报告: %s\n表格: %s\n", report.pagePath.c_str(), report.csvPath.c_str());
-    if (open)
-        ShellExecuteA(nullptr, "open", report.pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return 0;
+    const int code = Run();
+    // A window Explorer opened for this run alone would close before its words are read.
+    if (code != 0 && HasOwnConsole())
+        WaitForKey();
+    return code;
 }

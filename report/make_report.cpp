@@ -1,6 +1,7 @@
 // Each log's first and last lines give the buckets their width before the one
-// pass over it. The page and the export are written to a file of their own
-// and then put in place, so a failed write leaves no half-written page.
+// pass over it. The page and the export are written to files of their own
+// and then put in place together, so a failed write leaves no half-written
+// page and no page beside an export of other logs.
 #include "report/make_report.h"
 
 #include <windows.h>
@@ -9,11 +10,9 @@
 #include <thread>
 
 
-#include "common/program_texts.h"
-#include "common/run_directory.h"
-#include "common/unique_handle.h"
 #include "report/csv_export.h"
 #include "report/html_report.h"
+#include "report/output_files.h"
 
 namespace {
 
@@ -25,33 +24,22 @@ constexpr int64_t kBucketWidths[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900
 // were as short as a line of the log can be: the guess errs towards narrower buckets.
 constexpr int64_t kBytesPerLine = 40;
 
-bool WriteWhole(const Text& path, const std::string& content)
+const wchar_t kReportPageName[] = L"ping日志.html";
+const wchar_t kComparisonPageName[] = L"ping日志对比.html";
+
+// Cuts a path before its last backslash; empty without one.
+std::wstring DirectoryOf(const std::wstring& path)
 {
-    const Text part = path + ".part";
-    {
-        UniqueHandle file(CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
-        DWORD written = 0;
-        if (!file.IsValid() ||
-            !WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
-            written != content.size()) {
-            file.Reset();
-            DeleteFileA(part.c_str());
-            return false;
-        }
-    }
-    if (MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFileA(part.c_str());
-    return false;
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 // The folders a path stands in, the innermost first.
-std::vector<Text> FoldersOf(const Text& path)
+std::vector<std::wstring> FoldersOf(const std::wstring& path)
 {
-    std::vector<Text> folders;
-    for (Text folder = DirectoryOfPath(path); !folder.empty();) {
-        const Text above = DirectoryOfPath(folder);
+    std::vector<std::wstring> folders;
+    for (std::wstring folder = DirectoryOf(path); !folder.empty();) {
+        const std::wstring above = DirectoryOf(folder);
         folders.push_back(above.empty() ? folder : folder.substr(above.size() + 1));
         folder = above;
     }
@@ -59,36 +47,38 @@ std::vector<Text> FoldersOf(const Text& path)
 }
 
 // The innermost depth folders, outer ones first.
-Text NameOf(const std::vector<Text>& folders, size_t depth)
+std::wstring NameOf(const std::vector<std::wstring>& folders, size_t depth)
 {
-    Text name;
+    std::wstring name;
     for (size_t i = 0; i < depth && i < folders.size(); ++i)
-        name = name.empty() ? folders[i] : folders[i] + "\\" + name;
+        name = name.empty() ? folders[i] : folders[i] + L"\\" + name;
     return name;
 }
 
-Text PageBeside(const std::vector<Text>& logs)
+std::wstring PageBeside(const std::vector<std::wstring>& logs)
 {
-    const Text folder = DirectoryOfPath(logs.front());
-    return (folder.empty() ? Text(".") : folder) + (logs.size() == 1 ? texts::kReportPageName : texts::kComparisonPageName);
-}
-
-Text CsvBeside(const Text& page)
-{
-    const size_t dot = page.rfind('.');
-    const size_t slash = page.rfind('\\');
-    return (dot != Text::npos && (slash == Text::npos || dot > slash) ? page.substr(0, dot) : page) + ".csv";
+    const std::wstring folder = DirectoryOf(logs.front());
+    return (folder.empty() ? std::wstring(L".") : folder) + L"\\" +
+           (logs.size() == 1 ? kReportPageName : kComparisonPageName);
 }
 
 } // namespace
 
-std::vector<Text> LineNames(const std::vector<Text>& logPaths)
+std::wstring CsvBeside(const std::wstring& page)
 {
-    std::vector<std::vector<Text>> folders;
-    for (const Text& path : logPaths)
+    const size_t dot = page.rfind(L'.');
+    const size_t slash = page.rfind(L'\\');
+    return (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? page.substr(0, dot) : page) +
+           L".csv";
+}
+
+std::vector<std::wstring> LineNames(const std::vector<std::wstring>& logPaths)
+{
+    std::vector<std::vector<std::wstring>> folders;
+    for (const std::wstring& path : logPaths)
         folders.push_back(FoldersOf(path));
     std::vector<size_t> depth(logPaths.size(), 1);
-    std::vector<Text> names(logPaths.size());
+    std::vector<std::wstring> names(logPaths.size());
     for (bool deeper = true; deeper;) {
         deeper = false;
         for (size_t i = 0; i < names.size(); ++i)
@@ -105,13 +95,13 @@ std::vector<Text> LineNames(const std::vector<Text>& logPaths)
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i].empty())
             names[i] = logPaths[i];
-    std::vector<Text> numbered = names;
+    std::vector<std::wstring> numbered = names;
     for (size_t i = 0; i < names.size(); ++i) {
         int same = 1;
         for (size_t j = 0; j < i; ++j)
             same += names[j] == names[i];
         if (same > 1)
-            numbered[i] += " (" + IntegerToText(same) + ")";
+            numbered[i] += L" (" + std::to_wstring(same) + L")";
     }
     return numbered;
 }
@@ -130,21 +120,24 @@ ReportOutcome MakeReport(const ReportRequest& request)
     ReportOutcome outcome;
     if (request.logs.empty())
         return outcome;
-    std::vector<Text> names = LineNames(request.logs);
+    const std::vector<std::wstring> names = LineNames(request.logs);
     for (size_t i = 0; i < request.logs.size(); ++i) {
         LineReport line;
         line.logPath = request.logs[i];
         line.name = names[i];
-        LocalDateTime oldest{}, newest{};
-        int64_t bytes = 0;
+        int64_t oldest = 0, newest = 0, bytes = 0;
         // A log with no line of its own at either end gets minutes.
-        const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? SecondsOf(newest) - SecondsOf(oldest) : 0;
+        const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? newest - oldest : 0;
         const int64_t lines = std::max<int64_t>(1, bytes / kBytesPerLine);
         const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(lines) : 60;
         line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
-        line.read = ReadLogFile(line.logPath, *line.stats, request.progress);
-        if (!line.read.opened) {
-            outcome.unreadable = line.logPath;
+        std::function<void(int64_t, int64_t)> progress;
+        if (request.progress)
+            progress = [&](int64_t read, int64_t total) { request.progress(line.name, read, total); };
+        line.read = ReadLogFile(line.logPath, *line.stats, progress);
+        if (line.read.status != ReadOutcome::kWhole) {
+            outcome.unreadLog = line.logPath;
+            outcome.unread = line.read;
             return outcome;
         }
         line.stats->Finish();
@@ -157,6 +150,9 @@ ReportOutcome MakeReport(const ReportRequest& request)
     std::thread exporting([&] { csv = CsvExport(outcome.lines); });
     const std::string html = HtmlReport(outcome.lines);
     exporting.join();
-    outcome.written = WriteWhole(outcome.csvPath, csv) && WriteWhole(outcome.pagePath, html);
+    const OutputResult output = WriteFilesTogether({{outcome.pagePath, &html}, {outcome.csvPath, &csv}});
+    outcome.written = output.written;
+    outcome.unwritten = output.failedPath;
+    outcome.writeError = output.error;
     return outcome;
 }

@@ -5,39 +5,47 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "common/text.h"
 #include "report/log_reader.h"
 #include "report/log_stats.h"
 
 // One log: one line of the comparison.
 struct LineReport {
-    Text logPath;
-    Text name; // what the page calls it: the log's folder
+    std::wstring logPath;
+    std::wstring name; // what the page calls it: the log's folder
     ReadOutcome read;
     std::unique_ptr<LogStats> stats;
 };
 
 struct ReportOutcome {
-    Text unreadable;      // the first log that could not be opened; nothing is written then
-    bool written = false; // both files, each whole or not at all
-    Text pagePath, csvPath;
+    bool written = false; // both files, or neither
+    // The first log that could not be read whole; nothing is written then.
+    std::wstring unreadLog;
+    ReadOutcome unread;
+    // The file that could not be written, and the system's reason.
+    std::wstring unwritten;
+    unsigned long writeError = 0;
+    std::wstring pagePath, csvPath;
     std::vector<LineReport> lines;
 };
 
 struct ReportRequest {
-    std::vector<Text> logs; // full paths
-    Text pagePath;          // empty: beside the (first) log
-    // Bytes read so far of the log being read, and its size, now and then (optional).
-    std::function<void(int64_t read, int64_t total)> progress;
+    std::vector<std::wstring> logs; // full paths
+    std::wstring pagePath;          // empty: beside the (first) log
+    // The line being read, bytes read so far of its log and its size, now and then (optional).
+    std::function<void(const std::wstring& name, int64_t read, int64_t total)> progress;
 };
 
 ReportOutcome MakeReport(const ReportRequest& request);
 
 // The lines' names: each log's folder; where two share it, the folder above
 // it too, and so on; where whole paths are the same, a number behind.
-std::vector<Text> LineNames(const std::vector<Text>& logPaths);
+std::vector<std::wstring> LineNames(const std::vector<std::wstring>& logPaths);
+
+// The export beside a page: its name with .csv for its extension.
+std::wstring CsvBeside(const std::wstring& page);
 
 // The width of the chart's buckets for one of several logs that spans
 // seconds with a probe every interval seconds or so: no narrower than the

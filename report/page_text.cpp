@@ -1,22 +1,7 @@
-// Only Utf8Of knows the platform: the conversion from code page 936 is Windows' own.
+// Every escape is of ASCII bytes, so UTF-8 passes through whole.
 #include "report/page_text.h"
 
-#include <windows.h>
-
 #include <cstdio>
-
-std::string Utf8Of(const Text& text)
-{
-    if (text.empty())
-        return std::string();
-    const int wide = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring unicode(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), &unicode[0], wide);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, unicode.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, unicode.data(), wide, &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
-}
 
 std::string EscapeHtml(const std::string& utf8)
 {

@@ -1,14 +1,9 @@
-// The texts a page is made of: code page 936 from a log or a path turned into
-// UTF-8, made safe for HTML or a script, and the figures as a person reads them.
+// The texts a page is made of: UTF-8 made safe for HTML or a script, and the
+// figures as a person reads them. Knows no platform.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "common/text.h"
-
-// Code page 936 text (from a log or a path) as UTF-8.
-std::string Utf8Of(const Text& text);
 
 // Text made safe to stand in HTML, and as a JSON string inside a script element.
 std::string EscapeHtml(const std::string& utf8);

@@ -27,15 +27,19 @@ std::string Pattern(size_t size)
     return content;
 }
 
-// Splits a log line into timestamp and the rest; false when it is not one line of the log.
+// Splits a log line into its stamp, read by the stamp's own reader, and the
+// text behind the gap; false when it is not one line of the log.
 bool SplitLine(const std::string& line, std::string& stamp, std::string& text)
 {
-    size_t gap = line.find("   ");
-    if (gap == std::string::npos || line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
+    const std::string gap = texts::kLogGap;
+    LocalDateTime when{};
+    const size_t end = ParseDateTime(line, when);
+    if (end == 0 || line.compare(end, gap.size(), gap) != 0 || line.size() < end + gap.size() + 2 ||
+        line.compare(line.size() - 2, 2, "\r\n") != 0)
         return false;
-    stamp = line.substr(0, gap);
-    text = line.substr(gap + 3, line.size() - gap - 5);
-    return stamp.find(texts::kYear) != std::string::npos && stamp.find(texts::kDay) != std::string::npos;
+    stamp = line.substr(0, end);
+    text = line.substr(end + gap.size(), line.size() - end - gap.size() - 2);
+    return true;
 }
 
 class LogFileTest : public testing::Test {

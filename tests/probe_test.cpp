@@ -30,22 +30,22 @@ const std::string kExpectedRequest =
     "Cookie: BAIDUID=C0FFEE2B7D4A91E6058B3F7A2D6C4E19:FG=1\r\n"
     "\r\n";
 
-// Splits a success line into its receive time and byte count; false when it is not one.
+// A success line's receive time and byte count, read by the log's own reader; false when it is not one.
 bool ParseSuccess(const std::string& line, int& receiveMs, int& bytes)
 {
-    size_t delay = line.find(texts::kReceiveDelay);
-    size_t length = line.find(texts::kReceiveLength);
-    if (line.rfind(texts::kConnectDelay, 0) != 0 || delay == std::string::npos || length == std::string::npos)
+    ResultFields fields;
+    if (!ParseResultLine(line, fields) || fields.kind != ResultFields::kSuccess)
         return false;
-    receiveMs = atoi(line.c_str() + delay + strlen(texts::kReceiveDelay));
-    bytes = atoi(line.c_str() + length + strlen(texts::kReceiveLength));
+    receiveMs = fields.receiveMs;
+    bytes = fields.bytes;
     return true;
 }
 
-bool IsConnectPartThen(const std::string& line, const char* tail)
+// Whether a line is the connect part and then the given failure.
+bool IsConnectPartThen(const std::string& line, ResultFields::Kind failure)
 {
-    return line.rfind(texts::kConnectDelay, 0) == 0 && line.size() > strlen(tail) &&
-           line.compare(line.size() - strlen(tail), strlen(tail), tail) == 0;
+    ResultFields fields;
+    return ParseResultLine(line, fields) && fields.kind == failure;
 }
 
 } // namespace
@@ -59,17 +59,22 @@ TEST(ProbeRequest, IsTheExactBytes)
 
 TEST(ResultLine, FormsAreByteExact)
 {
-    // The code page 936 bytes written out: 连接延时:12ms, then "   发送数据失败" or "   接收数据失败".
-    const Text connect = ConnectPart(12);
-    EXPECT_EQ(ConnectFailedLine(), "\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC");
-    EXPECT_EQ(connect, "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms");
-    EXPECT_EQ(SendFailedLine(connect),
-              "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xB7\xA2\xCB\xCD\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC");
-    EXPECT_EQ(ReceiveFailedLine(connect),
-              "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC");
-    EXPECT_EQ(SuccessLine(ConnectPart(0), 31, 20480),
-              std::string("连接延时:0ms   接收数据延时:31ms   接收数据长度:20480"));
-    EXPECT_EQ(SuccessLine(ConnectPart(-3), 0, 1), std::string("连接延时:-3ms   接收数据延时:0ms   接收数据长度:1"));
+    // The code page 936 bytes written out: 连接失败; 连接延时:12ms, then "   发送数据失败" or
+    // "   接收数据失败"; the success form. A failure's line carries none of the times it was not given.
+    const struct {
+        ResultFields fields;
+        std::string line;
+    } cases[] = {
+        {{ResultFields::kConnectFailed, 12, 31, 38}, "\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC"},
+        {{ResultFields::kSendFailed, 12, 31, 38},
+         "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xB7\xA2\xCB\xCD\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC"},
+        {{ResultFields::kReceiveFailed, 12, 31, 38},
+         "\xC1\xAC\xBD\xD3\xD1\xD3\xCA\xB1:12ms   \xBD\xD3\xCA\xD5\xCA\xFD\xBE\xDD\xCA\xA7\xB0\xDC"},
+        {{ResultFields::kSuccess, 0, 31, 20480}, "连接延时:0ms   接收数据延时:31ms   接收数据长度:20480"},
+        {{ResultFields::kSuccess, -3, 0, 1}, "连接延时:-3ms   接收数据延时:0ms   接收数据长度:1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatResultLine(c.fields), c.line) << c.fields.kind;
 }
 
 TEST(CounterMilliseconds, TruncatesWholeMillisecondsTowardZero)
@@ -202,7 +207,7 @@ TEST(Probe, OutcomesAgainstServersThatMisbehave)
         }
         int receiveMs = -1, bytes = -1;
         if (c.bytes < 0) {
-            EXPECT_TRUE(IsConnectPartThen(line, texts::kReceiveFailed)) << c.name << ": " << line;
+            EXPECT_TRUE(IsConnectPartThen(line, ResultFields::kReceiveFailed)) << c.name << ": " << line;
             continue;
         }
         ASSERT_TRUE(ParseSuccess(line, receiveMs, bytes)) << c.name << ": " << line;
@@ -443,6 +448,6 @@ TEST(Probe, APeerThatResetsBeforeTheRequestFailsTheSend)
     ASSERT_TRUE(server.IsListening());
     SendAfterReset client(server);
     const Text line = ProbeWebAccess(client, "127.0.0.1");
-    EXPECT_TRUE(IsConnectPartThen(line, texts::kSendFailed)) << line;
+    EXPECT_TRUE(IsConnectPartThen(line, ResultFields::kSendFailed)) << line;
     EXPECT_EQ(server.Closed(), 1);
 }

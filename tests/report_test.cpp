@@ -4,31 +4,66 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/program_texts.h"
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
 #include "probe/result_line.h"
+#include "report/encoding.h"
 #include "report/line_splitter.h"
 #include "report/log_reader.h"
 #include "report/log_stats.h"
 #include "report/make_report.h"
 #include "report/page_text.h"
+#include "report/progress_gate.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::string LogLine(const LocalDateTime& when, const Text& result)
+ResultFields Ok(int32_t connectMs, int32_t receiveMs, int32_t bytes = 38)
 {
-    return FormatDateTime(when) + "   " + result + "\r\n";
+    return {ResultFields::kSuccess, connectMs, receiveMs, bytes};
+}
+
+ResultFields Failed(ResultFields::Kind kind, int32_t connectMs = 0)
+{
+    return {kind, connectMs, 0, 0};
+}
+
+std::string LogLine(const LocalDateTime& when, const ResultFields& result)
+{
+    return FormatLogLine(SecondsOf(when), result);
+}
+
+// A line of the log read back, the stamp as the log writes it.
+std::string StampOf(int64_t seconds)
+{
+    return FormatDateTime(DateTimeOfSeconds(seconds));
+}
+
+std::wstring W(const std::string& path)
+{
+    return WideOf(path);
+}
+
+// A path of the temporary folder back in the ANSI code page, where it fits.
+std::string A(const std::wstring& path)
+{
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &ansi[0], bytes, nullptr, nullptr);
+    return ansi;
 }
 
 } // namespace
 
 TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
 {
-    const Text c12 = ConnectPart(12);
+    const Text c12 = std::string(texts::kConnectDelay) + "12" + texts::kMs;
     const struct {
         std::string line;
         bool ok;
@@ -37,12 +72,12 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
         LocalDateTime when;
     } cases[] = {
         {"2024年3月5日14时7分9秒   连接失败", true, ResultFields::kConnectFailed, 0, 0, 0, {2024, 3, 5, 14, 7, 9}},
-        {"2024年3月5日14时7分   " + SendFailedLine(c12), true, ResultFields::kSendFailed, 12, 0, 0, {2024, 3, 5, 14, 7, 0}},
-        {"2024年3月5日14时   " + ReceiveFailedLine(c12), true, ResultFields::kReceiveFailed, 12, 0, 0, {2024, 3, 5, 14, 0, 0}},
-        {"2024年3月5日   " + SuccessLine(c12, 31, 20480), true, ResultFields::kSuccess, 12, 31, 20480, {2024, 3, 5, 0, 0, 0}},
-        {"2024年3月5日0时0分9秒   " + SuccessLine(ConnectPart(-3), 0, 1), true, ResultFields::kSuccess, -3, 0, 1,
+        {"2024年3月5日14时7分   " + FormatResultLine(Failed(ResultFields::kSendFailed, 12)), true, ResultFields::kSendFailed, 12, 0, 0, {2024, 3, 5, 14, 7, 0}},
+        {"2024年3月5日14时   " + FormatResultLine(Failed(ResultFields::kReceiveFailed, 12)), true, ResultFields::kReceiveFailed, 12, 0, 0, {2024, 3, 5, 14, 0, 0}},
+        {"2024年3月5日   " + FormatResultLine(Ok(12, 31, 20480)), true, ResultFields::kSuccess, 12, 31, 20480, {2024, 3, 5, 0, 0, 0}},
+        {"2024年3月5日0时0分9秒   " + FormatResultLine(Ok(-3, 0, 1)), true, ResultFields::kSuccess, -3, 0, 1,
          {2024, 3, 5, 0, 0, 9}},
-        {"2026年12月31日23时59分59秒   " + SuccessLine(ConnectPart(1007), 999, 38), true, ResultFields::kSuccess, 1007,
+        {"2026年12月31日23时59分59秒   " + FormatResultLine(Ok(1007, 999)), true, ResultFields::kSuccess, 1007,
          999, 38, {2026, 12, 31, 23, 59, 59}},
         // Broken lines: none of them is a line of the log.
         {"", false, {}, 0, 0, 0, {}},
@@ -53,7 +88,7 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
         {"3月5日   连接失败", false, {}, 0, 0, 0, {}},                             // no year
         {"2024年3月5日   连接失败 ", false, {}, 0, 0, 0, {}},                      // a space after it
         {"2024年3月5日   连接延时:12ms", false, {}, 0, 0, 0, {}},                  // a connect part alone
-        {"2024年3月5日   " + SuccessLine(c12, 31, 20480) + "0", true, ResultFields::kSuccess, 12, 31, 204800,
+        {"2024年3月5日   " + FormatResultLine(Ok(12, 31, 20480)) + "0", true, ResultFields::kSuccess, 12, 31, 204800,
          {2024, 3, 5, 0, 0, 0}},
         {"2024年3月5日   " + c12 + "   接收数据延时:ms   接收数据长度:1", false, {}, 0, 0, 0, {}},
         {"2024年3月5日   连接延时:99999999999ms   接收数据失败", false, {}, 0, 0, 0, {}}, // past 32 bits
@@ -68,7 +103,9 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
         EXPECT_EQ(entry.result.connectMs, c.connect) << c.line;
         EXPECT_EQ(entry.result.receiveMs, c.receive) << c.line;
         EXPECT_EQ(entry.result.bytes, c.bytes) << c.line;
-        EXPECT_EQ(FormatDateTime(entry.when), FormatDateTime(c.when)) << c.line;
+        EXPECT_EQ(StampOf(entry.seconds), FormatDateTime(c.when)) << c.line;
+        // What the line holds, written again as the program writes it, is the line.
+        EXPECT_EQ(FormatLogLine(entry.seconds, entry.result), c.line + "\r\n") << c.line;
     }
 }
 
@@ -192,17 +229,56 @@ TEST(PageText, FiguresAsAPersonReadsThem)
 TEST(LineNames, EachLogIsNamedByItsFolderAndTheNamesDiffer)
 {
     const struct {
-        std::vector<Text> logs, names;
+        std::vector<std::wstring> logs, names;
     } cases[] = {
-        {{"D:\\线路A\\ping日志.log"}, {"线路A"}},
-        {{"D:\\线路A\\ping日志.log", "D:\\线路B\\ping日志.log"}, {"线路A", "线路B"}},
-        {{"D:\\一\\线路A\\ping日志.log", "E:\\二\\线路A\\ping日志.log", "D:\\线路B\\ping日志.log"},
-         {"一\\线路A", "二\\线路A", "线路B"}},
-        {{"D:\\线路A\\ping日志.log", "D:\\线路A\\ping日志.log"}, {"线路A", "线路A (2)"}},
-        {{"D:\\ping日志.log", "D:\\x\\ping日志.log"}, {"D:", "x"}},
+        {{L"D:\\线路A\\ping日志.log"}, {L"线路A"}},
+        {{L"D:\\线路A\\ping日志.log", L"D:\\线路B\\ping日志.log"}, {L"线路A", L"线路B"}},
+        {{L"D:\\一\\线路A\\ping日志.log", L"E:\\二\\线路A\\ping日志.log", L"D:\\线路B\\ping日志.log"},
+         {L"一\\线路A", L"二\\线路A", L"线路B"}},
+        {{L"D:\\线路A\\ping日志.log", L"D:\\线路A\\ping日志.log"}, {L"线路A", L"线路A (2)"}},
+        {{L"D:\\ping日志.log", L"D:\\x\\ping日志.log"}, {L"D:", L"x"}},
+        {{L"D:\\线路 한국\\ping日志.log", L"D:\\\U0001F680\\ping日志.log"}, {L"线路 한국", L"\U0001F680"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LineNames(c.logs), c.names) << c.logs.front();
+        EXPECT_TRUE(LineNames(c.logs) == c.names) << Utf8Of(c.logs.front());
+}
+
+TEST(CsvBeside, TheExportTakesThePagesNameWithItsExtension)
+{
+    const struct {
+        std::wstring page, csv;
+    } cases[] = {
+        {L"D:\\线路A\\ping日志.html", L"D:\\线路A\\ping日志.csv"},
+        {L"D:\\a.b\\report", L"D:\\a.b\\report.csv"}, // a dot in a folder is no extension
+        {L"D:\\a.b\\report.x.htm", L"D:\\a.b\\report.x.csv"},
+        {L"report", L"report.csv"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(CsvBeside(c.page) == c.csv) << Utf8Of(c.page);
+}
+
+TEST(ProgressGate, ShowsEachWholePercentOnceAndAtMostTenTimesASecond)
+{
+    const struct {
+        int64_t read;
+        uint64_t ms;
+        int shown; // -1: not shown
+    } steps[] = {
+        {0, 0, 0},      {5, 10, -1},  // the same percent
+        {20, 50, -1},                 // a new one, too soon after the last
+        {30, 100, 30},  {31, 150, -1}, {45, 260, 45},
+        {45, 900, -1},                // late, but no new figure
+        {99, 901, 99},  {100, 950, 100}, // the end is shown however soon it comes
+        {100, 2000, -1},
+    };
+    ProgressGate gate;
+    for (const auto& s : steps) {
+        int percent = -1;
+        const bool due = gate.Due(s.read, 100, s.ms, percent);
+        EXPECT_EQ(due ? percent : -1, s.shown) << s.read << " at " << s.ms << " ms";
+    }
+    int percent = -1;
+    EXPECT_FALSE(ProgressGate().Due(0, 0, 0, percent)) << "a file of nothing";
 }
 
 namespace {
@@ -216,28 +292,45 @@ struct Fixture {
         const int connect[] = {5, 1, 2, 3, 0, 0, 0, 8, 9, 10}; // by minute
         for (int minute = 9; minute >= 0; --minute) {
             const LocalDateTime when{2026, 12, 16, 10, minute, 0};
-            Text result;
+            ResultFields result = Ok(connect[minute], 10 * connect[minute]);
             if (minute == 3)
-                result = ConnectFailedLine();
+                result = Failed(ResultFields::kConnectFailed);
             else if (minute == 4)
-                result = SendFailedLine(ConnectPart(connect[minute]));
+                result = Failed(ResultFields::kSendFailed, connect[minute]);
             else if (minute == 5)
-                result = ReceiveFailedLine(ConnectPart(connect[minute]));
-            else
-                result = SuccessLine(ConnectPart(connect[minute]), 10 * connect[minute], 38);
+                result = Failed(ResultFields::kReceiveFailed, connect[minute]);
             text += LogLine(when, result);
         }
     }
 };
 
-} // namespace
-
-ReportOutcome ReportOf(const std::vector<Text>& logs)
+ReportOutcome ReportOf(const std::vector<std::string>& logs, const std::string& page = "")
 {
     ReportRequest request;
-    request.logs = logs;
+    for (const std::string& log : logs)
+        request.logs.push_back(W(log));
+    request.pagePath = W(page);
     return MakeReport(request);
 }
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
 
 TEST(LogReport, TheFiguresOfAKnownLog)
 {
@@ -245,46 +338,56 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     const std::string path = dir.File("ping日志.log");
     // Two broken lines and a last line cut short, all counted as skipped.
     ASSERT_TRUE(WriteWholeFile(path, "garbage\r\n" + Fixture().text + "x\n" + "2026年12月16日9时   连接"));
-    LocalDateTime oldest{}, newest{};
-    int64_t bytes = 0;
-    ASSERT_TRUE(EndTimes(path, oldest, newest, bytes));
-    EXPECT_EQ(FormatDateTime(oldest), "2026年12月16日10时");
-    EXPECT_EQ(FormatDateTime(newest), "2026年12月16日10时9分");
+    int64_t oldest = 0, newest = 0, bytes = 0;
+    ASSERT_TRUE(EndTimes(W(path), oldest, newest, bytes));
+    EXPECT_EQ(StampOf(oldest), "2026年12月16日10时");
+    EXPECT_EQ(StampOf(newest), "2026年12月16日10时9分");
     LogStats stats(60);
-    const ReadOutcome read = ReadLogFile(path, stats);
+    const ReadOutcome read = ReadLogFile(W(path), stats);
     stats.Finish();
+    EXPECT_EQ(read.status, ReadOutcome::kWhole);
+    EXPECT_EQ(read.parts, 1);
     EXPECT_EQ(read.skipped, 3);
-    EXPECT_EQ(stats.Probes(), 10);
-    EXPECT_EQ(stats.Failures(ResultFields::kConnectFailed), 1);
-    EXPECT_EQ(stats.Failures(ResultFields::kSendFailed), 1);
-    EXPECT_EQ(stats.Failures(ResultFields::kReceiveFailed), 1);
+    const LineCounts& c = stats.Counts();
+    EXPECT_EQ(c.Probes(), 10);
+    EXPECT_EQ(c.Failures(ResultFields::kConnectFailed), 1);
+    EXPECT_EQ(c.Failures(ResultFields::kSendFailed), 1);
+    EXPECT_EQ(c.Failures(ResultFields::kReceiveFailed), 1);
     // The nine probes that connected, minutes 0 1 2 4 5 6 7 8 9: 5 1 2 0 0 0 8 9 10, sorted 0 0 0 1 2 5 8 9 10.
-    EXPECT_EQ(stats.Connect().Count(), 9);
-    EXPECT_EQ(stats.Connect().Percentile(0.5), 2);
-    EXPECT_EQ(stats.Connect().Percentile(0.9), 10);
-    EXPECT_EQ(stats.Connect().Largest(), 10);
+    EXPECT_EQ(c.Connect().Count(), 9);
+    EXPECT_EQ(c.Connect().Percentile(0.5), 2);
+    EXPECT_EQ(c.Connect().Percentile(0.9), 10);
+    EXPECT_EQ(c.Connect().Largest(), 10);
     // The seven successes: 50 10 20 0 80 90 100, sorted 0 10 20 50 80 90 100.
-    EXPECT_EQ(stats.Receive().Count(), 7);
-    EXPECT_EQ(stats.Receive().Percentile(0.5), 50);
-    EXPECT_EQ(stats.Receive().Percentile(0.99), 100);
+    EXPECT_EQ(c.Receive().Count(), 7);
+    EXPECT_EQ(c.Receive().Percentile(0.5), 50);
+    EXPECT_EQ(c.Receive().Percentile(0.99), 100);
     // Down from the failure at 10:03 until the success at 10:06.
-    ASSERT_EQ(stats.Outages().size(), 1u);
-    EXPECT_EQ(stats.Outages()[0].probes, 3);
-    EXPECT_EQ(FormatDateTime(stats.Outages()[0].from), "2026年12月16日10时3分");
-    EXPECT_EQ(FormatDateTime(stats.Outages()[0].to), "2026年12月16日10时5分");
-    EXPECT_EQ(stats.Outages()[0].Seconds(), 180);
-    EXPECT_EQ(stats.OutageSeconds(), 180);
-    EXPECT_EQ(stats.Hour(10).probes, 10);
-    EXPECT_EQ(stats.Hour(10).failures, 3);
-    // One bucket a minute, oldest first.
-    ASSERT_EQ(stats.Buckets().size(), 10u);
-    EXPECT_EQ(stats.Buckets()[0].start, SecondsOf({2026, 12, 16, 10, 0, 0}));
-    EXPECT_EQ(stats.Buckets()[3].failures[ResultFields::kConnectFailed], 1);
-    EXPECT_EQ(stats.Buckets()[3].connectMedian, Bucket::kNone);
-    EXPECT_EQ(stats.Buckets()[4].connectMedian, 0);
-    EXPECT_EQ(stats.Buckets()[4].receiveMedian, Bucket::kNone);
-    EXPECT_EQ(stats.Buckets()[9].connectMedian, 10);
-    EXPECT_EQ(stats.Buckets()[9].receive90, 100);
+    const OutageTracker& outages = stats.Outages();
+    ASSERT_EQ(outages.Longest().size(), 1u);
+    EXPECT_EQ(outages.Longest()[0].probes, 3);
+    EXPECT_EQ(StampOf(outages.Longest()[0].from), "2026年12月16日10时3分");
+    EXPECT_EQ(StampOf(outages.Longest()[0].to), "2026年12月16日10时5分");
+    EXPECT_EQ(outages.Longest()[0].Seconds(), 180);
+    EXPECT_EQ(outages.Seconds(), 180);
+    EXPECT_EQ(stats.Hours().Hour(10).probes, 10);
+    EXPECT_EQ(stats.Hours().Hour(10).failures, 3);
+    // One bucket a minute, oldest first; one clock hour and one day.
+    const std::vector<Bucket>& minutes = stats.Chart().Buckets();
+    ASSERT_EQ(minutes.size(), 10u);
+    EXPECT_EQ(minutes[0].start, SecondsOf({2026, 12, 16, 10, 0, 0}));
+    EXPECT_EQ(minutes[3].failures[ResultFields::kConnectFailed], 1);
+    EXPECT_EQ(minutes[3].connectMedian, Bucket::kNone);
+    EXPECT_EQ(minutes[4].connectMedian, 0);
+    EXPECT_EQ(minutes[4].receiveMedian, Bucket::kNone);
+    EXPECT_EQ(minutes[9].connectMedian, 10);
+    EXPECT_EQ(minutes[9].receive90, 100);
+    ASSERT_EQ(stats.Hourly().Buckets().size(), 1u);
+    EXPECT_EQ(stats.Hourly().Buckets()[0].start, SecondsOf({2026, 12, 16, 10, 0, 0}));
+    EXPECT_EQ(stats.Hourly().Buckets()[0].receiveMedian, 50);
+    ASSERT_EQ(stats.Daily().Buckets().size(), 1u);
+    EXPECT_EQ(stats.Daily().Buckets()[0].start, SecondsOf({2026, 12, 16, 0, 0, 0}));
+    EXPECT_EQ(stats.Daily().Buckets()[0].connect90, 10);
 }
 
 TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
@@ -293,23 +396,24 @@ TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
     // then the clock set back by a minute: 10:01 comes again, older in the file.
     TempDir dir;
     const std::string path = dir.File("ping日志.log");
-    const Text ok = SuccessLine(ConnectPart(4), 40, 38);
-    ASSERT_TRUE(WriteWholeFile(path, LogLine({2026, 12, 16, 10, 2, 30}, ConnectFailedLine()) +
-                                         LogLine({2026, 12, 16, 10, 2, 0}, ConnectFailedLine()) +
-                                         LogLine({2026, 12, 16, 10, 1, 10}, ok) +
-                                         LogLine({2026, 12, 16, 10, 0, 50}, ConnectFailedLine()) +
-                                         LogLine({2026, 12, 16, 10, 1, 20}, SuccessLine(ConnectPart(8), 80, 38))));
+    const ResultFields down = Failed(ResultFields::kConnectFailed);
+    ASSERT_TRUE(WriteWholeFile(path, LogLine({2026, 12, 16, 10, 2, 30}, down) + LogLine({2026, 12, 16, 10, 2, 0}, down) +
+                                         LogLine({2026, 12, 16, 10, 1, 10}, Ok(4, 40)) +
+                                         LogLine({2026, 12, 16, 10, 0, 50}, down) +
+                                         LogLine({2026, 12, 16, 10, 1, 20}, Ok(8, 80))));
     LogStats stats(60);
-    ReadLogFile(path, stats);
+    ReadLogFile(W(path), stats);
     stats.Finish();
-    ASSERT_EQ(stats.Outages().size(), 2u);
-    EXPECT_EQ(stats.Outages()[0].Seconds(), 30) << "down since 10:02, as far as the log goes";
-    EXPECT_EQ(stats.Outages()[1].Seconds(), 20) << "from 10:00:50 to the success at 10:01:10";
-    EXPECT_EQ(stats.OutageSeconds(), 50);
+    const std::vector<Outage>& longest = stats.Outages().Longest();
+    ASSERT_EQ(longest.size(), 2u);
+    EXPECT_EQ(longest[0].Seconds(), 30) << "down since 10:02, as far as the log goes";
+    EXPECT_EQ(longest[1].Seconds(), 20) << "from 10:00:50 to the success at 10:01:10";
+    EXPECT_EQ(stats.Outages().Seconds(), 50);
     // 10:01 met twice: one bucket of both records' probes.
-    ASSERT_EQ(stats.Buckets().size(), 3u);
-    EXPECT_EQ(stats.Buckets()[1].start, SecondsOf({2026, 12, 16, 10, 1, 0}));
-    EXPECT_EQ(stats.Buckets()[1].probes, 2);
+    const std::vector<Bucket>& buckets = stats.Chart().Buckets();
+    ASSERT_EQ(buckets.size(), 3u);
+    EXPECT_EQ(buckets[1].start, SecondsOf({2026, 12, 16, 10, 1, 0}));
+    EXPECT_EQ(buckets[1].probes, 2);
 }
 
 TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
@@ -317,12 +421,30 @@ TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
     // Three blocks' worth of bytes with no line end, between two lines of the log.
     TempDir dir;
     const std::string path = dir.File("ping日志.log");
-    const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, ConnectFailedLine());
+    const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, Failed(ResultFields::kConnectFailed));
     ASSERT_TRUE(WriteWholeFile(path, line + std::string(3 << 20, 'x') + "\r\n" + line + std::string(5000, 'y')));
     LogStats stats;
-    const ReadOutcome read = ReadLogFile(path, stats);
-    EXPECT_EQ(stats.Probes(), 2);
+    const ReadOutcome read = ReadLogFile(W(path), stats);
+    EXPECT_EQ(stats.Counts().Probes(), 2);
     EXPECT_EQ(read.skipped, 2) << "the long run, and the cut run at the end";
+}
+
+TEST(LogReport, TheEndTimesOfALogLargerThanTheirWindowComeFromItsHeadAndTail)
+{
+    // Two hours a second apart: far more than the window read at either end, cut lines at both edges.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
+    std::string text;
+    for (int64_t i = 0; i < 7200; ++i)
+        text += FormatLogLine(newest - i, Ok(3, 30 + static_cast<int32_t>(i % 50)));
+    ASSERT_GT(text.size(), size_t(4) << 16);
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    int64_t oldest = 0, newestRead = 0, bytes = 0;
+    ASSERT_TRUE(EndTimes(W(path), oldest, newestRead, bytes));
+    EXPECT_EQ(newestRead, newest);
+    EXPECT_EQ(oldest, newest - 7199);
+    EXPECT_EQ(bytes, static_cast<int64_t>(text.size()));
 }
 
 TEST(LogReport, ReadsALogTheProgramHoldsOpenAndNeverWritesToIt)
@@ -339,25 +461,130 @@ TEST(LogReport, ReadsALogTheProgramHoldsOpenAndNeverWritesToIt)
     GetFileTime(writer.Get(), nullptr, nullptr, &before);
     const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    EXPECT_EQ(report.lines[0].stats->Probes(), 10);
-    EXPECT_EQ(report.pagePath, dir.File("ping日志.html"));
-    EXPECT_EQ(report.csvPath, dir.File("ping日志.csv"));
+    EXPECT_EQ(report.lines[0].stats->Counts().Probes(), 10);
+    EXPECT_TRUE(report.pagePath == W(dir.File("ping日志.html")));
+    EXPECT_TRUE(report.csvPath == W(dir.File("ping日志.csv")));
     GetFileTime(writer.Get(), nullptr, nullptr, &after);
     EXPECT_EQ(CompareFileTime(&before, &after), 0);
     EXPECT_TRUE(ReadWholeFile(path) == old) << "the report changed the log";
 }
 
-TEST(LogReport, ALogThatCannotBeReadIsNamedAndNothingIsWritten)
+TEST(LogReport, ALogThatCannotBeReadIsNamedWithTheSystemsReasonAndNothingIsWritten)
 {
     TempDir dir;
     CreateDirectoryA(dir.File("a").c_str(), nullptr);
-    const std::string good = dir.File("a\\ping日志.log");
+    CreateDirectoryA(dir.File("busy").c_str(), nullptr);
+    const std::string good = dir.File("a\\ping日志.log"), busy = dir.File("busy\\ping日志.log");
     ASSERT_TRUE(WriteWholeFile(good, Fixture().text));
-    const ReportOutcome report = ReportOf({good, dir.File("b\\ping日志.log")});
+    ASSERT_TRUE(WriteWholeFile(busy, Fixture().text));
+    // Held by a program that shares it with no one.
+    UniqueHandle holder(CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.IsValid());
+    const struct {
+        const char* what;
+        std::string log;
+        unsigned long errors[2]; // the system's reason, either of two
+    } cases[] = {
+        {"no such file", dir.File("b\\ping日志.log"), {ERROR_PATH_NOT_FOUND, ERROR_FILE_NOT_FOUND}},
+        {"no such file in a folder that is there", dir.File("a\\x.log"), {ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND}},
+        {"in use", busy, {ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION}},
+    };
+    for (const auto& c : cases) {
+        const ReportOutcome report = ReportOf({good, c.log});
+        EXPECT_FALSE(report.written) << c.what;
+        EXPECT_TRUE(report.unreadLog == W(c.log)) << c.what;
+        EXPECT_EQ(report.unread.status, ReadOutcome::kNotOpened) << c.what;
+        EXPECT_TRUE(report.unread.error == c.errors[0] || report.unread.error == c.errors[1])
+            << c.what << ": error " << report.unread.error;
+        EXPECT_EQ(Listing(dir.File("a")), std::vector<std::string>{"ping日志.log"}) << c.what << ": something was written";
+    }
+}
+
+TEST(LogReport, ALogThatEndsBeforeItsSizeAtTheOpeningWritesNothing)
+{
+    // Cut short by another program after the first block was read.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    std::string text;
+    for (int64_t i = 0; text.size() < (size_t(1) << 20); ++i)
+        text += FormatLogLine(SecondsOf({2026, 12, 16, 12, 0, 0}) - i, Ok(3, 30));
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    ReportRequest request;
+    request.logs = {W(path)};
+    int calls = 0;
+    request.progress = [&](const std::wstring&, int64_t, int64_t) {
+        if (calls++ != 0)
+            return;
+        UniqueHandle cutter(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        SetFilePointer(cutter.Get(), 300000, nullptr, FILE_BEGIN);
+        SetEndOfFile(cutter.Get());
+    };
+    const ReportOutcome report = MakeReport(request);
+    ASSERT_GE(calls, 1);
     EXPECT_FALSE(report.written);
-    EXPECT_EQ(report.unreadable, dir.File("b\\ping日志.log"));
-    EXPECT_EQ(GetFileAttributesA(dir.File("a\\ping日志对比.html").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA(dir.File("a\\ping日志对比.csv").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(report.unreadLog == W(path));
+    EXPECT_EQ(report.unread.status, ReadOutcome::kCutShort);
+    EXPECT_EQ(report.unread.bytes, static_cast<int64_t>(text.size()));
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"ping日志.log"}) << "a page of part of a log";
+}
+
+TEST(LogReport, APageOrExportThatCannotBeWrittenLeavesTheEarlierOnesAsTheyWere)
+{
+    TempDir dir;
+    const std::string log = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(log, Fixture().text));
+    const std::string page = dir.File("r.html"), csv = dir.File("r.csv");
+    const struct {
+        const char* what;
+        std::string folder; // made where a file should go
+        bool holdCsv;       // the earlier export held open, as Excel holds it
+        std::string failed;
+    } cases[] = {
+        {"the page is a folder", page, false, page},
+        {"the export is a folder", csv, false, csv},
+        {"the page's own .part is a folder", page + ".part", false, page},
+        {"the earlier export is open in a spreadsheet", "", true, csv},
+    };
+    for (const auto& c : cases) {
+        if (c.folder != page) {
+            ASSERT_TRUE(WriteWholeFile(page, "the earlier page")) << c.what;
+        }
+        if (c.folder != csv) {
+            ASSERT_TRUE(WriteWholeFile(csv, "the earlier export")) << c.what;
+        }
+        if (!c.folder.empty()) {
+            ASSERT_TRUE(CreateDirectoryA(c.folder.c_str(), nullptr)) << c.what;
+        }
+        UniqueHandle holder(c.holdCsv ? CreateFileA(csv.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                                      : INVALID_HANDLE_VALUE);
+        const ReportOutcome report = ReportOf({log}, page);
+        holder.Reset();
+        EXPECT_FALSE(report.written) << c.what;
+        EXPECT_TRUE(report.unwritten == W(c.failed)) << c.what << ": " << Utf8Of(report.unwritten);
+        EXPECT_NE(report.writeError, 0u) << c.what;
+        if (c.folder != page) {
+            EXPECT_EQ(ReadWholeFile(page), "the earlier page") << c.what;
+        }
+        if (c.folder != csv) {
+            EXPECT_EQ(ReadWholeFile(csv), "the earlier export") << c.what;
+        }
+        std::vector<std::string> expected = {"ping日志.log", "r.csv", "r.html"};
+        if (c.folder == page + ".part")
+            expected.push_back("r.html.part");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Listing(dir.Path()), expected) << c.what << ": a file left behind";
+        if (!c.folder.empty())
+            RemoveDirectoryA(c.folder.c_str());
+        DeleteFileA(page.c_str());
+        DeleteFileA(csv.c_str());
+    }
+    // And with nothing in the way both are written, the earlier ones replaced.
+    ASSERT_TRUE(WriteWholeFile(page, "the earlier page"));
+    const ReportOutcome report = ReportOf({log}, page);
+    EXPECT_TRUE(report.written);
+    EXPECT_NE(ReadWholeFile(page).find("<!DOCTYPE html>"), std::string::npos);
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"ping日志.log", "r.csv", "r.html"}));
 }
 
 TEST(LogReport, ALogWithoutProbesHasNoFigures)
@@ -367,8 +594,8 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     ASSERT_TRUE(WriteWholeFile(path, "garbage\r\n"));
     const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
-    const std::string page = ReadWholeFile(report.pagePath);
+    EXPECT_FALSE(report.lines[0].stats->Counts().Connect().Percentile(0.5).has_value());
+    const std::string page = ReadWholeFile(A(report.pagePath));
     for (const char* row : {u8"连接延时中位数 (ms)", u8"接收数据延时中位数 (ms)", u8"可用率"})
         EXPECT_NE(page.find(std::string("<th>") + row + "</th><td class=\"n\">" + (row[0] == u8"可"[0] ? "<b>-</b>" : "-") + "</td>"),
                   std::string::npos)
@@ -385,7 +612,7 @@ TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
     ASSERT_TRUE(WriteWholeFile(path, Fixture().text));
     const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    const std::string page = ReadWholeFile(report.pagePath);
+    const std::string page = ReadWholeFile(A(report.pagePath));
     EXPECT_NE(page.find("a&amp;b&#39;c"), std::string::npos);
     EXPECT_EQ(page.find("a&b'c"), std::string::npos);
     EXPECT_NE(page.find("\"name\":\"a\\u0026b'c\""), std::string::npos) << "the chart's data";
@@ -393,38 +620,74 @@ TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
     EXPECT_NE(page.find(u8"连接延时"), std::string::npos) << "not UTF-8";
     EXPECT_EQ(page.find(" src="), std::string::npos) << "the page loads something";
     EXPECT_NE(page.find("Leon Sorokin"), std::string::npos) << "the chart library's licence";
-    const std::string csv = ReadWholeFile(report.csvPath);
+    const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";
     EXPECT_NE(csv.find(u8"\"a&b'c\",2026-12-16 10:03:00,60,1,1,0,0,,,,\r\n"), std::string::npos);
 }
 
+TEST(LogReport, ALogInAFolderOutsideTheCodePageIsReadAndNamedAsItIs)
+{
+    TempDir dir;
+    // Korean and an emoji: neither has a byte in code page 936.
+    const std::wstring name = L"线路 한국 \U0001F680", folder = W(dir.Path()) + L"\\" + name;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring log = folder + L"\\ping日志.log";
+    {
+        const std::string text = Fixture().text;
+        UniqueHandle file(CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    }
+    ReportRequest request;
+    request.logs = {log};
+    const ReportOutcome report = MakeReport(request);
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.lines[0].stats->Counts().Probes(), 10);
+    EXPECT_TRUE(report.lines[0].name == name);
+    EXPECT_TRUE(report.pagePath == folder + L"\\ping日志.html");
+    EXPECT_NE(GetFileAttributesW(report.csvPath.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(report.pagePath.c_str());
+    DeleteFileW(report.csvPath.c_str());
+    DeleteFileW(log.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 namespace {
 
-// Every figure of a finished LogStats, as one text to compare.
+// Every figure of a finished LogStats, as one text to compare: the counts,
+// every stretch kept, every hour of the day and every bucket at every width.
 std::string Figures(const LogStats& s)
 {
-    std::string out = std::to_string(s.Probes()) + " probes, failures";
+    const LineCounts& c = s.Counts();
+    std::string out = std::to_string(c.Probes()) + " probes, failures";
     for (auto k : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
-        out += " " + std::to_string(s.Failures(k));
-    for (const MsCounter* c : {&s.Connect(), &s.Receive()})
-        out += ", " + std::to_string(c->Count()) + " times, median " + std::to_string(c->Percentile(0.5).value_or(-1)) +
-               " 90% " + std::to_string(c->Percentile(0.9).value_or(-1));
-    out += ", down " + std::to_string(s.OutageSeconds()) + " s in";
-    for (const Outage& o : s.Outages())
-        out += " [" + std::to_string(o.probes) + " " + FormatDateTime(o.from) + "-" + FormatDateTime(o.to) + " " +
-               std::to_string(o.Seconds()) + "s]";
-    out += ", span " + FormatDateTime(s.Oldest()) + "-" + FormatDateTime(s.Newest());
-    for (const std::vector<Bucket>* series : {&s.Buckets(), &s.ExportBuckets().Buckets()}) {
-        out += ", buckets";
-        for (const Bucket& b : *series)
-            out += " " + std::to_string(b.start % 86400) + ":" + std::to_string(b.probes) + "/" +
-                   std::to_string(b.failures[0] + b.failures[1] + b.failures[2]) + "/" +
-                   std::to_string(b.connectMedian) + "/" + std::to_string(b.receive90);
+        out += " " + std::to_string(c.Failures(k));
+    const auto times = [](const MsCounter& m) {
+        return std::to_string(m.Count()) + " times, median " + std::to_string(m.Percentile(0.5).value_or(-1)) + " 90% " +
+               std::to_string(m.Percentile(0.9).value_or(-1)) + " 99% " + std::to_string(m.Percentile(0.99).value_or(-1)) +
+               " max " + std::to_string(m.Largest().value_or(-1));
+    };
+    out += ", connect " + times(c.Connect()) + ", receive " + times(c.Receive());
+    out += ", " + std::to_string(s.Outages().Count()) + " stretches, down " + std::to_string(s.Outages().Seconds()) + " s in";
+    for (const Outage& o : s.Outages().Longest())
+        out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +
+               StampOf(o.until) + "]";
+    if (c.Probes())
+        out += ", span " + StampOf(c.Oldest()) + "-" + StampOf(c.Newest());
+    for (int h = 0; h < 24; ++h) {
+        const HourRow& row = s.Hours().Hour(h);
+        out += "\nhour " + std::to_string(h) + ": " + std::to_string(row.probes) + "/" + std::to_string(row.failures) +
+               " connect " + times(row.connect) + " receive " + times(row.receive);
     }
-    for (int h = 0; h < 24; ++h)
-        out += h == 10 || h == 11 ? " hour " + std::to_string(h) + ":" + std::to_string(s.Hour(h).probes) + "/" +
-                                        std::to_string(s.Hour(h).failures)
-                                  : "";
+    for (const BucketSeries& series : s.AllSeries()) {
+        out += "\nbuckets of " + std::to_string(series.Seconds()) + " s:";
+        for (const Bucket& b : series.Buckets()) {
+            out += " " + std::to_string(b.start % 86400) + ":" + std::to_string(b.probes);
+            for (int32_t v : {b.failures[0], b.failures[1], b.failures[2], b.connectMedian, b.connect90, b.receiveMedian,
+                              b.receive90})
+                out += "/" + std::to_string(v);
+        }
+    }
     return out;
 }
 
@@ -434,13 +697,9 @@ std::vector<LogEntry> EntriesOf(const std::string& pattern)
     std::vector<LogEntry> entries;
     const int64_t newest = SecondsOf({2026, 12, 16, 11, 0, 0});
     for (size_t i = 0; i < pattern.size(); ++i) {
-        LogEntry e{};
-        e.seconds = newest - 10 * static_cast<int64_t>(i);
-        e.when = DateTimeOfSeconds(e.seconds);
-        e.result.kind = pattern[i] == 'x' ? ResultFields::kConnectFailed : ResultFields::kSuccess;
-        e.result.connectMs = static_cast<int32_t>(i % 7);
-        e.result.receiveMs = static_cast<int32_t>(10 + i % 13);
-        entries.push_back(e);
+        const int32_t connect = static_cast<int32_t>(i % 7), receive = static_cast<int32_t>(10 + i % 13);
+        entries.push_back({newest - 10 * static_cast<int64_t>(i),
+                           pattern[i] == 'x' ? Failed(ResultFields::kConnectFailed) : Ok(connect, receive)});
     }
     return entries;
 }
@@ -449,29 +708,71 @@ std::vector<LogEntry> EntriesOf(const std::string& pattern)
 
 TEST(LogStatsInTwoParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
 {
-    // Stretches of failures at the newest end, across minute edges, at the oldest end.
+    // Stretches of failures at the newest end, across bucket edges, at the oldest end.
     for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
-                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo"}) {
-      // The chart's buckets a minute wide, and narrower beside the export's minutes.
-      for (int64_t width : {60, 20}) {
-        const std::vector<LogEntry> entries = EntriesOf(pattern);
-        LogStats whole(width);
-        for (const LogEntry& e : entries)
-            whole.Add(e);
-        whole.Finish();
-        // Every place where a new minute begins, as the reader splits.
-        for (size_t split = 1; split < entries.size(); ++split) {
-            if (entries[split].seconds / 60 == entries[split - 1].seconds / 60)
-                continue;
-            LogStats newer(width), older(width);
-            older.ContinueNewerPart();
-            for (size_t i = 0; i < entries.size(); ++i)
-                (i < split ? newer : older).Add(entries[i]);
-            newer.Append(older);
-            newer.Finish();
-            ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split << ", width " << width;
+                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo", "x", "o"}) {
+        // The chart's buckets a minute wide, and narrower beside the export's minutes.
+        for (int64_t width : {60, 20, 1}) {
+            const std::vector<LogEntry> entries = EntriesOf(pattern);
+            LogStats whole(width);
+            for (const LogEntry& e : entries)
+                whole.Add(e);
+            whole.Finish();
+            // Every line the parts may meet at, in the middle of a bucket too, and an empty part at either end.
+            for (size_t split = 0; split <= entries.size(); ++split) {
+                LogStats newer(width), older(width);
+                for (size_t i = 0; i < entries.size(); ++i)
+                    (i < split ? newer : older).Add(entries[i]);
+                newer.JoinOlder(older);
+                newer.Finish();
+                ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split << ", width " << width;
+            }
         }
-      }
+    }
+}
+
+TEST(BucketSeries, EachBucketsMedianAnd90thPercentileAtEveryWidthAreThoseOfItsSortedTimes)
+{
+    // Three hours, two probes a second: clock hours of 7200 times and a day of 21600, which are counted, not
+    // kept; minutes of times close together and minutes spread wide; a failure now and then.
+    std::vector<LogEntry> entries;
+    const int64_t newest = SecondsOf({2026, 12, 16, 23, 59, 59});
+    uint32_t noise = 7;
+    for (int64_t i = 0; i < 3 * 3600 * 2; ++i) {
+        noise = noise * 1103515245 + 12345;
+        const int64_t seconds = newest - i / 2;
+        const int32_t spread = (seconds / 60) % 3 == 0 ? 5000 : 300;
+        const int32_t connect = static_cast<int32_t>((noise >> 8) % spread), receive = static_cast<int32_t>((noise >> 4) % (2 * spread)) - 3;
+        entries.push_back({seconds, (noise >> 20) % 17 == 0 ? Failed(ResultFields::kReceiveFailed, connect) : Ok(connect, receive)});
+    }
+    LogStats stats(1);
+    for (const LogEntry& e : entries)
+        stats.Add(e);
+    stats.Finish();
+    ASSERT_EQ(stats.AllSeries().size(), 4u) << "seconds, minutes, hours and days";
+    for (const BucketSeries& series : stats.AllSeries()) {
+        std::map<int64_t, std::vector<int32_t>> connects, receives;
+        for (const LogEntry& e : entries) {
+            const int64_t start = BucketStart(e.seconds, series.Seconds());
+            connects[start].push_back(e.result.connectMs);
+            if (e.result.kind == ResultFields::kSuccess)
+                receives[start].push_back(e.result.receiveMs);
+        }
+        ASSERT_EQ(series.Buckets().size(), connects.size()) << series.Seconds();
+        // The nearest rank: the smallest time with at least that share of the times at or below it.
+        const auto rank = [](std::vector<int32_t> times, int64_t tenths) {
+            if (times.empty())
+                return Bucket::kNone;
+            std::sort(times.begin(), times.end());
+            return times[(times.size() * tenths + 9) / 10 - 1];
+        };
+        for (const Bucket& b : series.Buckets()) {
+            const std::string where = std::to_string(series.Seconds()) + " s bucket at " + StampOf(b.start);
+            ASSERT_EQ(b.connectMedian, rank(connects[b.start], 5)) << where;
+            ASSERT_EQ(b.connect90, rank(connects[b.start], 9)) << where;
+            ASSERT_EQ(b.receiveMedian, rank(receives[b.start], 5)) << where;
+            ASSERT_EQ(b.receive90, rank(receives[b.start], 9)) << where;
+        }
     }
 }
 
@@ -501,16 +802,18 @@ TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
     for (const LogEntry& e : EntriesOf("ooxoooooooooooo"))
         stats.Add(e);
     stats.Finish();
-    EXPECT_EQ(stats.Buckets().size(), 15u) << "a probe every 10 s: a bucket each";
+    EXPECT_EQ(stats.Chart().Buckets().size(), 15u) << "a probe every 10 s: a bucket each";
     // 10:57:40 to 11:00:00: minutes of 2, 6, 6 and 1 probes, the failure at 10:59:40.
-    ASSERT_EQ(stats.ExportBuckets().Seconds(), 60);
-    ASSERT_EQ(stats.ExportBuckets().Buckets().size(), 4u);
-    EXPECT_EQ(stats.ExportBuckets().Buckets()[0].probes, 2);
-    EXPECT_EQ(stats.ExportBuckets().Buckets()[3].probes, 1);
-    EXPECT_EQ(stats.ExportBuckets().Buckets()[2].failures[ResultFields::kConnectFailed], 1);
+    const BucketSeries& minutes = stats.Export();
+    ASSERT_EQ(minutes.Seconds(), 60);
+    ASSERT_EQ(minutes.Buckets().size(), 4u);
+    EXPECT_EQ(minutes.Buckets()[0].probes, 2);
+    EXPECT_EQ(minutes.Buckets()[3].probes, 1);
+    EXPECT_EQ(minutes.Buckets()[2].failures[ResultFields::kConnectFailed], 1);
+    EXPECT_EQ(stats.Hourly().Buckets().size(), 2u) << "10 and 11 o'clock";
 }
 
-TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)
+TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
 {
     // 24 MiB of lines a second apart, an outage of ten minutes around the middle.
     TempDir dir;
@@ -518,12 +821,14 @@ TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)
     std::string text;
     const int64_t newest = SecondsOf({2026, 12, 16, 23, 0, 0});
     for (int64_t i = 0; text.size() < (size_t(24) << 20); ++i)
-        text += LogLine(DateTimeOfSeconds(newest - i), i >= 150000 && i < 150600 ? ConnectFailedLine()
-                                                                                : SuccessLine(ConnectPart(i % 9), 20 + i % 31, 38));
+        text += FormatLogLine(newest - i, i >= 150000 && i < 150600 ? Failed(ResultFields::kConnectFailed)
+                                                                    : Ok(static_cast<int32_t>(i % 9), static_cast<int32_t>(20 + i % 31)));
     ASSERT_TRUE(WriteWholeFile(path, text));
     LogStats read(60);
-    const ReadOutcome outcome = ReadLogFile(path, read);
+    const ReadOutcome outcome = ReadLogFile(W(path), read);
     read.Finish();
+    EXPECT_EQ(outcome.parts, 2) << "the file was not split";
+    EXPECT_EQ(outcome.status, ReadOutcome::kWhole);
     LogStats onePass(60);
     struct Sink {
         LogStats& stats;
@@ -540,8 +845,8 @@ TEST(LogReport, ABigLogReadInTwoPartsAtOnceGivesTheFiguresOfOnePass)
     splitter.Feed(text.data(), text.size(), sink);
     onePass.Finish();
     EXPECT_EQ(outcome.skipped, 0);
-    ASSERT_EQ(read.Outages().size(), 1u);
-    EXPECT_EQ(read.Outages()[0].probes, 600);
+    ASSERT_EQ(read.Outages().Longest().size(), 1u);
+    EXPECT_EQ(read.Outages().Longest()[0].probes, 600);
     EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the parts' figures differ from one pass";
 }
 
@@ -550,13 +855,39 @@ TEST(LogReport, TheExportWritesEachMinuteAsASpreadsheetReadsIt)
     // Across a midnight, where a clock that fell back to 1970 would stand.
     TempDir dir;
     const std::string path = dir.File("ping日志.log");
-    const Text ok = SuccessLine(ConnectPart(4), 40, 38);
-    ASSERT_TRUE(WriteWholeFile(path, LogLine({1970, 1, 1, 0, 0, 30}, ConnectFailedLine()) +
-                                         LogLine({1969, 12, 31, 23, 59, 50}, ok)));
+    ASSERT_TRUE(WriteWholeFile(path, LogLine({1970, 1, 1, 0, 0, 30}, Failed(ResultFields::kConnectFailed)) +
+                                         LogLine({1969, 12, 31, 23, 59, 50}, Ok(4, 40))));
     const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    const std::string csv = ReadWholeFile(report.csvPath);
-    const std::string name = "\"" + report.lines[0].name + "\",";
+    const std::string csv = ReadWholeFile(A(report.csvPath));
+    const std::string name = "\"" + Utf8Of(report.lines[0].name) + "\",";
     EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), name + "1969-12-31 23:59:00,60,1,0,0,0,4,4,40,40\r\n" + name +
                                                     "1970-01-01 00:00:00,60,1,1,0,0,,,,\r\n");
+}
+
+TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
+{
+    // Ten minutes at a probe a second (buckets of a second) beside a day at a probe a minute (of a minute).
+    TempDir dir;
+    CreateDirectoryA(dir.File("fine").c_str(), nullptr);
+    CreateDirectoryA(dir.File("coarse").c_str(), nullptr);
+    const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
+    std::string fine, coarse;
+    for (int64_t i = 0; i < 600; ++i)
+        fine += FormatLogLine(newest - i, Ok(1, 10));
+    for (int64_t i = 0; i < 1440; ++i)
+        coarse += FormatLogLine(newest - 60 * i, Ok(2, 20));
+    ASSERT_TRUE(WriteWholeFile(dir.File("fine\\ping日志.log"), fine));
+    ASSERT_TRUE(WriteWholeFile(dir.File("coarse\\ping日志.log"), coarse));
+    const ReportOutcome report = ReportOf({dir.File("fine\\ping日志.log"), dir.File("coarse\\ping日志.log")});
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.lines[0].stats->Chart().Seconds(), 1);
+    EXPECT_EQ(report.lines[1].stats->Chart().Seconds(), 60);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
+    EXPECT_NE(page.find("\"name\":\"fine\",\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"), std::string::npos);
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"), std::string::npos);
+    // The export keeps minutes for both.
+    const std::string csv = ReadWholeFile(A(report.csvPath));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
 }

@@ -12,6 +12,8 @@
 #include "common/unique_handle.h"
 #include "probe/counter_clock.h"
 #include "probe/resolve.h"
+#include "probe/result_line.h"
+#include "report/log_line.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
 #include "tests/support/late_dns.h"
@@ -106,8 +108,9 @@ TEST_F(RunControl, APressStartsAndTheNextStops)
     const int shown = CountLines(box), written = CountLines(file);
     ASSERT_TRUE(written == shown || written == shown - 1) << shown << " shown, " << written << " written";
     const std::string newestWritten = LinesOf(box)[written - 1];
-    std::string firstInFile = file.substr(0, file.find("\r\n"));
-    EXPECT_EQ(firstInFile.substr(firstInFile.find("   ") + 3), newestWritten);
+    LogEntry firstInFile{};
+    ASSERT_TRUE(ParseLogLine(file.substr(0, file.find("\r\n")), firstInFile)) << file.substr(0, 80);
+    EXPECT_EQ(FormatResultLine(firstInFile.result), newestWritten);
     EXPECT_EQ(newestWritten.rfind(texts::kConnectDelay, 0), 0u) << newestWritten;
     for (const std::string& request : server_.Requests())
         EXPECT_EQ(request.rfind("GET /123 HTTP/1.1\r\n", 0), 0u);
@@ -151,7 +154,7 @@ TEST_F(RunControl, AnUnresolvableAddressStillRunsAndLogsTheFailure)
     ASSERT_TRUE(PumpUntil([&] { return CountLines(Box()) >= 3; }));
     Press();
     EXPECT_EQ(Box().substr(0, 10), std::string(texts::kConnectFailed) + "\r\n");
-    EXPECT_NE(File().find(std::string("   ") + texts::kConnectFailed + "\r\n"), std::string::npos);
+    EXPECT_NE(File().find(std::string(texts::kLogGap) + texts::kConnectFailed + "\r\n"), std::string::npos);
     EXPECT_EQ(server_.Accepted(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The line reader over arbitrary bytes in arbitrary blocks: the splitter
 // against a plain split of the whole, the parser that remembers its date
-// against a fresh one on every line, and the statistics fed what it reads.
+// against a fresh one on every line, and the statistics fed what it reads,
+// in one pass and in two parts joined, which must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,9 +43,34 @@ std::vector<Event> Reference(std::string_view bytes)
 
 bool Same(const LogEntry& a, const LogEntry& b)
 {
-    return a.seconds == b.seconds && FormatDateTime(a.when) == FormatDateTime(b.when) && a.result.kind == b.result.kind &&
+    return a.seconds == b.seconds && a.result.kind == b.result.kind &&
            a.result.connectMs == b.result.connectMs && a.result.receiveMs == b.result.receiveMs &&
            a.result.bytes == b.result.bytes;
+}
+
+bool SameBuckets(const std::vector<Bucket>& a, const std::vector<Bucket>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].start != b[i].start || a[i].probes != b[i].probes || a[i].Failed() != b[i].Failed() ||
+            a[i].connectMedian != b[i].connectMedian || a[i].connect90 != b[i].connect90 ||
+            a[i].receiveMedian != b[i].receiveMedian || a[i].receive90 != b[i].receive90)
+            return false;
+    return true;
+}
+
+// The figures two ways of reading must agree on, buckets apart.
+std::vector<int64_t> Summary(const LogStats& s)
+{
+    const LineCounts& c = s.Counts();
+    std::vector<int64_t> out = {c.Probes(), c.Failed(), c.Connect().Percentile(0.9).value_or(-1),
+                                c.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds()};
+    for (const Outage& o : s.Outages().Longest())
+        out.insert(out.end(), {o.probes, o.from, o.to, o.until});
+    for (int h = 0; h < 24; ++h)
+        out.push_back(s.Hours().Hour(h).probes);
+    return out;
 }
 
 } // namespace
@@ -65,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     LogLineParser parser;
-    LogStats stats(1 + data[0] % 120);
+    std::vector<LogEntry> entries;
     for (const Event& e : collect.events) {
         if (!e.whole)
             continue;
@@ -74,10 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a != b || (a && !Same(remembered, fresh)))
             __builtin_trap();
         if (a)
-            stats.Add(remembered);
+            entries.push_back(remembered);
     }
-    stats.Finish();
-    (void)stats.Connect().Percentile(0.99);
-    (void)stats.Receive().Largest();
+    const int64_t width = 1 + data[0] % 120;
+    const size_t split = entries.empty() ? 0 : data[1] % (entries.size() + 1);
+    LogStats whole(width), newer(width), older(width);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        whole.Add(entries[i]);
+        (i < split ? newer : older).Add(entries[i]);
+    }
+    whole.Finish();
+    newer.JoinOlder(older);
+    newer.Finish();
+    if (Summary(whole) != Summary(newer))
+        __builtin_trap();
+    for (size_t i = 0; i < whole.AllSeries().size(); ++i)
+        if (!SameBuckets(whole.AllSeries()[i].Buckets(), newer.AllSeries()[i].Buckets()))
+            __builtin_trap();
     return 0;
 }

@@ -1,0 +1,42 @@
+// Whole milliseconds counted by value, for exact percentiles in the room of
+// the distinct values rather than of the times. Knows no platform.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+// The nearest rank (1 to count) of a percentile, 0 < fraction <= 1, taken in
+// whole thousandths: integer arithmetic, exact for 50, 90 and 99 %.
+int64_t NearestRank(int64_t count, double fraction);
+
+// The usual times are counted in a table; the rare others (below 0, or
+// seconds and more) by value.
+class MsCounter {
+public:
+    static constexpr int32_t kTabled = 4096;
+
+    void Add(int32_t ms)
+    {
+        if (ms >= 0 && ms < kTabled) {
+            if (tabled_.empty())
+                tabled_.assign(kTabled, 0);
+            ++tabled_[static_cast<size_t>(ms)];
+        } else {
+            ++others_[ms];
+        }
+        ++total_;
+    }
+    void Merge(const MsCounter& other);
+    int64_t Count() const { return total_; }
+    // The nearest-rank percentile; none when nothing was counted.
+    std::optional<int32_t> Percentile(double fraction) const;
+    std::optional<int32_t> Largest() const;
+
+private:
+    // A file of under 2 GiB holds far fewer lines than a count of 32 bits.
+    std::vector<uint32_t> tabled_;
+    std::map<int32_t, int64_t> others_;
+    int64_t total_ = 0;
+};

@@ -1,0 +1,49 @@
+// The stretches of failed probes in a log, fed newest first like the file:
+// how many, how long in all, and the longest. A part of a log read apart
+// knows its leading stretch (begun at its first line, whose end only a newer
+// part can tell), its closed ones and its trailing one (still under way at
+// its oldest line), so two parts join in one call. Knows no platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Consecutive failed probes: how long the line was down, from the oldest
+// failure to the success that ended the stretch (to the newest failure where
+// none did, at the log's newest end). Seconds as SecondsOf counts them.
+struct Outage {
+    int64_t probes = 0;
+    int64_t from = 0;  // the oldest failure
+    int64_t to = 0;    // the newest failure
+    int64_t until = 0; // the success after it, or the newest failure
+    int64_t Seconds() const { return until > from ? until - from : 0; }
+};
+
+class OutageTracker {
+public:
+    static constexpr size_t kKept = 5;
+
+    void Add(int64_t seconds, bool failed);
+    void JoinOlder(OutageTracker& older);
+    // After the last line: the leading and the trailing stretch are counted too.
+    void Finish();
+
+    const std::vector<Outage>& Longest() const { return longest_; } // longest first, at most kKept
+    int64_t Seconds() const { return seconds_; }                    // of all the stretches
+    int64_t Count() const { return count_; }
+
+private:
+    // Counts a stretch that has ended, and empties it.
+    void Close(Outage& outage);
+    void Rank(const Outage& outage);
+
+    bool any_ = false;
+    Outage lead_;           // the stretch begun at the first line, held until the end
+    bool leadOpen_ = false; // every line so far failed: the lead is still under way
+    Outage open_;           // a stretch under way that is not the lead
+    bool lastFailed_ = false;
+    int64_t lastSeconds_ = 0;
+    std::vector<Outage> longest_;
+    int64_t seconds_ = 0, count_ = 0;
+};
