@@ -188,6 +188,9 @@ ReadOutcome ReadLogFile(const std::wstring& path, LogStats& stats, const std::fu
     const PartRead newerPart = ReadPart(file, 0, split, outcome.bytes, stats, read, progress);
     olderThread.join();
     stats.JoinOlder(older);
+    // The newer part may end first: the figure of both parts is told once more at the end.
+    if (progress)
+        progress(read.load(), outcome.bytes);
     return Outcome(outcome, {&newerPart, &olderPart});
 }
 

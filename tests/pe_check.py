@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The shipped file as Windows loads it, checked natively with no Wine.
 
-Usage: pe_check.py SHIPPED-EXE [X86-64-EXE]
+Usage: pe_check.py SHIPPED-EXE REPORT-EXE [X86-64-EXE]
 
 The shipped exe must be PE32 for i386, a GUI program, importing only DLLs of
 Windows itself, with the version record's strings, the icon group of nine
-images, resources filed under Chinese (PRC) and no manifest. The check must
-also refuse what is not that: a copy whose optional header says PE32+, a copy
-that imports a DLL Windows does not have, and the x86-64 exe when it is there.
+images, resources filed under Chinese (PRC) and no manifest. The report exe
+beside it is the same but a console program with a version record of its own.
+The check must also refuse what is not that: a copy whose optional header says
+PE32+, a copy that imports a DLL Windows does not have, the report exe as the
+program, and the x86-64 exe when it is there.
 """
 import os
 import struct
@@ -17,7 +19,9 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "ws2_32.dll", "msvcrt.
                "shell32.dll", "comctl32.dll", "ntdll.dll", "imm32.dll"}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 LANG_CHINESE_PRC = 0x0804
-VERSION_STRINGS = {"FileVersion": "1.0.0.0", "ProductVersion": "1.0.0.0", "ProductName": "Quorvex长ping工具"}
+# What each exe must be: its subsystem (2 GUI, 3 console) and its version strings.
+PROGRAM = (2, {"FileVersion": "1.0.0.0", "ProductVersion": "1.0.0.0", "ProductName": "Quorvex长ping工具"})
+REPORT = (3, {"FileVersion": "1.0.0.0", "ProductVersion": "1.0.0.0", "FileDescription": "Quorvex 线路报告"})
 
 
 class Pe:
@@ -84,11 +88,11 @@ class Pe:
         return found
 
 
-def version_strings(record):
+def version_strings(record, keys):
     """The key/value pairs of a version record's string table, read as UTF-16 text."""
     text = record.decode("utf-16-le", "replace")
     values = {}
-    for key in VERSION_STRINGS:
+    for key in keys:
         at = text.find(key + "\0")
         if at >= 0:
             rest = text[at + len(key):].lstrip("\0")
@@ -96,7 +100,8 @@ def version_strings(record):
     return values, text
 
 
-def problems(data):
+def problems(data, kind=PROGRAM):
+    subsystem, strings = kind
     try:
         pe = Pe(data)
     except (ValueError, struct.error) as error:
@@ -105,8 +110,8 @@ def problems(data):
     if pe.magic != 0x10B or pe.machine != 0x14C:
         found.append(f"not PE32 for i386 (optional header magic {pe.magic:#x}, machine {pe.machine:#x})")
         return found
-    if pe.subsystem != 2:
-        found.append(f"subsystem {pe.subsystem}, not the Windows GUI subsystem (2)")
+    if pe.subsystem != subsystem:
+        found.append(f"subsystem {pe.subsystem}, not {subsystem}")
     for dll in pe.imports():
         if dll.lower() not in SYSTEM_DLLS:
             found.append(f"imports {dll}, which is not a DLL of Windows itself")
@@ -133,8 +138,8 @@ def problems(data):
     if len(records) != 1:
         found.append("no version record")
     else:
-        values, text = version_strings(records[0])
-        for key, value in VERSION_STRINGS.items():
+        values, text = version_strings(records[0], strings)
+        for key, value in strings.items():
             if values.get(key) != value:
                 found.append(f"version string {key} is {values.get(key)!r}, wanted {value!r}")
         if "080404B0" not in text:
@@ -151,9 +156,9 @@ def main():
     shipped = open(sys.argv[1], "rb").read()
     failures = 0
 
-    def expect(name, data, refused_for):
+    def expect(name, data, refused_for, kind=PROGRAM):
         nonlocal failures
-        found = problems(data)
+        found = problems(data, kind)
         if refused_for is None:
             ok = not found
         else:
@@ -170,8 +175,11 @@ def main():
     if foreign == shipped:
         foreign = shipped.replace(b"ws2_32.dll", b"qv2_32.dll", 1)
     expect("a copy importing QV2_32.dll", foreign, "not a DLL of Windows itself")
-    if len(sys.argv) > 2 and os.path.exists(sys.argv[2]):
-        expect("the x86-64 exe", open(sys.argv[2], "rb").read(), "not PE32")
+    report = open(sys.argv[2], "rb").read()
+    expect("the report exe", report, None, REPORT)
+    expect("the report exe taken for the program", report, "subsystem 3, not 2")
+    if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):
+        expect("the x86-64 exe", open(sys.argv[3], "rb").read(), "not PE32")
     sys.exit(1 if failures else 0)
 
 

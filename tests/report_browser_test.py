@@ -16,20 +16,11 @@ import subprocess
 import sys
 import tempfile
 
+from checks import check, finish
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
 
 def stamp(minute, second=0):
     text = "2026年12月16日10时"
@@ -169,5 +160,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    print(f"{len(failures)} failure(s)")
-    sys.exit(1 if failures else 0)
+    finish()
