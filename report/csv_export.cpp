@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "report/encoding.h"
-#include "report/make_report.h"
+#include "report/line_report.h"
 #include "report/page_text.h"
 
 namespace {

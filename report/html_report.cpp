@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "report/encoding.h"
-#include "report/make_report.h"
+#include "report/line_report.h"
 #include "report/page_assets.h"
 #include "report/page_text.h"
 

@@ -4,20 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "report/log_reader.h"
-#include "report/log_stats.h"
-
-// One log: one line of the comparison.
-struct LineReport {
-    std::wstring logPath;
-    std::wstring name; // what the page calls it: the log's folder
-    ReadOutcome read;
-    std::unique_ptr<LogStats> stats;
-};
+#include "report/line_report.h"
 
 struct ReportOutcome {
     bool written = false; // both files, or neither
