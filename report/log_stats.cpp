@@ -8,10 +8,6 @@ void LineCounts::Add(const LogEntry& entry)
     const ResultFields& r = entry.result;
     ++probes_;
     ++failures_[r.kind];
-    if (r.kind != ResultFields::kConnectFailed)
-        connect_.Add(r.connectMs);
-    if (r.kind == ResultFields::kSuccess)
-        receive_.Add(r.receiveMs);
     oldest_ = std::min(oldest_, entry.seconds);
     newest_ = std::max(newest_, entry.seconds);
 }
@@ -21,10 +17,16 @@ void LineCounts::JoinOlder(const LineCounts& older)
     probes_ += older.probes_;
     for (int k = 0; k < 4; ++k)
         failures_[k] += older.failures_[k];
-    connect_.Merge(older.connect_);
-    receive_.Merge(older.receive_);
     oldest_ = std::min(oldest_, older.oldest_);
     newest_ = std::max(newest_, older.newest_);
+}
+
+void LineCounts::Finish(const HourTable& hours)
+{
+    for (int h = 0; h < 24; ++h) {
+        connect_.Merge(hours.Hour(h).connect);
+        receive_.Merge(hours.Hour(h).receive);
+    }
 }
 
 void HourTable::Add(const LogEntry& entry)
@@ -88,6 +90,7 @@ void LogStats::JoinOlder(LogStats& older)
 
 void LogStats::Finish()
 {
+    counts_.Finish(hours_);
     outages_.Finish();
     for (BucketSeries& s : series_)
         s.Finish();

@@ -16,27 +16,6 @@
 #include "report/ms_counter.h"
 #include "report/outage_tracker.h"
 
-// The probes, their failures by kind, their times, and the span they cover.
-class LineCounts {
-public:
-    void Add(const LogEntry& entry);
-    void JoinOlder(const LineCounts& older);
-
-    int64_t Probes() const { return probes_; }
-    int64_t Failures(ResultFields::Kind kind) const { return failures_[kind]; }
-    int64_t Failed() const { return failures_[0] + failures_[1] + failures_[2]; }
-    const MsCounter& Connect() const { return connect_; }
-    const MsCounter& Receive() const { return receive_; }
-    int64_t Oldest() const { return oldest_; } // seconds; meaningful once a probe is counted
-    int64_t Newest() const { return newest_; }
-
-private:
-    int64_t probes_ = 0;
-    int64_t failures_[4] = {};
-    MsCounter connect_, receive_;
-    int64_t oldest_ = INT64_MAX, newest_ = INT64_MIN;
-};
-
 // The hour of the day a time falls in, 0 to 23, before 1970 too.
 inline int HourOfDay(int64_t seconds)
 {
@@ -57,6 +36,29 @@ public:
 
 private:
     HourRow hours_[24];
+};
+
+// The probes, their failures by kind, their times, and the span they cover.
+class LineCounts {
+public:
+    void Add(const LogEntry& entry);
+    void JoinOlder(const LineCounts& older);
+    // The times are the hour table's, merged once at the end, so each line's are counted once.
+    void Finish(const HourTable& hours);
+
+    int64_t Probes() const { return probes_; }
+    int64_t Failures(ResultFields::Kind kind) const { return failures_[kind]; }
+    int64_t Failed() const { return failures_[0] + failures_[1] + failures_[2]; }
+    const MsCounter& Connect() const { return connect_; }
+    const MsCounter& Receive() const { return receive_; }
+    int64_t Oldest() const { return oldest_; } // seconds; meaningful once a probe is counted
+    int64_t Newest() const { return newest_; }
+
+private:
+    int64_t probes_ = 0;
+    int64_t failures_[4] = {};
+    MsCounter connect_, receive_;
+    int64_t oldest_ = INT64_MAX, newest_ = INT64_MIN;
 };
 
 // The widths a log is summed at besides its chart's own.

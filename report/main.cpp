@@ -34,9 +34,8 @@ std::wstring ExecutableFolder()
 {
     std::vector<wchar_t> buffer(32768);
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    const std::wstring path(buffer.data(), length < buffer.size() ? length : 0);
-    const size_t slash = path.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+    const std::wstring folder = DirectoryOf(std::wstring(buffer.data(), length < buffer.size() ? length : 0));
+    return folder.empty() ? std::wstring(L".") : folder;
 }
 
 std::wstring Median(const std::optional<int32_t>& ms)

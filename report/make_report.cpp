@@ -27,13 +27,6 @@ constexpr int64_t kBytesPerLine = 40;
 const wchar_t kReportPageName[] = L"ping日志.html";
 const wchar_t kComparisonPageName[] = L"ping日志对比.html";
 
-// Cuts a path before its last backslash; empty without one.
-std::wstring DirectoryOf(const std::wstring& path)
-{
-    const size_t slash = path.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 // The folders a path stands in, the innermost first.
 std::vector<std::wstring> FoldersOf(const std::wstring& path)
 {
@@ -63,6 +56,12 @@ std::wstring PageBeside(const std::vector<std::wstring>& logs)
 }
 
 } // namespace
+
+std::wstring DirectoryOf(const std::wstring& path)
+{
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
 
 std::wstring CsvBeside(const std::wstring& page)
 {

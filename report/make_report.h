@@ -34,6 +34,9 @@ ReportOutcome MakeReport(const ReportRequest& request);
 // it too, and so on; where whole paths are the same, a number behind.
 std::vector<std::wstring> LineNames(const std::vector<std::wstring>& logPaths);
 
+// A path cut before its last backslash; empty without one.
+std::wstring DirectoryOf(const std::wstring& path);
+
 // The export beside a page: its name with .csv for its extension.
 std::wstring CsvBeside(const std::wstring& page);
 
