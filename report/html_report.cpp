@@ -174,23 +174,28 @@ std::string Column(const char* key, const std::vector<Bucket>& buckets, ValueOf 
     return out + "]";
 }
 
-// The chart's data: each line's buckets, a column a figure, times as buckets from the first.
+// The charts' data: each line's buckets at each of its levels, finest first,
+// a column a figure, times as buckets from the level's first.
 std::string ChartData(const Lines& lines)
 {
     std::string json = "{\"lines\":[";
     for (size_t i = 0; i < lines.size(); ++i) {
-        const BucketSeries& chart = lines[i].stats->Chart();
-        const std::vector<Bucket>& buckets = chart.Buckets();
-        const int64_t width = chart.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
-        json += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(Utf8Of(lines[i].name)) +
-                ",\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n" +
-                Column("t", buckets, [&](const Bucket& b) { return (b.start - first) / width; }) + ",\n" +
-                Column("n", buckets, [](const Bucket& b) { return b.probes; }) + ",\n" +
-                Column("f", buckets, [](const Bucket& b) { return b.Failed(); }) + ",\n" +
-                Column("cm", buckets, [](const Bucket& b) { return b.connectMedian; }) + ",\n" +
-                Column("c9", buckets, [](const Bucket& b) { return b.connect90; }) + ",\n" +
-                Column("rm", buckets, [](const Bucket& b) { return b.receiveMedian; }) + ",\n" +
-                Column("r9", buckets, [](const Bucket& b) { return b.receive90; }) + "}";
+        json += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(Utf8Of(lines[i].name)) + ",\"levels\":[";
+        const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
+        for (size_t l = 0; l < levels.size(); ++l) {
+            const std::vector<Bucket>& buckets = levels[l]->Buckets();
+            const int64_t width = levels[l]->Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
+            json += (l ? ",\n{" : "\n{") + std::string("\"width\":") + std::to_string(width) +
+                    ",\"first\":" + std::to_string(first) + ",\n" +
+                    Column("t", buckets, [&](const Bucket& b) { return (b.start - first) / width; }) + ",\n" +
+                    Column("n", buckets, [](const Bucket& b) { return b.probes; }) + ",\n" +
+                    Column("f", buckets, [](const Bucket& b) { return b.Failed(); }) + ",\n" +
+                    Column("cm", buckets, [](const Bucket& b) { return b.connectMedian; }) + ",\n" +
+                    Column("c9", buckets, [](const Bucket& b) { return b.connect90; }) + ",\n" +
+                    Column("rm", buckets, [](const Bucket& b) { return b.receiveMedian; }) + ",\n" +
+                    Column("r9", buckets, [](const Bucket& b) { return b.receive90; }) + "}";
+        }
+        json += "]}";
     }
     return json + "]}";
 }
@@ -203,14 +208,17 @@ std::string HtmlReport(const Lines& lines)
                        u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
                        "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n";
     html += Headline(lines);
+    // What a person looks at first comes first: the charts, then the detail tables.
+    html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
+            u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%；下方的柱：失败所占比例。"
+            u8"在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；点图例可隐藏或显示一条线路。" +
+            "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
+            "</button></p>\n<div id=\"charts\"></div>\n";
     html += std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines);
     html += std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines);
     html += std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines);
     html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines);
-    html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
-            u8"线：每个时段的中位数；浅色带：中位数到 90%；红色：失败所占比例。在图上拖动可放大，双击或按“整个时段”回到全部。" +
-            "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
-            "</button></p>\n<div id=\"chart\"></div>\n<script type=\"application/json\" id=\"report-data\">";
+    html += "<script type=\"application/json\" id=\"report-data\">";
     // The data is most of the page: appended, not copied again with every piece that follows it.
     html += ChartData(lines);
     for (const char* piece : {"</script>\n<script>\n", page_assets::kUplotJs, "\n</script>\n<script>\n",

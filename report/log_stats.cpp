@@ -52,10 +52,25 @@ void HourTable::JoinOlder(const HourTable& older)
     }
 }
 
+namespace {
+
+// The chart's width and the levels above it, each at least three times the last.
+std::vector<int64_t> ChartLevelWidths(int64_t chartSeconds)
+{
+    std::vector<int64_t> widths = {chartSeconds};
+    for (int64_t w : kChartLevelSeconds)
+        if (w >= 3 * widths.back())
+            widths.push_back(w);
+    return widths;
+}
+
+} // namespace
+
 LogStats::LogStats(int64_t chartSeconds) : chartSeconds_(std::max<int64_t>(1, chartSeconds))
 {
     // The one table of widths: a later figure that needs another width adds it here.
-    std::vector<int64_t> widths = {chartSeconds_, std::max(chartSeconds_, kMinuteSeconds), kHourSeconds, kDaySeconds};
+    std::vector<int64_t> widths = ChartLevelWidths(chartSeconds_);
+    widths.insert(widths.end(), {std::max(chartSeconds_, kMinuteSeconds), kHourSeconds, kDaySeconds});
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
     for (int64_t w : widths)
@@ -68,6 +83,14 @@ const BucketSeries& LogStats::Series(int64_t seconds) const
         if (s.Seconds() == seconds)
             return s;
     return series_.front(); // not reached: every width asked for is in the table
+}
+
+std::vector<const BucketSeries*> LogStats::ChartLevels() const
+{
+    std::vector<const BucketSeries*> levels;
+    for (int64_t w : ChartLevelWidths(chartSeconds_))
+        levels.push_back(&Series(w));
+    return levels;
 }
 
 void LogStats::Add(const LogEntry& entry)

@@ -63,6 +63,11 @@ private:
 
 // The widths a log is summed at besides its chart's own.
 constexpr int64_t kMinuteSeconds = 60, kHourSeconds = 3600, kDaySeconds = 86400;
+// The chart's coarser levels, up to an hour: the page draws, for the span on
+// screen, the finest of its levels that gives about a point a pixel column.
+// Each level is at least three times the one below it, so all of them
+// together add under half the chart's own buckets to the page.
+constexpr int64_t kChartLevelSeconds[] = {5, 15, 60, 300, 900, kHourSeconds};
 
 class LogStats {
 public:
@@ -83,6 +88,8 @@ public:
     const BucketSeries& Series(int64_t seconds) const;
     // The chart's own; the export's (minutes, or the chart's wider buckets); clock hours; days.
     const BucketSeries& Chart() const { return Series(chartSeconds_); }
+    // The chart's own and its coarser levels, finest first.
+    std::vector<const BucketSeries*> ChartLevels() const;
     const BucketSeries& Export() const { return Series(std::max(chartSeconds_, kMinuteSeconds)); }
     const BucketSeries& Hourly() const { return Series(kHourSeconds); }
     const BucketSeries& Daily() const { return Series(kDaySeconds); }

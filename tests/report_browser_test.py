@@ -2,15 +2,20 @@
 """A report in a real browser, used as a person uses it: the built
 QuorvexReport.exe makes one page of two fixture logs, headless Chromium
 loads it through WebDriver, the two lines' headline figures are read off
-their cells, a drag across the chart zooms it and the words above it and the
-bars it shows follow, a double-click goes back to the whole period, and
-nothing reaches the page's console. A log without probes has no medians.
+their cells, a drag across a chart zooms all three and the words above them
+and the bars they show follow, a double-click goes back to the whole period.
+A page of two week-long lines draws at most two points a pixel column at the
+whole week, shows single probes and the outage zoomed to ten minutes, and a
+legend click hides a line on every chart. Nothing reaches the page's
+console. A log without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
+import datetime
 import os
 import pathlib
+import random
 import shutil
 import subprocess
 import sys
@@ -58,6 +63,93 @@ def line_b():
     return "".join(lines).encode("gbk")
 
 
+# A week of probes ten seconds apart, newest first, ending 2026年12月7日 at midnight.
+WEEK_END = datetime.datetime(2026, 12, 8)
+OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), datetime.datetime(2026, 12, 4, 3, 22))
+
+
+def log_stamp(t):
+    text = f"{t.year}年{t.month}月{t.day}日"
+    if t.hour or t.minute or t.second:
+        text += f"{t.hour}时"
+    if t.minute or t.second:
+        text += f"{t.minute}分"
+    if t.second:
+        text += f"{t.second}秒"
+    return text
+
+
+def week_line(seed, slow_evenings, outage):
+    """A line of receive times around 60 ms, two and a half times that from 20 to 23 o'clock where
+    slow_evenings, and the outage's twelve minutes failing where outage."""
+    noise = random.Random(seed)
+    lines = []
+    for i in range(1, 7 * 8640 + 1):
+        t = WEEK_END - datetime.timedelta(seconds=10 * i)
+        receive = noise.randint(50, 70) * (2.5 if slow_evenings and 20 <= t.hour < 23 else 1)
+        if outage and OUTAGE[0] <= t < OUTAGE[1]:
+            result = "连接失败"
+        else:
+            result = f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{int(receive)}ms   接收数据长度:38"
+        lines.append(f"{log_stamp(t)}   {result}\r\n")
+    return "".join(lines).encode("gbk")
+
+
+def week_checks(driver, exe, wine, folder):
+    """Two week-long lines on one page, as a person reads them."""
+    logs = []
+    for name, content in (("周A", week_line(1, False, False)), ("周B", week_line(2, True, True))):
+        os.makedirs(os.path.join(folder, name))
+        logs.append(os.path.join(folder, name, "ping日志.log"))
+        with open(logs[-1], "wb") as f:
+            f.write(content)
+    code, _ = report(exe, wine, *logs)
+    check(code == 0, f"the week's comparison is made (exit code {code})")
+    driver.get(pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri())
+    per_column = driver.execute_script(
+        "return window.reportCharts.map(function (u) { return u.data[0].length / u.over.clientWidth; });")
+    check(all(p <= 2 for p in per_column), f"at the whole week no chart draws more than two points a pixel column {per_column}")
+    check(len(set(per_column)) == 1, "and every chart draws the same buckets")
+    overs = driver.find_elements(By.CSS_SELECTOR, "#charts .u-over")
+    outage_mid = (OUTAGE[0] + (OUTAGE[1] - OUTAGE[0]) / 2 - datetime.datetime(1970, 1, 1)).total_seconds()
+    # Three drags of a tenth each, on the receive chart, around the outage: a week to about ten minutes.
+    for step in range(3):
+        x_min, x_max = driver.execute_script("var x = window.reportCharts[1].scales.x; return [x.min, x.max];")
+        at = (outage_mid - x_min) / (x_max - x_min)
+        drag(driver, overs[1], at - 0.05, at + 0.05)
+        spans = driver.execute_script("return window.reportCharts.map(function (u) { return [u.scales.x.min, u.scales.x.max]; });")
+        check(all(s == spans[0] for s in spans), f"drag {step + 1} zooms all three charts to one span: {spans}")
+    x_min, x_max = spans[0]
+    check(300 <= x_max - x_min <= 1200, f"three drags show about ten minutes ({x_max - x_min:.0f} s)")
+    steps = driver.execute_script(
+        "var x = window.reportCharts[2].data[0], least = Infinity;"
+        "for (var i = 1; i < x.length; i++) least = Math.min(least, x[i] - x[i - 1]); return least;")
+    check(steps == 10, f"zoomed in, the charts carry the finest buckets, a probe each ({steps} s apart)")
+    failed = driver.execute_script(
+        "var u = window.reportCharts[2], x = u.scales.x, a = 0, b = 0;"
+        "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max) { a += u.data[1][i] === 1; b += u.data[2][i] === 1; } });"
+        "return [a, b];")
+    check(failed[0] == 0 and failed[1] >= 30, f"the outage's buckets show as failures of line B alone {failed}")
+    span = driver.find_element(By.ID, "span")
+    whole = f"显示：{log_stamp(WEEK_END - datetime.timedelta(days=7))} 至 {log_stamp(WEEK_END - datetime.timedelta(seconds=10))}"
+    ActionChains(driver).double_click(overs[0]).perform()
+    wholes = driver.execute_script("return window.reportCharts.map(function (u) { return u.scales.x.max - u.scales.x.min; });")
+    check(span.text == whole and all(w >= 7 * 86400 - 20 for w in wholes),
+          f"a double-click brings the whole week back to every chart: {span.text!r} {wholes}")
+    drag(driver, overs[2], 0.3, 0.6)
+    driver.find_element(By.ID, "whole").click()
+    check(span.text == whole, f"and so does the button: {span.text!r}")
+    legend = driver.find_elements(By.CSS_SELECTOR, "#charts .u-legend")[1]
+    entry = [e for e in legend.find_elements(By.CSS_SELECTOR, ".u-series") if e.text.startswith("周A 中位数")]
+    if check(len(entry) == 1, "the receive chart's legend names line A's median"):
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", entry[0])
+        entry[0].click()
+        shown = driver.execute_script(
+            "return window.reportCharts.map(function (u) { return u.series.slice(1).map(function (s) { return s.show; }); });")
+        check(shown == [[False, False, True, True], [False, False, True, True], [False, True]],
+              f"a click on it hides line A on every chart, line B stays: {shown}")
+
+
 def report(exe, wine, *logs):
     made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
                           capture_output=True, timeout=120)
@@ -84,6 +176,7 @@ def browser(profile):
 
 
 def drag(driver, element, from_fraction, to_fraction):
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
     width = element.size["width"]
     height = element.size["height"]
     ActionChains(driver).move_to_element_with_offset(element, int(width * (from_fraction - 0.5)), int(height * 0.1)) \
@@ -128,25 +221,30 @@ def main():
         span = driver.find_element(By.ID, "span")
         whole = f"显示：{stamp(0)} 至 {stamp(19)}"
         check(span.text == whole, f"the words above the chart name the whole period: {span.text!r}")
-        over = driver.find_element(By.CSS_SELECTOR, "#chart .u-over")
+        overs = driver.find_elements(By.CSS_SELECTOR, "#charts .u-over")
+        check(len(overs) == 3, f"three charts: connect, receive, failures ({len(overs)})")
+        over = overs[0]
+        base = driver.execute_script("return window.reportCharts[0].data[0][0];")
         # 10:00 to 10:19 across the chart: from 10:02 to 10:06.
         drag(driver, over, 2 / 19, 6 / 19)
-        x_min, x_max = driver.execute_script("var x = window.reportChart.scales.x; return [x.min, x.max];")
-        base = driver.execute_script("return window.reportChart.data[0][0];")
+        spans = driver.execute_script("return window.reportCharts.map(function (u) { return [u.scales.x.min, u.scales.x.max]; });")
+        x_min, x_max = spans[0]
         check(90 <= x_min - base <= 150 and 330 <= x_max - base <= 390,
               f"the drag zooms to about 10:02 to 10:06 ({x_min - base:.0f} s to {x_max - base:.0f} s)")
+        check(all(s == spans[0] for s in spans), f"and zooms all three charts alike: {spans}")
         check(span.text.startswith("显示：2026年12月16日10时") and span.text != whole and " 至 " in span.text,
               f"the words follow the zoom: {span.text!r}")
         bars = driver.execute_script(
-            "var u = window.reportChart, x = u.scales.x, shown = [];"
-            "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max && u.data[5][i] != null)"
-            " shown.push([(t - u.data[0][0]) / 60, u.data[5][i]]); }); return shown;")
+            "var base = arguments[0], u = window.reportCharts[2], x = u.scales.x, shown = [];"
+            "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max && u.data[1][i] != null)"
+            " shown.push([(t - base) / 60, u.data[1][i]]); }); return shown;", base)
         check(bars == [[3, 1], [4, 1], [5, 1]], f"line A's outage shows as three minutes of failures in the span {bars}")
         ActionChains(driver).double_click(over).perform()
         check(span.text == whole, f"a double-click goes back to the whole period: {span.text!r}")
         drag(driver, over, 0.5, 0.7)
         driver.find_element(By.ID, "whole").click()
         check(span.text == whole, f"and so does the button: {span.text!r}")
+        week_checks(driver, exe, wine, folder)
         # The browser's own pages (its new tab) may speak too; only the report's words count.
         driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
         check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")

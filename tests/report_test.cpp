@@ -749,7 +749,7 @@ TEST(BucketSeries, EachBucketsMedianAnd90thPercentileAtEveryWidthAreThoseOfItsSo
     for (const LogEntry& e : entries)
         stats.Add(e);
     stats.Finish();
-    ASSERT_EQ(stats.AllSeries().size(), 4u) << "seconds, minutes, hours and days";
+    ASSERT_EQ(stats.AllSeries().size(), 8u) << "the chart's seconds and its levels, minutes, hours and days";
     for (const BucketSeries& series : stats.AllSeries()) {
         std::map<int64_t, std::vector<int32_t>> connects, receives;
         for (const LogEntry& e : entries) {
@@ -883,10 +883,21 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     ASSERT_TRUE(report.written);
     EXPECT_EQ(report.lines[0].stats->Chart().Seconds(), 1);
     EXPECT_EQ(report.lines[1].stats->Chart().Seconds(), 60);
+    // Each line's levels for the page: its own finest, then coarser ones up to an hour.
+    const auto widths = [](const LineReport& line) {
+        std::vector<int64_t> out;
+        for (const BucketSeries* level : line.stats->ChartLevels())
+            out.push_back(level->Seconds());
+        return out;
+    };
+    EXPECT_EQ(widths(report.lines[0]), (std::vector<int64_t>{1, 5, 15, 60, 300, 900, 3600}));
+    EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"), std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"), std::string::npos);
+    EXPECT_NE(page.find("\"name\":\"fine\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+              std::string::npos);
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+              std::string::npos);
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
