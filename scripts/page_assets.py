@@ -6,6 +6,10 @@ page's own script and style sheet.
 
 Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY CHART.js PAGE.css
 
+The page's two scripts are also written, byte for byte as the page carries
+them, into page-scripts/ beside OUT.cpp, where the suite checks them against
+the browsers users have.
+
 The package is fetched once into CACHE-DIR with `npm pack`; a tarball there
 that does not match the integrity is refused (and fetched again).
 """
@@ -60,6 +64,11 @@ def main():
               "#include \"report/page_assets.h\"\n\nnamespace page_assets {\n\n" +
               array("kUplotJs", library) + array("kUplotCss", library_css) + array("kUplotLicence", licence) +
               array("kChartJs", chart) + array("kPageCss", css) + "\n} // namespace page_assets\n")
+    scripts = os.path.join(os.path.dirname(out), "page-scripts")
+    os.makedirs(scripts, exist_ok=True)
+    for name, data in (("uPlot.iife.min.js", library), ("chart.js", chart)):
+        with open(os.path.join(scripts, name), "wb") as f:
+            f.write(data)
     with open(out + ".new", "w") as f:
         f.write(source)
     os.replace(out + ".new", out)

@@ -6,8 +6,8 @@ their cells, a drag across a chart zooms all three and the words above them
 and the bars they show follow, a double-click goes back to the whole period.
 A page of two week-long lines draws at most two points a pixel column at the
 whole week, shows single probes and the outage zoomed to ten minutes, and a
-legend click hides a line on every chart. Nothing reaches the page's
-console. A log without probes has no medians.
+legend click hides a line on every chart; where Firefox ESR is installed,
+its screenshot shows both lines drawn. Nothing reaches the page's console. A log without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
@@ -15,13 +15,13 @@ Runs inside the test sandbox (loopback only); the page reaches for nothing outsi
 import datetime
 import os
 import pathlib
-import random
 import shutil
 import subprocess
 import sys
 import tempfile
 
 from checks import check, finish
+from week_logs import OUTAGE, WEEK_END, log_stamp, write_week
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -63,49 +63,33 @@ def line_b():
     return "".join(lines).encode("gbk")
 
 
-# A week of probes ten seconds apart, newest first, ending 2026年12月7日 at midnight.
-WEEK_END = datetime.datetime(2026, 12, 8)
-OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), datetime.datetime(2026, 12, 4, 3, 22))
-
-
-def log_stamp(t):
-    text = f"{t.year}年{t.month}月{t.day}日"
-    if t.hour or t.minute or t.second:
-        text += f"{t.hour}时"
-    if t.minute or t.second:
-        text += f"{t.minute}分"
-    if t.second:
-        text += f"{t.second}秒"
-    return text
-
-
-def week_line(seed, slow_evenings, outage):
-    """A line of receive times around 60 ms, two and a half times that from 20 to 23 o'clock where
-    slow_evenings, and the outage's twelve minutes failing where outage."""
-    noise = random.Random(seed)
-    lines = []
-    for i in range(1, 7 * 8640 + 1):
-        t = WEEK_END - datetime.timedelta(seconds=10 * i)
-        receive = noise.randint(50, 70) * (2.5 if slow_evenings and 20 <= t.hour < 23 else 1)
-        if outage and OUTAGE[0] <= t < OUTAGE[1]:
-            result = "连接失败"
-        else:
-            result = f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{int(receive)}ms   接收数据长度:38"
-        lines.append(f"{log_stamp(t)}   {result}\r\n")
-    return "".join(lines).encode("gbk")
+def firefox_draws(page, folder):
+    """Where Debian's Firefox ESR is installed, its headless screenshot of the page shows both lines drawn."""
+    firefox = shutil.which("firefox-esr")
+    if not firefox:
+        print("skip Firefox: firefox-esr is not installed")
+        return
+    shot, profile = os.path.join(folder, "firefox.png"), os.path.join(folder, "firefox-profile")
+    os.makedirs(profile)
+    subprocess.run([firefox, "--headless", "--no-remote", "--profile", profile, "--window-size=1300,1500",
+                    "--screenshot", shot, page], capture_output=True, timeout=120)
+    if not check(os.path.exists(shot), "headless Firefox takes a screenshot of the page"):
+        return
+    # The pixels of each line's colour: its legend's markers alone make a few dozen.
+    drawn = [int(subprocess.run(["convert", shot, "-fuzz", "8%", "-fill", "white", "+opaque", colour, "-fill", "black",
+                                 "-opaque", colour, "-format", "%[fx:round((1-mean)*w*h)]", "info:"],
+                                capture_output=True, text=True, timeout=60).stdout or 0)
+             for colour in ("#1565c0", "#ef6c00")]
+    check(all(d >= 800 for d in drawn), f"and in it both lines are drawn ({drawn} pixels of their colours)")
 
 
 def week_checks(driver, exe, wine, folder):
     """Two week-long lines on one page, as a person reads them."""
-    logs = []
-    for name, content in (("周A", week_line(1, False, False)), ("周B", week_line(2, True, True))):
-        os.makedirs(os.path.join(folder, name))
-        logs.append(os.path.join(folder, name, "ping日志.log"))
-        with open(logs[-1], "wb") as f:
-            f.write(content)
-    code, _ = report(exe, wine, *logs)
+    code, _ = report(exe, wine, *write_week(folder))
     check(code == 0, f"the week's comparison is made (exit code {code})")
-    driver.get(pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri())
+    page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
+    firefox_draws(page, folder)
+    driver.get(page)
     per_column = driver.execute_script(
         "return window.reportCharts.map(function (u) { return u.data[0].length / u.over.clientWidth; });")
     check(all(p <= 2 for p in per_column), f"at the whole week no chart draws more than two points a pixel column {per_column}")

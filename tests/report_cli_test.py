@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 from checks import check, finish
+from week_logs import log_stamp
 
 def windows(path):
     return "Z:" + path.replace("/", "\\")
@@ -40,14 +41,7 @@ def log_of(lines, newest=1797465600):
     """Lines a second apart, newest first, as the program writes them; every 50th fails."""
     out = []
     for i in range(lines):
-        t = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=newest - i)
-        stamp = f"{t.year}年{t.month}月{t.day}日"
-        if t.hour or t.minute or t.second:
-            stamp += f"{t.hour}时"
-        if t.minute or t.second:
-            stamp += f"{t.minute}分"
-        if t.second:
-            stamp += f"{t.second}秒"
+        stamp = log_stamp(datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=newest - i))
         result = "连接失败" if i % 50 == 0 else f"连接延时:{i % 9}ms   接收数据延时:{20 + i % 31}ms   接收数据长度:38"
         out.append(f"{stamp}   {result}\r\n")
     return "".join(out).encode("gbk")
