@@ -1,14 +1,16 @@
-// The report's reading of a big log: report_bench PATH MIB makes a log of MIB
-// MiB at PATH as the program would have written it over days (newest first,
-// a second apart, times that vary, a failure now and then), then makes its
-// report and prints the probes, the report's time in seconds, the page's size
-// and the process's peak working set and private memory in MiB, for bench/all.
+// The report's reading of a big log: report_bench PATH MIB [--keep] makes a
+// log of MIB MiB at PATH as the program would have written it over days
+// (newest first, a second apart, times that vary, a failure now and then),
+// then makes its report and prints the probes, the report's time in seconds,
+// the page's size and the process's peak working set and private memory in
+// MiB, for bench/all. --keep leaves the page and its export for a browser.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
@@ -51,8 +53,9 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: report_bench PATH MIB\n");
+    const bool keep = argc == 4 && std::string(argv[3]) == "--keep";
+    if (argc != 3 && !keep) {
+        fprintf(stderr, "usage: report_bench PATH MIB [--keep]\n");
         return 2;
     }
     const int64_t bytes = static_cast<int64_t>(atoi(argv[2])) << 20;
@@ -75,7 +78,9 @@ int main(int argc, char** argv)
     printf("%lld %.3f %.1f %.1f %.1f\n", static_cast<long long>(report.written ? report.lines[0].stats->Counts().Probes() : 0),
            seconds, page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
            memory.PeakPagefileUsage / 1048576.0);
-    DeleteFileW(report.pagePath.c_str());
-    DeleteFileW(report.csvPath.c_str());
+    if (!keep) {
+        DeleteFileW(report.pagePath.c_str());
+        DeleteFileW(report.csvPath.c_str());
+    }
     return report.written ? 0 : 1;
 }

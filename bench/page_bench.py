@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""The report's page in headless Chromium through WebDriver, as a person
+opens and zooms it: its size, the time from asking for it to its charts
+drawn, and the time of a zoom step (a tenth of the span shown, then back to
+the whole period, each to its next frame drawn), median of five steps.
+
+Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
+Runs inside the sandbox, like the tests; the page reaches for nothing outside.
+"""
+import os
+import pathlib
+import statistics
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+STEP = """
+var done = arguments[arguments.length - 1], u = window.reportCharts[1], x = u.scales.x;
+var min = arguments[0] ? x.min + 0.45 * (x.max - x.min) : null, max = arguments[0] ? x.min + 0.55 * (x.max - x.min) : null;
+var start = performance.now();
+if (arguments[0]) u.setScale("x", {min: min, max: max}); else document.getElementById("whole").click();
+requestAnimationFrame(function () { setTimeout(function () { done(performance.now() - start); }, 0); });
+"""
+
+
+def main():
+    pairs = list(zip(sys.argv[1::2], sys.argv[2::2]))
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    profile = tempfile.mkdtemp(prefix="qv-page-bench-")
+    for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--window-size=1300,1200", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(60)
+    try:
+        for label, page in pairs:
+            start = time.perf_counter()
+            driver.get(pathlib.Path(page).resolve().as_uri())
+            drawn = driver.execute_async_script(
+                "var done = arguments[0]; requestAnimationFrame(function () { done(!!window.reportCharts); });")
+            load = time.perf_counter() - start
+            steps = [driver.execute_async_script(STEP, i % 2 == 0) for i in range(10)]
+            zoom_in, zoom_out = statistics.median(steps[0::2]), statistics.median(steps[1::2])
+            print(f"| {label} | {os.path.getsize(page) / 1048576:.1f} MiB | {load:.2f} s | {zoom_in:.0f} ms | {zoom_out:.0f} ms |"
+                  + ("" if drawn else " (no charts)"))
+    finally:
+        driver.quit()
+
+
+if __name__ == "__main__":
+    main()
