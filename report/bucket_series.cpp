@@ -64,7 +64,7 @@ void BucketTimes::Count()
     counted_ = true;
 }
 
-void BucketTimes::Merge(BucketTimes& other)
+void BucketTimes::Merge(const BucketTimes& other)
 {
     if (!counted_ && !other.counted_ && kept_.size() + other.kept_.size() <= kKept) {
         kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
@@ -92,16 +92,22 @@ void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& media
 
 BucketSeries::BucketSeries(int64_t seconds) : seconds_(std::max<int64_t>(1, seconds)) {}
 
-void BucketSeries::Add(int64_t seconds, const ResultFields& r)
+void BucketSeries::Reach(int64_t seconds)
 {
     // Neighbouring lines nearly always share their bucket: no division for them.
-    if (!open_.any || seconds < open_.bucket.start || seconds - open_.bucket.start >= seconds_) {
-        if (open_.any)
-            Leave();
-        open_.any = true;
-        open_.bucket = Bucket();
-        open_.bucket.start = BucketStart(seconds, seconds_);
-    }
+    if (open_.any && seconds >= open_.bucket.start && seconds - open_.bucket.start < seconds_)
+        return;
+    if (open_.any)
+        Leave();
+    open_.any = true;
+    open_.fed = false;
+    open_.bucket = Bucket();
+    open_.bucket.start = BucketStart(seconds, seconds_);
+}
+
+void BucketSeries::Add(int64_t seconds, const ResultFields& r)
+{
+    Reach(seconds);
     ++open_.bucket.probes;
     if (r.kind != ResultFields::kConnectFailed)
         open_.connects.Add(r.connectMs);
@@ -111,8 +117,28 @@ void BucketSeries::Add(int64_t seconds, const ResultFields& r)
         ++open_.bucket.failures[r.kind];
 }
 
+void BucketSeries::Take(const Open& finer)
+{
+    Reach(finer.bucket.start);
+    open_.bucket.probes += finer.bucket.probes;
+    for (int k = 0; k < 3; ++k)
+        open_.bucket.failures[k] += finer.bucket.failures[k];
+    open_.connects.Merge(finer.connects);
+    open_.receives.Merge(finer.receives);
+}
+
+void BucketSeries::FeedOpen()
+{
+    if (!open_.any || open_.fed)
+        return;
+    for (BucketSeries* coarser : coarser_)
+        coarser->Take(open_);
+    open_.fed = true;
+}
+
 void BucketSeries::Leave()
 {
+    FeedOpen();
     if (hasLead_) {
         Close(open_);
         return;
@@ -160,6 +186,7 @@ void BucketSeries::JoinOlder(BucketSeries& older)
 
 void BucketSeries::Finish()
 {
+    FeedOpen();
     Close(open_);
     Close(lead_);
     hasLead_ = false;

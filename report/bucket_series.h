@@ -41,7 +41,7 @@ public:
         if (kept_.size() > kKept)
             Count();
     }
-    void Merge(BucketTimes& other);
+    void Merge(const BucketTimes& other);
     // Exact nearest-rank median and 90th percentile, kNone of no times; empties the times.
     void TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety);
 
@@ -54,16 +54,28 @@ private:
     MsCounter counter_;
 };
 
+// A series is fed a line at a time, or, where a narrower series' width
+// divides its own, that series' buckets whole as each is done with: each of
+// its times is then copied once instead of sorted into every width line by line.
 class BucketSeries {
 public:
     // seconds: the width of a bucket, at least one second.
     explicit BucketSeries(int64_t seconds);
+    BucketSeries(const BucketSeries&) = delete;
+    BucketSeries& operator=(const BucketSeries&) = delete;
+    BucketSeries(BucketSeries&&) = default;
+    // coarser's width is a whole number of this one's; it is fed no line of its own.
+    void Feeds(BucketSeries& coarser) { coarser_.push_back(&coarser); }
     void Add(int64_t seconds, const ResultFields& result);
+    // Hands the bucket being filled to the coarser series now: this part has no more lines.
+    void FeedOpen();
     // Appends the series of the part of the file after this one's, its older
-    // lines, read apart. Both parts hold their edge buckets open, so a bucket
-    // the parts' edge cuts in two is joined with its exact figures.
+    // lines, read apart, once both have fed their open buckets on. Both parts
+    // hold their edge buckets open, so a bucket the parts' edge cuts in two is
+    // joined with its exact figures.
     void JoinOlder(BucketSeries& older);
     // After the last line: closes the open buckets and puts them in time order.
+    // A series is finished before the coarser ones it feeds.
     void Finish();
 
     int64_t Seconds() const { return seconds_; }
@@ -72,10 +84,15 @@ public:
 private:
     struct Open {
         bool any = false;
+        bool fed = false; // handed to the coarser series already
         Bucket bucket;
         BucketTimes connects, receives;
     };
-    // The open bucket is done: it becomes the held first one, or is closed.
+    // The bucket that holds a time, started where it is not the open one.
+    void Reach(int64_t seconds);
+    // A finer series' bucket, whole.
+    void Take(const Open& finer);
+    // The open bucket is done: it is fed on, and becomes the held first one, or is closed.
     void Leave();
     void Close(Open& open);
 
@@ -85,4 +102,5 @@ private:
     Open lead_; // the part's first bucket, held open until the part is joined or finished
     Open open_; // the bucket being filled
     std::vector<uint32_t> scratch_;
+    std::vector<BucketSeries*> coarser_;
 };

@@ -4,6 +4,7 @@
 // whole; memory stays bounded by the longest line kept. Knows no platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>

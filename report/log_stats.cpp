@@ -73,8 +73,20 @@ LogStats::LogStats(int64_t chartSeconds) : chartSeconds_(std::max<int64_t>(1, ch
     widths.insert(widths.end(), {std::max(chartSeconds_, kMinuteSeconds), kHourSeconds, kDaySeconds});
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
+    series_.reserve(widths.size());
     for (int64_t w : widths)
         series_.emplace_back(w);
+    // Each series is fed by the widest narrower one whose width divides its own, or by the lines.
+    for (size_t i = 0; i < series_.size(); ++i) {
+        size_t by = i;
+        for (size_t j = 0; j < i; ++j)
+            if (widths[i] % widths[j] == 0)
+                by = j;
+        if (by == i)
+            lineFed_.push_back(&series_[i]);
+        else
+            series_[by].Feeds(series_[i]);
+    }
 }
 
 const BucketSeries& LogStats::Series(int64_t seconds) const
@@ -98,8 +110,8 @@ void LogStats::Add(const LogEntry& entry)
     counts_.Add(entry);
     outages_.Add(entry.seconds, entry.result.kind != ResultFields::kSuccess);
     hours_.Add(entry);
-    for (BucketSeries& s : series_)
-        s.Add(entry.seconds, entry.result);
+    for (BucketSeries* s : lineFed_)
+        s->Add(entry.seconds, entry.result);
 }
 
 void LogStats::JoinOlder(LogStats& older)
@@ -107,8 +119,12 @@ void LogStats::JoinOlder(LogStats& older)
     counts_.JoinOlder(older.counts_);
     outages_.JoinOlder(older.outages_);
     hours_.JoinOlder(older.hours_);
-    for (size_t i = 0; i < series_.size() && i < older.series_.size(); ++i)
+    // Narrowest first: a series feeds its open bucket on before the coarser ones join.
+    for (size_t i = 0; i < series_.size() && i < older.series_.size(); ++i) {
+        series_[i].FeedOpen();
+        older.series_[i].FeedOpen();
         series_[i].JoinOlder(older.series_[i]);
+    }
 }
 
 void LogStats::Finish()

@@ -73,6 +73,9 @@ class LogStats {
 public:
     // chartSeconds: the width of the chart's buckets, at least one second.
     explicit LogStats(int64_t chartSeconds = kMinuteSeconds);
+    // Its series feed each other by address.
+    LogStats(const LogStats&) = delete;
+    LogStats& operator=(const LogStats&) = delete;
     void Add(const LogEntry& entry);
     // Joins the part of the file after this one's, its older lines, read
     // apart, before Finish; the figures are those of one pass over both,
@@ -100,4 +103,5 @@ private:
     OutageTracker outages_;
     HourTable hours_;
     std::vector<BucketSeries> series_;
+    std::vector<BucketSeries*> lineFed_; // the series no narrower one feeds
 };
