@@ -37,3 +37,8 @@ std::wstring WideOf(const Text& text)
 {
     return Wide(CP_ACP, text);
 }
+
+std::wstring WideOfUtf8(const std::string& text)
+{
+    return Wide(CP_UTF8, text);
+}

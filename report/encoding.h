@@ -13,3 +13,5 @@ std::string Utf8Of(const Text& text);
 std::string Utf8Of(const std::wstring& text);
 // Text of the ANSI code page as UTF-16.
 std::wstring WideOf(const Text& text);
+// UTF-8 text (a page's words) as UTF-16.
+std::wstring WideOfUtf8(const std::string& text);

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "report/encoding.h"
+#include "report/findings_text.h"
 #include "report/line_report.h"
 #include "report/page_assets.h"
 #include "report/page_text.h"
@@ -202,11 +203,15 @@ std::string ChartData(const Lines& lines)
 
 } // namespace
 
-std::string HtmlReport(const Lines& lines)
+std::string HtmlReport(const Lines& lines, const std::vector<Finding>& findings)
 {
+    std::vector<std::string> names;
+    for (const LineReport& line : lines)
+        names.push_back(Utf8Of(line.name));
     std::string html = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
                        u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
                        "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n";
+    html += FindingsSection(findings, names);
     html += Headline(lines);
     // What a person looks at first comes first: the charts, then the detail tables.
     html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "report/findings.h"
+
 struct LineReport;
 
-std::string HtmlReport(const std::vector<LineReport>& lines);
+std::string HtmlReport(const std::vector<LineReport>& lines, const std::vector<Finding>& findings);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "report/bucket_series.h"
@@ -53,12 +54,21 @@ public:
     const MsCounter& Receive() const { return receive_; }
     int64_t Oldest() const { return oldest_; } // seconds; meaningful once a probe is counted
     int64_t Newest() const { return newest_; }
+    // The jitter: the mean absolute difference between consecutive receive times; none of fewer than two.
+    std::optional<int32_t> Jitter() const;
 
 private:
+    // Receive times from first to last follow the ones met so far.
+    void FollowReceives(int32_t first, int32_t last);
+
     int64_t probes_ = 0;
     int64_t failures_[4] = {};
     MsCounter connect_, receive_;
     int64_t oldest_ = INT64_MAX, newest_ = INT64_MIN;
+    // The first and the last receive time met, for the pair across a join.
+    bool anyReceive_ = false;
+    int32_t firstReceive_ = 0, lastReceive_ = 0;
+    int64_t jitterSum_ = 0, jitterPairs_ = 0;
 };
 
 // The widths a log is summed at besides its chart's own.

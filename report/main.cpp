@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "report/console.h"
+#include "report/encoding.h"
+#include "report/findings_text.h"
 #include "report/make_report.h"
 #include "report/progress_gate.h"
 
@@ -116,6 +118,11 @@ int Run()
                               Median(c.Connect().Percentile(0.5)) + L" ms, 接收数据延时中位数 " +
                               Median(c.Receive().Percentile(0.5)) + L" ms\n");
     }
+    std::vector<std::string> names;
+    for (const LineReport& line : report.lines)
+        names.push_back(Utf8Of(line.name));
+    for (const Finding& finding : report.findings)
+        Say(Stream::kOut, WideOfUtf8(TextOf(finding, names).sentence) + L"\n");
     Say(Stream::kOut, L"报告: " + report.pagePath + L"\n表格: " + report.csvPath + L"\n");
     if (open)
         ShellExecuteW(nullptr, L"open", report.pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -144,10 +144,14 @@ ReportOutcome MakeReport(const ReportRequest& request)
     }
     outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
     outcome.csvPath = CsvBeside(outcome.pagePath);
+    std::vector<const LogStats*> stats;
+    for (const LineReport& line : outcome.lines)
+        stats.push_back(line.stats.get());
+    outcome.findings = FindingsOf(stats);
     // The export and the page are made side by side, one on a thread of its own.
     std::string csv;
     std::thread exporting([&] { csv = CsvExport(outcome.lines); });
-    const std::string html = HtmlReport(outcome.lines);
+    const std::string html = HtmlReport(outcome.lines, outcome.findings);
     exporting.join();
     const OutputResult output = WriteFilesTogether({{outcome.pagePath, &html}, {outcome.csvPath, &csv}});
     outcome.written = output.written;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/findings.h"
 #include "report/line_report.h"
 
 struct ReportOutcome {
@@ -19,6 +20,7 @@ struct ReportOutcome {
     unsigned long writeError = 0;
     std::wstring pagePath, csvPath;
     std::vector<LineReport> lines;
+    std::vector<Finding> findings;
 };
 
 struct ReportRequest {

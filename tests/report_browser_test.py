@@ -6,7 +6,8 @@ their cells, a drag across a chart zooms all three and the words above them
 and the bars they show follow, a double-click goes back to the whole period.
 A page of two week-long lines draws at most two points a pixel column at the
 whole week, shows single probes and the outage zoomed to ten minutes, and a
-legend click hides a line on every chart; where Firefox ESR is installed,
+legend click hides a line on every chart; its findings are read off their
+<li> elements and the console's lines; where Firefox ESR is installed,
 its screenshot shows both lines drawn. Nothing reaches the page's console. A log without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
@@ -85,11 +86,26 @@ def firefox_draws(page, folder):
 
 def week_checks(driver, exe, wine, folder):
     """Two week-long lines on one page, as a person reads them."""
-    code, _ = report(exe, wine, *write_week(folder))
+    code, out = report(exe, wine, *write_week(folder))
     check(code == 0, f"the week's comparison is made (exit code {code})")
     page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
     firefox_draws(page, folder)
     driver.get(page)
+    findings = [{"kind": li.get_attribute("data-kind"), "line": li.get_attribute("data-line"),
+                 "other": li.get_attribute("data-other"), "hours": li.get_attribute("data-hours"),
+                 "seconds": li.get_attribute("data-seconds"), "grade": li.get_attribute("data-grade"),
+                 "text": li.text.split("\n")[0]}
+                for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+    kinds = sorted((f["kind"], f["line"]) for f in findings)
+    check(kinds == [("alike", "周A"), ("grade", "周A"), ("grade", "周B"), ("slow-hours", "周B"), ("worst-outage", "周B")],
+          f"the findings: each line's grade, the two alike, 周B's slow evenings and its outage {kinds}")
+    slow = [f for f in findings if f["kind"] == "slow-hours"]
+    check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 每天 20时–23时 变慢"),
+          f"the slow span is 20 to 23 o'clock: {slow}")
+    outage = [f for f in findings if f["kind"] == "worst-outage"]
+    check(outage and outage[0]["seconds"] == "720" and "2026年12月4日3时10分起，12分0秒（72 次探测失败）" in outage[0]["text"],
+          f"the worst outage, with its start and length: {outage}")
+    check(all(f["text"] in out for f in findings), "the console says the same sentences")
     per_column = driver.execute_script(
         "return window.reportCharts.map(function (u) { return u.data[0].length / u.over.clientWidth; });")
     check(all(p <= 2 for p in per_column), f"at the whole week no chart draws more than two points a pixel column {per_column}")

@@ -667,7 +667,8 @@ std::string Figures(const LogStats& s)
                std::to_string(m.Percentile(0.9).value_or(-1)) + " 99% " + std::to_string(m.Percentile(0.99).value_or(-1)) +
                " max " + std::to_string(m.Largest().value_or(-1));
     };
-    out += ", connect " + times(c.Connect()) + ", receive " + times(c.Receive());
+    out += ", connect " + times(c.Connect()) + ", receive " + times(c.Receive()) + ", jitter " +
+           std::to_string(c.Jitter().value_or(-1));
     out += ", " + std::to_string(s.Outages().Count()) + " stretches, down " + std::to_string(s.Outages().Seconds()) + " s in";
     for (const Outage& o : s.Outages().Longest())
         out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +

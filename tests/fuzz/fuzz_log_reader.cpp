@@ -65,7 +65,8 @@ std::vector<int64_t> Summary(const LogStats& s)
 {
     const LineCounts& c = s.Counts();
     std::vector<int64_t> out = {c.Probes(), c.Failed(), c.Connect().Percentile(0.9).value_or(-1),
-                                c.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds()};
+                                c.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds(),
+                                c.Jitter().value_or(-1)};
     for (const Outage& o : s.Outages().Longest())
         out.insert(out.end(), {o.probes, o.from, o.to, o.until});
     for (int h = 0; h < 24; ++h)
