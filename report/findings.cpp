@@ -15,9 +15,10 @@ int64_t Answered(const Bucket& b)
     return b.probes - b.Failed();
 }
 
-double FailedShare(int64_t failed, int64_t probes)
+// A part of a whole, in per cent; 0 of nothing.
+double Share(int64_t part, int64_t whole)
 {
-    return probes > 0 ? 100.0 * static_cast<double>(failed) / static_cast<double>(probes) : 0;
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
 }
 
 // A line's whole days: each day bucket whose probes fall in at least kDayHours of its clock hours,
@@ -59,7 +60,7 @@ Finding Grade(size_t line, const LogStats& stats)
     const LineCounts& c = stats.Counts();
     Finding f(Finding::kGrade);
     f.line = line;
-    f.availability = FailedShare(c.Probes() - c.Failed(), c.Probes());
+    f.availability = Share(c.Probes() - c.Failed(), c.Probes());
     f.median = c.Receive().Percentile(0.5).value_or(0);
     f.jitter = c.Jitter().value_or(0);
     const int grades[] = {GradeOn(f.availability, kAvailabilityBounds, [](double v, double b) { return v >= b; }),
@@ -129,15 +130,15 @@ Finding Comparison(size_t a, size_t b, const LogStats& sa, const LogStats& sb)
 {
     const Pairs pairs = PairsOf(sa, sb);
     const int32_t ma = sa.Counts().Receive().Percentile(0.5).value_or(0), mb = sb.Counts().Receive().Percentile(0.5).value_or(0);
-    const double fa = FailedShare(sa.Counts().Failed(), sa.Counts().Probes());
-    const double fb = FailedShare(sb.Counts().Failed(), sb.Counts().Probes());
+    const double fa = Share(sa.Counts().Failed(), sa.Counts().Probes());
+    const double fb = Share(sb.Counts().Failed(), sb.Counts().Probes());
     // A difference that matters: 10 % of the larger median and 5 ms; failures half as many and 0.1 point fewer.
     const int32_t gap = std::abs(ma - mb), larger = std::max(ma, mb);
     const bool latencyMatters = gap >= 5 && 10 * gap >= larger;
     const bool failuresMatter = std::fabs(fa - fb) >= 0.1 && std::min(fa, fb) <= std::max(fa, fb) / 2;
     const Verdict latency = Compare(pairs, [](const Bucket& u) { return static_cast<double>(u.receiveMedian); },
                                     latencyMatters);
-    const Verdict failures = Compare(pairs, [](const Bucket& u) { return FailedShare(u.Failed(), u.probes); }, failuresMatter);
+    const Verdict failures = Compare(pairs, [](const Bucket& u) { return Share(u.Failed(), u.probes); }, failuresMatter);
     // The tests must agree with the whole figures' direction, and neither may say the other way.
     const int lat = latency.side != 0 && (latency.side > 0) == (ma < mb) ? latency.side : 0;
     const int fail = failures.side != 0 && (failures.side > 0) == (fa < fb) ? failures.side : 0;
@@ -169,12 +170,12 @@ std::vector<Finding> SlowHours(size_t line, const LogStats& stats, const std::ve
 {
     int64_t covering[24] = {}, slow[24] = {};
     for (const Day& d : days) {
-        const double dayFailed = FailedShare(d.day->Failed(), d.day->probes);
+        const double dayFailed = Share(d.day->Failed(), d.day->probes);
         for (const auto& [hour, b] : d.hours) {
             if (Answered(*b) < kUnitTimes || d.day->receiveMedian == Bucket::kNone)
                 continue;
             ++covering[hour];
-            const double hourFailed = FailedShare(b->Failed(), b->probes);
+            const double hourFailed = Share(b->Failed(), b->probes);
             const bool slower = 10 * static_cast<int64_t>(b->receiveMedian) >= 13 * static_cast<int64_t>(d.day->receiveMedian) &&
                                 b->receiveMedian >= d.day->receiveMedian + 10;
             const bool failing = hourFailed >= 1.0 && hourFailed >= 3 * dayFailed;
@@ -210,8 +211,8 @@ std::vector<Finding> SlowHours(size_t line, const LogStats& stats, const std::ve
         }
         f.spanMedian = span.Percentile(0.5).value_or(0);
         f.restMedian = rest.Percentile(0.5).value_or(0);
-        f.spanFailed = FailedShare(spanFailures, spanProbes);
-        f.restFailed = FailedShare(restFailures, restProbes);
+        f.spanFailed = Share(spanFailures, spanProbes);
+        f.restFailed = Share(restFailures, restProbes);
         found.push_back(f);
     }
     return found;

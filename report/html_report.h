@@ -1,6 +1,7 @@
-// The report as one self-contained HTML page in UTF-8: the tables, and the
-// chart drawn by a charting library inlined into the page with its licence,
-// from the buckets' data in the page itself. Nothing is fetched from outside.
+// The report as one self-contained HTML page in UTF-8: the findings in
+// words, the tables, and the charts drawn by a charting library inlined into
+// the page with its licence, from the buckets' data in the page itself.
+// Nothing is fetched from outside.
 #pragma once
 
 #include <string>

@@ -2,7 +2,8 @@
 """Makes the README's pictures of a report: two lines' logs of a week (a probe
 every 10 s; 周A steady, 周B two and a half times slower every evening and down
 for twelve minutes once, as the browser test has them), the top of a
-comparison page made of them by the built report program, its charts of the
+comparison page made of them by the built report program (its findings and
+headline table), its charts of the
 whole week, and the charts zoomed to the hour and a half around the outage,
 taken in headless Chromium.
 
@@ -51,7 +52,7 @@ def main():
                 crop = f"{int(foot['right']) + 20}x{int(foot['bottom'] - top) + 20}+0+{max(0, int(top) - 10)}"
                 subprocess.run(["convert", shot, "-crop", crop, "+repage", os.path.join(out, name)], check=True)
 
-            cut("report-comparison.png", "headline", "headline")
+            cut("report-comparison.png", "findings", "headline")
             cut("report-chart.png", "span", "charts")
             # From 2:30 to 4:00 on the day of the outage, as a drag across that span would show it.
             epoch = datetime.datetime(1970, 1, 1)
