@@ -2,7 +2,8 @@
 """The report's page in headless Chromium through WebDriver, as a person
 opens and zooms it: its size, the time from asking for it to its charts
 drawn, and the time of a zoom step (a tenth of the span shown, then back to
-the whole period, each to its next frame drawn), median of five steps.
+the whole period, each to its next frame drawn), median of five steps, and
+what the page said on its console (nothing, where it works).
 
 Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
 Runs inside the sandbox, like the tests; the page reaches for nothing outside.
@@ -36,6 +37,7 @@ def main():
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_script_timeout(60)
     try:
@@ -47,8 +49,10 @@ def main():
             load = time.perf_counter() - start
             steps = [driver.execute_async_script(STEP, i % 2 == 0) for i in range(10)]
             zoom_in, zoom_out = statistics.median(steps[0::2]), statistics.median(steps[1::2])
+            # The browser's own pages may speak too; only the report's words count.
+            said = [e for e in driver.get_log("browser") if not e["message"].startswith("chrome")]
             print(f"| {label} | {os.path.getsize(page) / 1048576:.1f} MiB | {load:.2f} s | {zoom_in:.0f} ms | {zoom_out:.0f} ms |"
-                  + ("" if drawn else " (no charts)"))
+                  f" {len(said)} |" + ("" if drawn else " (no charts)"))
     finally:
         driver.quit()
 
