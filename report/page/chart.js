@@ -115,7 +115,7 @@
 
   var width = Math.max(600, Math.min(1200, document.body.clientWidth - 20));
   var place = document.getElementById("charts");
-  specs.forEach(function (spec, c) {
+  specs.forEach(function (spec) {
     var failures = spec.keys[0] === "share";
     var series = [{ label: "时间", value: function (u, v) { return v == null ? "-" : stamp(v); } }];
     var bands = [];
