@@ -16,9 +16,9 @@
 #include "logfile/timestamp.h"
 #include "probe/counter_clock.h"
 #include "probe/result_line.h"
-#include "report/encoding.h"
-#include "report/log_line.h"
-#include "report/make_report.h"
+#include "report/command/make_report.h"
+#include "report/read/encoding.h"
+#include "report/read/log_record.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
         ResultFields result;
         if ((noise >> 4) % 500 != 0)
             result = {ResultFields::kSuccess, connect, static_cast<int32_t>(receive), 2270};
-        block += FormatLogLine(seconds--, result);
+        block += FormatLogRecord(seconds--, result);
         if (block.size() >= (1 << 20) || done + static_cast<int64_t>(block.size()) >= bytes) {
             DWORD written = 0;
             if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))

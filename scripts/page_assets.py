@@ -61,7 +61,7 @@ def main():
     with open(page_css, "rb") as f:
         css = f.read()
     source = ("// Made by scripts/page_assets.py at build time; not kept in the repository.\n"
-              "#include \"report/page_assets.h\"\n\nnamespace page_assets {\n\n" +
+              "#include \"report/page/page_assets.h\"\n\nnamespace page_assets {\n\n" +
               array("kUplotJs", library) + array("kUplotCss", library_css) + array("kUplotLicence", licence) +
               array("kChartJs", chart) + array("kPageCss", css) + "\n} // namespace page_assets\n")
     scripts = os.path.join(os.path.dirname(out), "page-scripts")

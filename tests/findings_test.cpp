@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/findings.h"
+#include "report/findings/findings.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ std::vector<Finding> Of(const std::vector<std::unique_ptr<LogStats>>& lines)
     return FindingsOf(stats);
 }
 
-std::vector<Finding> OfKind(const std::vector<Finding>& findings, Finding::Kind kind)
+template <typename Kind>
+std::vector<Kind> OfKind(const std::vector<Finding>& findings)
 {
-    std::vector<Finding> of;
+    std::vector<Kind> of;
     for (const Finding& f : findings)
-        if (f.kind == kind)
-            of.push_back(f);
+        if (const Kind* k = std::get_if<Kind>(&f))
+            of.push_back(*k);
     return of;
 }
 
@@ -94,13 +95,13 @@ TEST(Findings, OnLogsOfKnownTruths)
         for (const Shape& s : c.lines)
             lines.push_back(Generate(s));
         const std::vector<Finding> found = Of(lines);
-        EXPECT_EQ(OfKind(found, Finding::kGrade).size(), c.lines.size()) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kBetter).size(), size_t(c.better)) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kAlike).size(), size_t(c.alike)) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kSlowHours).size(), size_t(c.slowHours)) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kWorstOutage).size(), size_t(c.outages)) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kTrend).size(), size_t(c.trends)) << c.what;
-        EXPECT_EQ(OfKind(found, Finding::kTooLittle).size(), size_t(c.tooLittle)) << c.what;
+        EXPECT_EQ(OfKind<GradeFinding>(found).size(), c.lines.size()) << c.what;
+        EXPECT_EQ(OfKind<BetterFinding>(found).size(), size_t(c.better)) << c.what;
+        EXPECT_EQ(OfKind<AlikeFinding>(found).size(), size_t(c.alike)) << c.what;
+        EXPECT_EQ(OfKind<SlowHoursFinding>(found).size(), size_t(c.slowHours)) << c.what;
+        EXPECT_EQ(OfKind<WorstOutageFinding>(found).size(), size_t(c.outages)) << c.what;
+        EXPECT_EQ(OfKind<TrendFinding>(found).size(), size_t(c.trends)) << c.what;
+        EXPECT_EQ(OfKind<TooLittleFinding>(found).size(), size_t(c.tooLittle)) << c.what;
     }
 }
 
@@ -110,24 +111,24 @@ TEST(Findings, WhatTheyNameOfTwoLinesOneFasterTheOtherSlowEveryEvening)
     lines.push_back(Generate({10, 50}));
     lines.push_back(Generate({10, 80, 2.5, true, 0, 2}));
     const std::vector<Finding> found = Of(lines);
-    const Finding better = OfKind(found, Finding::kBetter).at(0);
-    EXPECT_EQ(better.line, 0u);
-    EXPECT_EQ(better.other, 1u);
-    EXPECT_TRUE(better.byDays && better.onLatency);
-    EXPECT_EQ(better.units, 10);
+    const BetterFinding better = OfKind<BetterFinding>(found).at(0);
+    EXPECT_EQ(better.better, 0u);
+    EXPECT_EQ(better.worse, 1u);
+    EXPECT_TRUE(better.units.byDays && better.onLatency);
+    EXPECT_EQ(better.units.count, 10);
     EXPECT_EQ(better.wins, 10);
-    const Finding slow = OfKind(found, Finding::kSlowHours).at(0);
+    const SlowHoursFinding slow = OfKind<SlowHoursFinding>(found).at(0);
     EXPECT_EQ(slow.line, 1u);
     EXPECT_EQ(slow.fromHour, 20);
     EXPECT_EQ(slow.toHour, 23);
     EXPECT_EQ(slow.slowDays, 10);
     EXPECT_GT(slow.spanMedian, 2 * slow.restMedian);
-    const Finding outage = OfKind(found, Finding::kWorstOutage).at(0);
+    const WorstOutageFinding outage = OfKind<WorstOutageFinding>(found).at(0);
     EXPECT_EQ(outage.line, 1u);
     EXPECT_EQ(outage.outage.probes, 12);
     EXPECT_EQ(outage.outage.Seconds(), 12 * 60);
     EXPECT_EQ(outage.outage.from, SecondsOf({2026, 12, 4, 3, 10, 0}));
-    const std::vector<Finding> grades = OfKind(found, Finding::kGrade);
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
     EXPECT_EQ(grades[0].grade, 5) << "50 ms, all answered, a jitter of some 7 ms";
 }
 
@@ -139,11 +140,11 @@ TEST(Findings, TwoLinesDrawnAlikeAreAlikeWhateverTheirDraw)
             lines.push_back(Generate({days, 60, 1, false, 0, seed}));
             lines.push_back(Generate({days, 60, 1, false, 0, seed + 100}));
             const std::vector<Finding> found = Of(lines);
-            EXPECT_TRUE(OfKind(found, Finding::kBetter).empty()) << "seed " << seed << ", " << days << " days";
-            ASSERT_EQ(OfKind(found, Finding::kAlike).size(), 1u) << "seed " << seed;
-            EXPECT_EQ(OfKind(found, Finding::kAlike)[0].byDays, days >= 8) << "seed " << seed;
-            EXPECT_TRUE(OfKind(found, Finding::kSlowHours).empty()) << "seed " << seed;
-            EXPECT_TRUE(OfKind(found, Finding::kTrend).empty()) << "seed " << seed;
+            EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << "seed " << seed << ", " << days << " days";
+            ASSERT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << "seed " << seed;
+            EXPECT_EQ(OfKind<AlikeFinding>(found)[0].units.byDays, days >= kDaysToCompareByDays) << "seed " << seed;
+            EXPECT_TRUE(OfKind<SlowHoursFinding>(found).empty()) << "seed " << seed;
+            EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << "seed " << seed;
         }
     }
 }

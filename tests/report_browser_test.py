@@ -8,11 +8,16 @@ A page of two week-long lines draws at most two points a pixel column at the
 whole week, shows single probes and the outage zoomed to ten minutes, and a
 legend click hides a line on every chart; its findings are read off their
 <li> elements and the console's lines; where Firefox ESR is installed,
-its screenshot shows both lines drawn. Nothing reaches the page's console. A log without probes has no medians.
+its screenshot shows both lines drawn. The page's script writes a stamp as
+the log writes it, on a table of instants whose stamps the report itself
+wrote into its outage table. Nothing reaches the page's console, and a page
+whose data names a column the script does not know says so there. A log
+without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
+import calendar
 import datetime
 import os
 import pathlib
@@ -150,6 +155,56 @@ def week_checks(driver, exe, wine, folder):
               f"a click on it hides line A on every chart, line B stays: {shown}")
 
 
+# Instants whose stamps leave out their zero parts in each way, at the edges of a day, a month and a year.
+STAMP_INSTANTS = [datetime.datetime(*t) for t in (
+    (2026, 12, 31, 0, 0, 0), (2026, 12, 31, 7, 0, 0), (2026, 12, 31, 9, 5, 0), (2026, 12, 31, 10, 0, 7),
+    (2026, 12, 31, 11, 0, 1), (2026, 12, 31, 23, 59, 59), (2027, 1, 1, 0, 0, 0))]
+
+
+def stamp_checks(driver, exe, wine, folder):
+    """The script's stamps against the report's own: the first and last instant are the log's period,
+    each between them a failure of its own, so the outage table writes its stamp as the log does."""
+    os.makedirs(os.path.join(folder, "时刻"))
+    log = os.path.join(folder, "时刻", "ping日志.log")
+    answered = "连接延时:5ms   接收数据延时:9ms   接收数据长度:38"
+    lines = []
+    for i, t in enumerate(sorted(STAMP_INSTANTS, reverse=True)):
+        if 0 < i < len(STAMP_INSTANTS) - 1:
+            # A success a second after each failure ends its stretch.
+            lines.append(f"{log_stamp(t + datetime.timedelta(seconds=1))}   {answered}\r\n")
+            lines.append(f"{log_stamp(t)}   连接失败\r\n")
+        else:
+            lines.append(f"{log_stamp(t)}   {answered}\r\n")
+    with open(log, "wb") as f:
+        f.write("".join(lines).encode("gbk"))
+    code, _ = report(exe, wine, log)
+    check(code == 0, f"the log of chosen instants is reported (exit code {code})")
+    driver.get(pathlib.Path(folder, "时刻", "ping日志.html").resolve().as_uri())
+    written = [tr.find_elements(By.CSS_SELECTOR, "td")[3].text for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr")[1:]]
+    stamps = written + row(driver, "headline", "时段")[0].split(" – ")
+    check(len(stamps) == len(STAMP_INSTANTS), f"the report wrote a stamp of each instant: {stamps}")
+    shown = set()
+    for t, later in zip(STAMP_INSTANTS, STAMP_INSTANTS[1:]):
+        span = driver.execute_script(
+            "window.reportCharts[0].setScale('x', {min: arguments[0], max: arguments[1]});"
+            "return document.getElementById('span').textContent;", calendar.timegm(t.timetuple()),
+            calendar.timegm(later.timetuple()))
+        shown.update(span.split("：", 1)[1].split(" 至 "))
+    check(shown == set(stamps), f"the page's script writes each as the report does: {sorted(shown)} against {sorted(stamps)}")
+
+
+def planted_key_check(driver, folder):
+    """A page whose data names a column by a key its script does not read cannot draw, and says so."""
+    page = pathlib.Path(folder, "周A", "ping日志对比.html")
+    planted = pathlib.Path(folder, "planted.html")
+    text = page.read_text(encoding="utf-8")
+    check('"rm":[' in text, "the week page's data has its receive medians under \"rm\"")
+    planted.write_text(text.replace('"rm":[', '"rmx":['), encoding="utf-8")
+    driver.get(planted.resolve().as_uri())
+    console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
+    check(console, "a page whose data and script disagree on a key says so on its console")
+
+
 def report(exe, wine, *logs):
     made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
                           capture_output=True, timeout=120)
@@ -248,8 +303,10 @@ def main():
         # The browser's own pages (its new tab) may speak too; only the report's words count.
         driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
         check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")
+        stamp_checks(driver, exe, wine, folder)
         console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
         check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
+        planted_key_check(driver, folder)
     finally:
         if driver:
             driver.quit()

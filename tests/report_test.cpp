@@ -13,13 +13,15 @@
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
 #include "probe/result_line.h"
-#include "report/encoding.h"
-#include "report/line_splitter.h"
-#include "report/log_reader.h"
-#include "report/log_stats.h"
-#include "report/make_report.h"
-#include "report/page_text.h"
-#include "report/progress_gate.h"
+#include "report/command/make_report.h"
+#include "report/command/progress_gate.h"
+#include "report/figures/log_stats.h"
+#include "report/figures/widths.h"
+#include "report/findings/figure_words.h"
+#include "report/page/page_text.h"
+#include "report/read/encoding.h"
+#include "report/read/log_reader.h"
+#include "report/read/record_splitter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -36,7 +38,7 @@ ResultFields Failed(ResultFields::Kind kind, int32_t connectMs = 0)
 
 std::string LogLine(const LocalDateTime& when, const ResultFields& result)
 {
-    return FormatLogLine(SecondsOf(when), result);
+    return FormatLogRecord(SecondsOf(when), result);
 }
 
 // A line of the log read back, the stamp as the log writes it.
@@ -96,7 +98,7 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
     };
     for (const auto& c : cases) {
         LogEntry entry;
-        ASSERT_EQ(ParseLogLine(c.line, entry), c.ok) << c.line;
+        ASSERT_EQ(ParseLogRecord(c.line, entry), c.ok) << c.line;
         if (!c.ok)
             continue;
         EXPECT_EQ(entry.result.kind, c.kind) << c.line;
@@ -105,7 +107,7 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
         EXPECT_EQ(entry.result.bytes, c.bytes) << c.line;
         EXPECT_EQ(StampOf(entry.seconds), FormatDateTime(c.when)) << c.line;
         // What the line holds, written again as the program writes it, is the line.
-        EXPECT_EQ(FormatLogLine(entry.seconds, entry.result), c.line + "\r\n") << c.line;
+        EXPECT_EQ(FormatLogRecord(entry.seconds, entry.result), c.line + "\r\n") << c.line;
     }
 }
 
@@ -158,13 +160,13 @@ namespace {
 // What a splitter hands its sink, as one text: each line in brackets, each broken piece as "!".
 struct Recorder {
     std::string seen;
-    void Line(std::string_view text) { seen += "[" + std::string(text) + "]"; }
+    void Record(std::string_view text) { seen += "[" + std::string(text) + "]"; }
     void Broken() { seen += "!"; }
 };
 
 std::string SplitInBlocks(const std::string& bytes, const std::vector<size_t>& cuts)
 {
-    LineSplitter splitter;
+    RecordSplitter splitter;
     Recorder recorder;
     size_t from = 0;
     for (size_t cut : cuts) {
@@ -178,9 +180,9 @@ std::string SplitInBlocks(const std::string& bytes, const std::vector<size_t>& c
 
 } // namespace
 
-TEST(LineSplitter, GivesTheSameLinesWhereverTheBlocksEnd)
+TEST(RecordSplitter, GivesTheSameLinesWhereverTheBlocksEnd)
 {
-    const std::string longest(LineSplitter::kLongestLine, 'x');
+    const std::string longest(RecordSplitter::kLongestRecord, 'x');
     const struct {
         std::string bytes, lines;
     } cases[] = {
@@ -354,14 +356,14 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     EXPECT_EQ(c.Failures(ResultFields::kSendFailed), 1);
     EXPECT_EQ(c.Failures(ResultFields::kReceiveFailed), 1);
     // The nine probes that connected, minutes 0 1 2 4 5 6 7 8 9: 5 1 2 0 0 0 8 9 10, sorted 0 0 0 1 2 5 8 9 10.
-    EXPECT_EQ(c.Connect().Count(), 9);
-    EXPECT_EQ(c.Connect().Percentile(0.5), 2);
-    EXPECT_EQ(c.Connect().Percentile(0.9), 10);
-    EXPECT_EQ(c.Connect().Largest(), 10);
+    EXPECT_EQ(stats.Connect().Count(), 9);
+    EXPECT_EQ(stats.Connect().Percentile(0.5), 2);
+    EXPECT_EQ(stats.Connect().Percentile(0.9), 10);
+    EXPECT_EQ(stats.Connect().Largest(), 10);
     // The seven successes: 50 10 20 0 80 90 100, sorted 0 10 20 50 80 90 100.
-    EXPECT_EQ(c.Receive().Count(), 7);
-    EXPECT_EQ(c.Receive().Percentile(0.5), 50);
-    EXPECT_EQ(c.Receive().Percentile(0.99), 100);
+    EXPECT_EQ(stats.Receive().Count(), 7);
+    EXPECT_EQ(stats.Receive().Percentile(0.5), 50);
+    EXPECT_EQ(stats.Receive().Percentile(0.99), 100);
     // Down from the failure at 10:03 until the success at 10:06.
     const OutageTracker& outages = stats.Outages();
     ASSERT_EQ(outages.Longest().size(), 1u);
@@ -437,7 +439,7 @@ TEST(LogReport, TheEndTimesOfALogLargerThanTheirWindowComeFromItsHeadAndTail)
     const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
     std::string text;
     for (int64_t i = 0; i < 7200; ++i)
-        text += FormatLogLine(newest - i, Ok(3, 30 + static_cast<int32_t>(i % 50)));
+        text += FormatLogRecord(newest - i, Ok(3, 30 + static_cast<int32_t>(i % 50)));
     ASSERT_GT(text.size(), size_t(4) << 16);
     ASSERT_TRUE(WriteWholeFile(path, text));
     int64_t oldest = 0, newestRead = 0, bytes = 0;
@@ -507,7 +509,7 @@ TEST(LogReport, ALogThatEndsBeforeItsSizeAtTheOpeningWritesNothing)
     const std::string path = dir.File("ping日志.log");
     std::string text;
     for (int64_t i = 0; text.size() < (size_t(1) << 20); ++i)
-        text += FormatLogLine(SecondsOf({2026, 12, 16, 12, 0, 0}) - i, Ok(3, 30));
+        text += FormatLogRecord(SecondsOf({2026, 12, 16, 12, 0, 0}) - i, Ok(3, 30));
     ASSERT_TRUE(WriteWholeFile(path, text));
     ReportRequest request;
     request.logs = {W(path)};
@@ -594,7 +596,7 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     ASSERT_TRUE(WriteWholeFile(path, "garbage\r\n"));
     const ReportOutcome report = ReportOf({path});
     ASSERT_TRUE(report.written);
-    EXPECT_FALSE(report.lines[0].stats->Counts().Connect().Percentile(0.5).has_value());
+    EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
     const std::string page = ReadWholeFile(A(report.pagePath));
     for (const char* row : {u8"连接延时中位数 (ms)", u8"接收数据延时中位数 (ms)", u8"可用率"})
         EXPECT_NE(page.find(std::string("<th>") + row + "</th><td class=\"n\">" + (row[0] == u8"可"[0] ? "<b>-</b>" : "-") + "</td>"),
@@ -667,7 +669,7 @@ std::string Figures(const LogStats& s)
                std::to_string(m.Percentile(0.9).value_or(-1)) + " 99% " + std::to_string(m.Percentile(0.99).value_or(-1)) +
                " max " + std::to_string(m.Largest().value_or(-1));
     };
-    out += ", connect " + times(c.Connect()) + ", receive " + times(c.Receive()) + ", jitter " +
+    out += ", connect " + times(s.Connect()) + ", receive " + times(s.Receive()) + ", jitter " +
            std::to_string(c.Jitter().value_or(-1));
     out += ", " + std::to_string(s.Outages().Count()) + " stretches, down " + std::to_string(s.Outages().Seconds()) + " s in";
     for (const Outage& o : s.Outages().Longest())
@@ -822,7 +824,7 @@ TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
     std::string text;
     const int64_t newest = SecondsOf({2026, 12, 16, 23, 0, 0});
     for (int64_t i = 0; text.size() < (size_t(24) << 20); ++i)
-        text += FormatLogLine(newest - i, i >= 150000 && i < 150600 ? Failed(ResultFields::kConnectFailed)
+        text += FormatLogRecord(newest - i, i >= 150000 && i < 150600 ? Failed(ResultFields::kConnectFailed)
                                                                     : Ok(static_cast<int32_t>(i % 9), static_cast<int32_t>(20 + i % 31)));
     ASSERT_TRUE(WriteWholeFile(path, text));
     LogStats read(60);
@@ -833,16 +835,16 @@ TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
     LogStats onePass(60);
     struct Sink {
         LogStats& stats;
-        LogLineParser parser;
+        LogRecordParser parser;
         LogEntry e{};
-        void Line(std::string_view line)
+        void Record(std::string_view line)
         {
             if (parser.Parse(line, e))
                 stats.Add(e);
         }
         void Broken() {}
     } sink{onePass, {}};
-    LineSplitter splitter;
+    RecordSplitter splitter;
     splitter.Feed(text.data(), text.size(), sink);
     onePass.Finish();
     EXPECT_EQ(outcome.skipped, 0);
@@ -875,9 +877,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
     std::string fine, coarse;
     for (int64_t i = 0; i < 600; ++i)
-        fine += FormatLogLine(newest - i, Ok(1, 10));
+        fine += FormatLogRecord(newest - i, Ok(1, 10));
     for (int64_t i = 0; i < 1440; ++i)
-        coarse += FormatLogLine(newest - 60 * i, Ok(2, 20));
+        coarse += FormatLogRecord(newest - 60 * i, Ok(2, 20));
     ASSERT_TRUE(WriteWholeFile(dir.File("fine\\ping日志.log"), fine));
     ASSERT_TRUE(WriteWholeFile(dir.File("coarse\\ping日志.log"), coarse));
     const ReportOutcome report = ReportOf({dir.File("fine\\ping日志.log"), dir.File("coarse\\ping日志.log")});

@@ -13,12 +13,12 @@
 #include "probe/counter_clock.h"
 #include "probe/resolve.h"
 #include "probe/result_line.h"
-#include "report/log_line.h"
+#include "report/read/log_record.h"
+#include "tests/support/box_text.h"
 #include "tests/support/connection_counter.h"
 #include "tests/support/full_queue.h"
 #include "tests/support/late_dns.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/box_text.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/threads.h"
@@ -109,7 +109,7 @@ TEST_F(RunControl, APressStartsAndTheNextStops)
     ASSERT_TRUE(written == shown || written == shown - 1) << shown << " shown, " << written << " written";
     const std::string newestWritten = LinesOf(box)[written - 1];
     LogEntry firstInFile{};
-    ASSERT_TRUE(ParseLogLine(file.substr(0, file.find("\r\n")), firstInFile)) << file.substr(0, 80);
+    ASSERT_TRUE(ParseLogRecord(file.substr(0, file.find("\r\n")), firstInFile)) << file.substr(0, 80);
     EXPECT_EQ(FormatResultLine(firstInFile.result), newestWritten);
     EXPECT_EQ(newestWritten.rfind(texts::kConnectDelay, 0), 0u) << newestWritten;
     for (const std::string& request : server_.Requests())

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "report/line_splitter.h"
-#include "report/log_stats.h"
+#include "report/figures/log_stats.h"
+#include "report/read/record_splitter.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Event {
 
 struct Collect {
     std::vector<Event> events;
-    void Line(std::string_view text) { events.push_back({true, std::string(text)}); }
+    void Record(std::string_view text) { events.push_back({true, std::string(text)}); }
     void Broken() { events.push_back({false, {}}); }
 };
 
@@ -31,7 +31,7 @@ std::vector<Event> Reference(std::string_view bytes)
     size_t from = 0;
     for (size_t feed; (feed = bytes.find('\n', from)) != std::string_view::npos; from = feed + 1) {
         const std::string_view line = bytes.substr(from, feed - from);
-        if (line.size() > LineSplitter::kLongestLine || line.empty() || line.back() != '\r')
+        if (line.size() > RecordSplitter::kLongestRecord || line.empty() || line.back() != '\r')
             events.push_back({false, {}});
         else
             events.push_back({true, std::string(line.substr(0, line.size() - 1))});
@@ -64,8 +64,8 @@ bool SameBuckets(const std::vector<Bucket>& a, const std::vector<Bucket>& b)
 std::vector<int64_t> Summary(const LogStats& s)
 {
     const LineCounts& c = s.Counts();
-    std::vector<int64_t> out = {c.Probes(), c.Failed(), c.Connect().Percentile(0.9).value_or(-1),
-                                c.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds(),
+    std::vector<int64_t> out = {c.Probes(), c.Failed(), s.Connect().Percentile(0.9).value_or(-1),
+                                s.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds(),
                                 c.Jitter().value_or(-1)};
     for (const Outage& o : s.Outages().Longest())
         out.insert(out.end(), {o.probes, o.from, o.to, o.until});
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first two bytes choose the blocks' sizes, the rest is the file.
     const size_t block = 1 + (data[0] | (data[1] << 8)) % 300;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-    LineSplitter splitter;
+    RecordSplitter splitter;
     Collect collect;
     for (size_t at = 0; at < bytes.size(); at += block)
         splitter.Feed(bytes.data() + at, std::min(block, bytes.size() - at), collect);
@@ -91,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!(collect.events == Reference(bytes)))
         __builtin_trap();
 
-    LogLineParser parser;
+    LogRecordParser parser;
     std::vector<LogEntry> entries;
     for (const Event& e : collect.events) {
         if (!e.whole)
             continue;
         LogEntry remembered{}, fresh{};
-        const bool a = parser.Parse(e.text, remembered), b = ParseLogLine(e.text, fresh);
+        const bool a = parser.Parse(e.text, remembered), b = ParseLogRecord(e.text, fresh);
         if (a != b || (a && !Same(remembered, fresh)))
             __builtin_trap();
         if (a)

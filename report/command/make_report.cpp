@@ -1,0 +1,151 @@
+// Each log's first and last lines give the buckets their width before the one
+// pass over it. The page and the export are written to files of their own
+// and then put in place together, so a failed write leaves no half-written
+// page and no page beside an export of other logs.
+#include "report/command/make_report.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "report/export/csv_export.h"
+#include "report/export/output_files.h"
+#include "report/page/html_report.h"
+#include "report/read/encoding.h"
+
+namespace {
+
+// The interval between probes is guessed from the file's size, as if every line
+// were as short as a line of the log can be: the guess errs towards narrower buckets.
+constexpr int64_t kBytesPerLine = 40;
+
+const wchar_t kReportPageName[] = L"ping日志.html";
+const wchar_t kComparisonPageName[] = L"ping日志对比.html";
+
+// The folders a path stands in, the innermost first.
+std::vector<std::wstring> FoldersOf(const std::wstring& path)
+{
+    std::vector<std::wstring> folders;
+    for (std::wstring folder = DirectoryOf(path); !folder.empty();) {
+        const std::wstring above = DirectoryOf(folder);
+        folders.push_back(above.empty() ? folder : folder.substr(above.size() + 1));
+        folder = above;
+    }
+    return folders;
+}
+
+// The innermost depth folders, outer ones first.
+std::wstring NameOf(const std::vector<std::wstring>& folders, size_t depth)
+{
+    std::wstring name;
+    for (size_t i = 0; i < depth && i < folders.size(); ++i)
+        name = name.empty() ? folders[i] : folders[i] + L"\\" + name;
+    return name;
+}
+
+std::wstring PageBeside(const std::vector<std::wstring>& logs)
+{
+    const std::wstring folder = DirectoryOf(logs.front());
+    return (folder.empty() ? std::wstring(L".") : folder) + L"\\" +
+           (logs.size() == 1 ? kReportPageName : kComparisonPageName);
+}
+
+} // namespace
+
+std::wstring DirectoryOf(const std::wstring& path)
+{
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring CsvBeside(const std::wstring& page)
+{
+    const size_t dot = page.rfind(L'.');
+    const size_t slash = page.rfind(L'\\');
+    return (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? page.substr(0, dot) : page) +
+           L".csv";
+}
+
+std::vector<std::wstring> LineNames(const std::vector<std::wstring>& logPaths)
+{
+    std::vector<std::vector<std::wstring>> folders;
+    for (const std::wstring& path : logPaths)
+        folders.push_back(FoldersOf(path));
+    std::vector<size_t> depth(logPaths.size(), 1);
+    std::vector<std::wstring> names(logPaths.size());
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (size_t i = 0; i < names.size(); ++i)
+            names[i] = NameOf(folders[i], depth[i]);
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j)
+                if (names[i] == names[j] && folders[i] != folders[j] &&
+                    (depth[i] < folders[i].size() || depth[j] < folders[j].size())) {
+                    depth[i] = std::min(depth[i] + 1, std::max<size_t>(1, folders[i].size()));
+                    depth[j] = std::min(depth[j] + 1, std::max<size_t>(1, folders[j].size()));
+                    deeper = true;
+                }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].empty())
+            names[i] = logPaths[i];
+    std::vector<std::wstring> numbered = names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        int same = 1;
+        for (size_t j = 0; j < i; ++j)
+            same += names[j] == names[i];
+        if (same > 1)
+            numbered[i] += L" (" + std::to_wstring(same) + L")";
+    }
+    return numbered;
+}
+
+ReportOutcome MakeReport(const ReportRequest& request)
+{
+    ReportOutcome outcome;
+    if (request.logs.empty())
+        return outcome;
+    const std::vector<std::wstring> names = LineNames(request.logs);
+    for (size_t i = 0; i < request.logs.size(); ++i) {
+        LineReport line;
+        line.logPath = request.logs[i];
+        line.name = names[i];
+        int64_t oldest = 0, newest = 0, bytes = 0;
+        // A log with no line of its own at either end gets minutes.
+        const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? newest - oldest : 0;
+        const int64_t lines = std::max<int64_t>(1, bytes / kBytesPerLine);
+        const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(lines) : 60;
+        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
+        std::function<void(int64_t, int64_t)> progress;
+        if (request.progress)
+            progress = [&](int64_t read, int64_t total) { request.progress(line.name, read, total); };
+        line.read = ReadLogFile(line.logPath, *line.stats, progress);
+        if (line.read.status != ReadOutcome::kWhole) {
+            outcome.unreadLog = line.logPath;
+            outcome.unread = line.read;
+            return outcome;
+        }
+        line.stats->Finish();
+        outcome.lines.push_back(std::move(line));
+    }
+    outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
+    outcome.csvPath = CsvBeside(outcome.pagePath);
+    std::vector<const LogStats*> stats;
+    std::vector<LineFigures> shown;
+    for (const LineReport& line : outcome.lines) {
+        stats.push_back(line.stats.get());
+        shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
+    }
+    outcome.findings = FindingsOf(stats);
+    // The export and the page are made side by side, one on a thread of its own.
+    std::string csv;
+    std::thread exporting([&] { csv = CsvExport(shown); });
+    const std::string html = HtmlReport(shown, outcome.findings);
+    exporting.join();
+    const OutputResult output = WriteFilesTogether({{outcome.pagePath, &html}, {outcome.csvPath, &csv}});
+    outcome.written = output.written;
+    outcome.unwritten = output.failedPath;
+    outcome.writeError = output.error;
+    return outcome;
+}

@@ -1,0 +1,43 @@
+// Reads one or several logs and writes their report: one page and a
+// spreadsheet export of its buckets beside it. The logs are only ever read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/command/line_report.h"
+#include "report/findings/findings.h"
+
+struct ReportOutcome {
+    bool written = false; // both files, or neither
+    // The first log that could not be read whole; nothing is written then.
+    std::wstring unreadLog;
+    ReadOutcome unread;
+    // The file that could not be written, and the system's reason.
+    std::wstring unwritten;
+    unsigned long writeError = 0;
+    std::wstring pagePath, csvPath;
+    std::vector<LineReport> lines;
+    std::vector<Finding> findings;
+};
+
+struct ReportRequest {
+    std::vector<std::wstring> logs; // full paths
+    std::wstring pagePath;          // empty: beside the (first) log
+    // The line being read, bytes read so far of its log and its size, now and then (optional).
+    std::function<void(const std::wstring& name, int64_t read, int64_t total)> progress;
+};
+
+ReportOutcome MakeReport(const ReportRequest& request);
+
+// The lines' names: each log's folder; where two share it, the folder above
+// it too, and so on; where whole paths are the same, a number behind.
+std::vector<std::wstring> LineNames(const std::vector<std::wstring>& logPaths);
+
+// A path cut before its last backslash; empty without one.
+std::wstring DirectoryOf(const std::wstring& path);
+
+// The export beside a page: its name with .csv for its extension.
+std::wstring CsvBeside(const std::wstring& page);

@@ -1,0 +1,10 @@
+// The figures of each bucket as a spreadsheet: UTF-8 with a byte-order mark,
+// which Excel on a Chinese Windows needs to read it as UTF-8 at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/figures/line_figures.h"
+
+std::string CsvExport(const std::vector<LineFigures>& lines);

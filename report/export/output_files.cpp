@@ -1,0 +1,109 @@
+// An earlier file is moved aside, not overwritten, until every new one is in
+// place: a page whose export could not be replaced (Excel holds it open) is
+// put back, so the page and the export on the disk always belong together.
+#include "report/export/output_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "common/unique_handle.h"
+
+namespace {
+
+const wchar_t kPart[] = L".part";
+const wchar_t kAside[] = L".old";
+
+// The system's error code of the first step that failed; 0 when the file is whole on the disk.
+DWORD WriteFlushed(const std::wstring& path, const std::string& content)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
+        return GetLastError();
+    for (size_t at = 0; at < content.size();) {
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(content.size() - at, 1 << 24));
+        DWORD written = 0;
+        if (!WriteFile(file.Get(), content.data() + at, want, &written, nullptr))
+            return GetLastError();
+        at += written;
+    }
+    return FlushFileBuffers(file.Get()) ? 0 : GetLastError();
+}
+
+// What stands at a path now: nothing, a file, or a folder, which is never moved.
+enum class Standing { kNothing, kFile, kFolder };
+
+Standing StandingAt(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Standing::kNothing;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? Standing::kFolder : Standing::kFile;
+}
+
+class Output {
+public:
+    explicit Output(const std::vector<OutputFile>& files) : files_(files), aside_(files.size(), false), placed_(files.size(), false) {}
+    // Every step undone that was done, whatever failed.
+    ~Output()
+    {
+        for (size_t i = files_.size(); i-- > 0;) {
+            if (placed_[i] && !done_)
+                DeleteFileW(files_[i].path.c_str());
+            const std::wstring aside = files_[i].path + kAside;
+            if (aside_[i] && done_)
+                DeleteFileW(aside.c_str());
+            else if (aside_[i])
+                MoveFileExW(aside.c_str(), files_[i].path.c_str(), MOVEFILE_REPLACE_EXISTING);
+            DeleteFileW((files_[i].path + kPart).c_str());
+        }
+    }
+
+    OutputResult Write()
+    {
+        for (const OutputFile& f : files_)
+            if (const DWORD error = WriteFlushed(f.path + kPart, *f.content))
+                return Failed(f.path, error);
+        for (size_t i = 0; i < files_.size(); ++i) {
+            const std::wstring& path = files_[i].path;
+            const Standing standing = StandingAt(path);
+            if (standing == Standing::kFolder)
+                return Failed(path, ERROR_ACCESS_DENIED);
+            if (standing == Standing::kFile) {
+                if (!MoveFileExW(path.c_str(), (path + kAside).c_str(), MOVEFILE_REPLACE_EXISTING))
+                    return Failed(path, GetLastError());
+                aside_[i] = true;
+            }
+        }
+        for (size_t i = 0; i < files_.size(); ++i) {
+            const std::wstring& path = files_[i].path;
+            if (!MoveFileExW((path + kPart).c_str(), path.c_str(), 0))
+                return Failed(path, GetLastError());
+            placed_[i] = true;
+        }
+        done_ = true;
+        OutputResult result;
+        result.written = true;
+        return result;
+    }
+
+private:
+    static OutputResult Failed(const std::wstring& path, DWORD error)
+    {
+        OutputResult result;
+        result.failedPath = path;
+        result.error = error;
+        return result;
+    }
+
+    const std::vector<OutputFile>& files_;
+    std::vector<bool> aside_, placed_;
+    bool done_ = false;
+};
+
+} // namespace
+
+OutputResult WriteFilesTogether(const std::vector<OutputFile>& files)
+{
+    return Output(files).Write();
+}

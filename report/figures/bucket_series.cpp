@@ -1,0 +1,213 @@
+// A clock set back brings a bucket back, newest first as the lines come;
+// its two records are then joined, their times those of the larger one.
+#include "report/figures/bucket_series.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The median and the 90th percentile of a few times. They mostly lie within
+// a few hundred ms of each other, where counting them by value is cheaper
+// than selecting; a wider spread is selected, the 90th percentile only above
+// the median, where nth_element has left it.
+void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int32_t& median, int32_t& ninety)
+{
+    if (times.empty()) {
+        median = ninety = Bucket::kNone;
+        return;
+    }
+    // A bucket of a short log holds a probe or two: the ranks of 50 and 90 % are the first and the last.
+    if (times.size() <= 2) {
+        median = times.front();
+        ninety = times.back();
+        if (median > ninety)
+            std::swap(median, ninety);
+        return;
+    }
+    const int64_t count = static_cast<int64_t>(times.size());
+    const int64_t middleRank = NearestRank(count, 0.5), highRank = NearestRank(count, 0.9);
+    const auto [low, high] = std::minmax_element(times.begin(), times.end());
+    const int64_t spread = static_cast<int64_t>(*high) - *low;
+    if (spread < 1024) {
+        counts.assign(static_cast<size_t>(spread) + 1, 0);
+        for (int32_t ms : times)
+            ++counts[static_cast<size_t>(ms - *low)];
+        int64_t seen = 0;
+        median = Bucket::kNone;
+        for (size_t i = 0;; ++i) {
+            seen += counts[i];
+            if (median == Bucket::kNone && seen >= middleRank)
+                median = static_cast<int32_t>(*low + static_cast<int64_t>(i));
+            if (seen >= highRank) {
+                ninety = static_cast<int32_t>(*low + static_cast<int64_t>(i));
+                return;
+            }
+        }
+    }
+    const auto middle = times.begin() + (middleRank - 1), top = times.begin() + (highRank - 1);
+    std::nth_element(times.begin(), middle, times.end());
+    if (top != middle)
+        std::nth_element(middle + 1, top, times.end());
+    median = *middle;
+    ninety = *top;
+}
+
+} // namespace
+
+void BucketTimes::Count()
+{
+    for (int32_t ms : kept_)
+        counter_.Add(ms);
+    kept_.clear();
+    kept_.shrink_to_fit();
+    counted_ = true;
+}
+
+void BucketTimes::Merge(const BucketTimes& other)
+{
+    if (!counted_ && !other.counted_ && kept_.size() + other.kept_.size() <= kKept) {
+        kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
+        return;
+    }
+    if (!counted_)
+        Count();
+    if (other.counted_)
+        counter_.Merge(other.counter_);
+    for (int32_t ms : other.kept_)
+        counter_.Add(ms);
+}
+
+void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety)
+{
+    if (counted_) {
+        median = counter_.Percentile(0.5).value_or(Bucket::kNone);
+        ninety = counter_.Percentile(0.9).value_or(Bucket::kNone);
+        *this = BucketTimes();
+        return;
+    }
+    MedianAnd90(kept_, scratch, median, ninety);
+    kept_.clear();
+}
+
+BucketSeries::BucketSeries(int64_t seconds) : seconds_(std::max<int64_t>(1, seconds)) {}
+
+void BucketSeries::Reach(int64_t seconds)
+{
+    // Neighbouring lines nearly always share their bucket: no division for them.
+    if (open_.any && seconds >= open_.bucket.start && seconds - open_.bucket.start < seconds_)
+        return;
+    if (open_.any)
+        Leave();
+    open_.any = true;
+    open_.fed = false;
+    open_.bucket = Bucket();
+    open_.bucket.start = BucketStart(seconds, seconds_);
+}
+
+void BucketSeries::Add(int64_t seconds, const ResultFields& r)
+{
+    Reach(seconds);
+    ++open_.bucket.probes;
+    if (r.kind != ResultFields::kConnectFailed)
+        open_.connects.Add(r.connectMs);
+    if (r.kind == ResultFields::kSuccess)
+        open_.receives.Add(r.receiveMs);
+    else
+        ++open_.bucket.failures[r.kind];
+}
+
+void BucketSeries::Take(const Open& finer)
+{
+    Reach(finer.bucket.start);
+    open_.bucket.probes += finer.bucket.probes;
+    for (int k = 0; k < 3; ++k)
+        open_.bucket.failures[k] += finer.bucket.failures[k];
+    open_.connects.Merge(finer.connects);
+    open_.receives.Merge(finer.receives);
+}
+
+void BucketSeries::FeedOpen()
+{
+    if (!open_.any || open_.fed)
+        return;
+    for (BucketSeries* coarser : coarser_)
+        coarser->Take(open_);
+    open_.fed = true;
+}
+
+void BucketSeries::Leave()
+{
+    FeedOpen();
+    if (hasLead_) {
+        Close(open_);
+        return;
+    }
+    std::swap(lead_, open_);
+    hasLead_ = true;
+    open_ = Open();
+}
+
+void BucketSeries::Close(Open& open)
+{
+    if (!open.any)
+        return;
+    Bucket& b = open.bucket;
+    open.connects.TakePercentiles(scratch_, b.connectMedian, b.connect90);
+    open.receives.TakePercentiles(scratch_, b.receiveMedian, b.receive90);
+    buckets_.push_back(b);
+    open.any = false;
+}
+
+void BucketSeries::JoinOlder(BucketSeries& older)
+{
+    Open& first = older.hasLead_ ? older.lead_ : older.open_;
+    if (!first.any)
+        return; // older holds no line
+    if (open_.any && open_.bucket.start == first.bucket.start) {
+        Bucket& into = open_.bucket;
+        into.probes += first.bucket.probes;
+        for (int k = 0; k < 3; ++k)
+            into.failures[k] += first.bucket.failures[k];
+        open_.connects.Merge(first.connects);
+        open_.receives.Merge(first.receives);
+    } else {
+        if (open_.any)
+            Leave();
+        open_ = std::move(first);
+    }
+    if (!older.hasLead_)
+        return;
+    // Older's first bucket is done with: its closed ones and its open one follow.
+    Leave();
+    buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
+    open_ = std::move(older.open_);
+}
+
+void BucketSeries::Finish()
+{
+    FeedOpen();
+    Close(open_);
+    Close(lead_);
+    hasLead_ = false;
+    std::reverse(buckets_.begin(), buckets_.end());
+    std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) { return a.start < b.start; });
+    // Two records of one bucket: the counts add up; the times are those of the
+    // record with more probes, since exact ones would need both records' times.
+    std::vector<Bucket> joined;
+    for (const Bucket& b : buckets_) {
+        if (joined.empty() || joined.back().start != b.start) {
+            joined.push_back(b);
+            continue;
+        }
+        Bucket& into = joined.back();
+        if (b.probes > into.probes) {
+            into.connectMedian = b.connectMedian, into.connect90 = b.connect90;
+            into.receiveMedian = b.receiveMedian, into.receive90 = b.receive90;
+        }
+        into.probes += b.probes;
+        for (int k = 0; k < 3; ++k)
+            into.failures[k] += b.failures[k];
+    }
+    buckets_.swap(joined);
+}

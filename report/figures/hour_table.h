@@ -1,0 +1,33 @@
+// The probes of each hour of the day over all of a log's days, and of the
+// whole day, which is the whole log's: each time is counted once, in its
+// hour, and the hours are summed once, when the table is finished. Knows no
+// platform.
+#pragma once
+
+#include <cstdint>
+
+#include "report/figures/ms_counter.h"
+#include "report/read/log_clock.h"
+#include "report/read/log_record.h"
+
+struct HourRow {
+    int64_t probes = 0, failures = 0;
+    MsCounter connect, receive;
+};
+
+class HourTable {
+public:
+    void Add(const LogEntry& entry);
+    void JoinOlder(const HourTable& older);
+    // After the last entry; a second call changes nothing.
+    void Finish();
+
+    const HourRow& Hour(int hour) const { return hours_[hour]; }
+    // Every hour together, once finished.
+    const HourRow& AllDay() const { return allDay_; }
+
+private:
+    HourRow hours_[kDayHours];
+    bool finished_ = false;
+    HourRow allDay_;
+};

@@ -1,0 +1,14 @@
+// One line as the report shows it: its name and its log's path in UTF-8, the
+// records its reading skipped, and its finished figures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "report/figures/log_stats.h"
+
+struct LineFigures {
+    std::string name, logPath;
+    int64_t skipped;
+    const LogStats* stats;
+};

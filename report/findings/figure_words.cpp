@@ -1,0 +1,41 @@
+#include "report/findings/figure_words.h"
+
+#include <cstdio>
+
+#include "report/read/log_clock.h"
+
+std::string Grouped(int64_t value)
+{
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string Percent(int64_t part, int64_t whole)
+{
+    if (whole <= 0)
+        return "-";
+    char text[32];
+    snprintf(text, sizeof(text), "%.2f %%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+std::string DurationInWords(int64_t seconds)
+{
+    const int64_t days = seconds / kDaySeconds, hours = seconds / kHourSeconds % kDayHours,
+                  minutes = seconds / kMinuteSeconds % 60, s = seconds % kMinuteSeconds;
+    const auto n = [](int64_t v) { return std::to_string(v); };
+    if (days > 0)
+        return n(days) + u8"天" + n(hours) + u8"小时" + n(minutes) + u8"分";
+    if (hours > 0)
+        return n(hours) + u8"小时" + n(minutes) + u8"分";
+    if (minutes > 0)
+        return n(minutes) + u8"分" + n(s) + u8"秒";
+    return n(s) + u8"秒";
+}

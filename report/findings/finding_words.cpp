@@ -1,0 +1,231 @@
+// One row a kind: its data-kind, its attributes, its sentence and its rule.
+// Every threshold a rule names comes from report/findings/rules.h, the
+// figures as the tables write them, stamps as the log writes them.
+#include "report/findings/finding_words.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "report/findings/figure_words.h"
+#include "report/findings/rules.h"
+#include "report/read/encoding.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const char* const kGradeWords[] = {"", u8"很差", u8"差", u8"中", u8"良", u8"优"};
+
+std::string WithDecimals(double value, int decimals)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%.*f", decimals, value);
+    return text;
+}
+
+std::string Whole(int64_t value)
+{
+    return std::to_string(value);
+}
+
+// A threshold as short as it is exact: 0.01, 1.3, 99.9, 3.
+std::string Plain(double value)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+// A scale's bounds as "99.9 / 99.5 / 99 / 97".
+template <typename T, size_t Count>
+std::string Scale(const T (&bounds)[Count])
+{
+    std::string text;
+    for (size_t i = 0; i < Count; ++i)
+        text += (i ? " / " : "") + Plain(static_cast<double>(bounds[i]));
+    return text;
+}
+
+// How much fewer a ratio of at most r leaves: "一半" of a half, else in per cent.
+std::string FewerBy(Ratio r)
+{
+    return 2 * r.num == r.den ? std::string(u8"一半") : Plain(100 * (1 - r.Value())) + " %";
+}
+
+// "7 天中 7 天" or "150 个两条线路都有探测的小时中 120 个".
+std::string UnitsWon(const ComparedUnits& units, int64_t wins)
+{
+    return units.byDays ? Whole(units.count) + u8" 天中 " + Whole(wins) + u8" 天"
+                        : Whole(units.count) + u8" 个两条线路都有探测的小时中 " + Whole(wins) + u8" 个";
+}
+
+std::string CompareRule()
+{
+    return u8"比较：只比较两条线路同一时间的表现（两条线路都有至少 " + Whole(kDaysToCompareByDays) +
+           u8" 个整天时按天，否则按两条线路都有探测的小时），符号检验 p < " + Plain(kSignificance) +
+           u8"，且接收数据延时中位数至少相差 " + Whole(kLatencyMattersPercent) + u8" % 和 " + Whole(kLatencyMattersMs) +
+           u8" ms，或失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " + Plain(kFailuresMatterPoints) +
+           u8" 个百分点；两项结论相反时算相近。";
+}
+
+template <typename Kind>
+struct Row; // each kind's row is below: a kind without one does not build
+
+template <>
+struct Row<GradeFinding> {
+    static constexpr char kKind[] = "grade";
+    static size_t Line(const GradeFinding& f) { return f.line; }
+    static void Attributes(const GradeFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-grade", Whole(f.grade));
+    }
+    static std::string Sentence(const GradeFinding& f, const Names& names)
+    {
+        const char* const decidedBy[] = {u8"可用率", u8"接收数据延时中位数", u8"抖动"};
+        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + WithDecimals(f.availabilityPercent, 2) +
+               u8" %，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；" +
+               (f.grade == 5 ? std::string(u8"三项都在最好的一档。")
+                             : u8"决定评级的是" + std::string(decidedBy[static_cast<int>(f.decidedBy)]) + u8"。");
+    }
+    static std::string Rule() { return u8"评级：三项各按下面的标尺评级，线路取最弱的一项；抖动是相邻两次接收数据延时之差的平均。"; }
+};
+
+template <>
+struct Row<BetterFinding> {
+    static constexpr char kKind[] = "better";
+    static size_t Line(const BetterFinding& f) { return f.better; }
+    static void Attributes(const BetterFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.worse]);
+    }
+    static std::string Sentence(const BetterFinding& f, const Names& names)
+    {
+        std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) +
+                                            u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
+                                      : UnitsWon(f.units, f.wins) + u8"失败更少";
+        if (f.onFailures || f.failedPercent < f.otherFailedPercent)
+            why += (f.onLatency ? u8"，失败更少（" : u8"（") + WithDecimals(f.failedPercent, 2) + u8" % 对 " +
+                   WithDecimals(f.otherFailedPercent, 2) + u8" %）";
+        return names[f.better] + u8" 比 " + names[f.worse] + u8" 好：" + why + u8"。";
+    }
+    static std::string Rule() { return CompareRule(); }
+};
+
+template <>
+struct Row<AlikeFinding> {
+    static constexpr char kKind[] = "alike";
+    static size_t Line(const AlikeFinding& f) { return f.line; }
+    static void Attributes(const AlikeFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.other]);
+    }
+    static std::string Sentence(const AlikeFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 与 " + names[f.other] + u8" 相近：没有哪一条明显更好。";
+    }
+    static std::string Rule() { return CompareRule(); }
+};
+
+template <>
+struct Row<SlowHoursFinding> {
+    static constexpr char kKind[] = "slow-hours";
+    static size_t Line(const SlowHoursFinding& f) { return f.line; }
+    static void Attributes(const SlowHoursFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-hours", Whole(f.fromHour) + "-" + Whole(f.toHour));
+    }
+    static std::string Sentence(const SlowHoursFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 每天 " + Whole(f.fromHour) + u8"时–" + Whole(f.toHour) + u8"时 变慢：接收数据延时中位数 " +
+               Whole(f.spanMedian) + u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " +
+               WithDecimals(f.spanFailedPercent, 1) + u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；" +
+               Whole(f.days) + u8" 天中 " + Whole(f.slowDays) + u8" 天如此。";
+    }
+    static std::string Rule()
+    {
+        return u8"变慢的小时：在覆盖它的整天里（至少 " + Whole(kDaysForDailyPatterns) + u8" 天）有 " + Whole(kSlowDaysPercent) +
+               u8" % 以上的天，这个小时的接收数据延时中位数至少是当天的 " + Plain(kSlowerRatio.Value()) + u8" 倍且高出 " +
+               Whole(kSlowerMs) + u8" ms，或失败率至少是当天的 " + Plain(kFailingRatio.Value()) + u8" 倍且不低于 " +
+               Plain(kFailingPercent) + u8" %；相邻的变慢小时合为一段。";
+    }
+};
+
+template <>
+struct Row<WorstOutageFinding> {
+    static constexpr char kKind[] = "worst-outage";
+    static size_t Line(const WorstOutageFinding& f) { return f.line; }
+    static void Attributes(const WorstOutageFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-seconds", Whole(f.outage.Seconds()));
+    }
+    static std::string Sentence(const WorstOutageFinding& f, const Names& names)
+    {
+        return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
+               DurationInWords(f.outage.Seconds()) + u8"（" + Whole(f.outage.probes) + u8" 次探测失败）。";
+    }
+    static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次。"; }
+};
+
+template <>
+struct Row<TrendFinding> {
+    static constexpr char kKind[] = "trend";
+    static size_t Line(const TrendFinding& f) { return f.line; }
+    static void Attributes(const TrendFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-direction", f.msPerDay > 0 ? "worse" : "better");
+        w.attributes.emplace_back("data-ms-per-day", WithDecimals(f.msPerDay, 1));
+    }
+    static std::string Sentence(const TrendFinding& f, const Names& names)
+    {
+        return names[f.line] +
+               (f.msPerDay > 0 ? u8" 在变差：接收数据延时中位数每天约增加 " : u8" 在变好：接收数据延时中位数每天约减少 ") +
+               Whole(std::lround(std::fabs(f.msPerDay))) + u8" ms（从 " + Whole(f.fromMs) + u8" ms 到 " + Whole(f.toMs) +
+               u8" ms）。";
+    }
+    static std::string Rule()
+    {
+        return u8"趋势：至少 " + Whole(kDaysForTrend) +
+               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验 p < " +
+               Plain(kSignificance) + u8"，且整个时段变化至少 " + Whole(kTrendChangePercent) + u8" %。";
+    }
+};
+
+template <>
+struct Row<TooLittleFinding> {
+    static constexpr char kKind[] = "too-little";
+    static size_t Line(const TooLittleFinding& f) { return f.line; }
+    static void Attributes(const TooLittleFinding&, const Names&, FindingWords&) {}
+    static std::string Sentence(const TooLittleFinding& f, const Names& names)
+    {
+        return f.days < kDaysForDailyPatterns
+                   ? names[f.line] + u8" 只有 " + DurationInWords(f.seconds) + u8" 的数据：不足以判断每天的规律和趋势。"
+                   : names[f.line] + u8" 只有 " + Whole(f.days) + u8" 个整天的数据：不足以判断趋势。";
+    }
+    static std::string Rule()
+    {
+        return u8"每天的规律需要至少 " + Whole(kDaysForDailyPatterns) + u8" 个整天，趋势至少 " + Whole(kDaysForTrend) +
+               u8" 个整天；整天：一天中至少 " + Whole(kWholeDayHours) + u8" 个小时有探测。";
+    }
+};
+
+} // namespace
+
+const char kNoFindingsInWords[] = u8"没有探测，无从下结论。";
+
+FindingWords WordsOf(const Finding& finding, const Names& names)
+{
+    return std::visit(
+        [&](const auto& f) {
+            using R = Row<std::decay_t<decltype(f)>>;
+            FindingWords w{R::kKind, {{"data-line", names[R::Line(f)]}}, R::Sentence(f, names), R::Rule()};
+            R::Attributes(f, names, w);
+            return w;
+        },
+        finding);
+}
+
+std::string GradeScalesInWords()
+{
+    return u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ " + Scale(kAvailabilityBounds) +
+           u8" %；接收数据延时中位数 < " + Scale(kMedianBounds) + u8" ms；抖动 < " + Scale(kJitterBounds) + u8" ms。";
+}

@@ -1,0 +1,50 @@
+// Every threshold of the findings, named once: the rules in findings.cpp
+// test against these, and the words that explain the rules are built from
+// them, so the two cannot drift apart. Knows no platform.
+#pragma once
+
+#include <cstdint>
+
+// A ratio of two whole numbers, so a threshold at its edge is met exactly.
+struct Ratio {
+    int64_t num, den;
+    // value at least, or at most, this many times base.
+    bool AtLeast(double value, double base) const { return value * static_cast<double>(den) >= base * static_cast<double>(num); }
+    bool AtMost(double value, double base) const { return value * static_cast<double>(den) <= base * static_cast<double>(num); }
+    double Value() const { return static_cast<double>(num) / static_cast<double>(den); }
+};
+
+// The grade's scales, 5 (优) to 1 (很差): a figure at or past a bound earns its grade.
+constexpr double kAvailabilityBounds[] = {99.9, 99.5, 99.0, 97.0}; // per cent, at least
+constexpr int32_t kMedianBounds[] = {100, 200, 400, 800};          // ms, below
+constexpr int32_t kJitterBounds[] = {10, 30, 60, 120};             // ms, below
+
+// p below this holds.
+constexpr double kSignificance = 0.01;
+// A day or a clock hour counts as a unit of comparison when it holds this many answered probes.
+constexpr int64_t kAnsweredPerUnit = 20;
+// A day is whole when its probes fall in this many of its clock hours.
+constexpr int kWholeDayHours = 20;
+
+// Lines are compared by days where they share this many whole days (2 / 2^8 < 0.01), else by clock hours.
+constexpr int64_t kDaysToCompareByDays = 8;
+// A difference in the receive medians that matters: this per cent of the larger, and this many ms.
+constexpr int64_t kLatencyMattersPercent = 10;
+constexpr int32_t kLatencyMattersMs = 5;
+// A difference in the failure shares that matters: the fewer at most this part of the more, and this many points fewer.
+constexpr Ratio kFailuresMatterRatio = {1, 2};
+constexpr double kFailuresMatterPoints = 0.1;
+
+// A slow hour: its receive median this many times the day's and this many ms above it, or its
+// failure share this many times the day's and at least this per cent...
+constexpr Ratio kSlowerRatio = {13, 10};
+constexpr int32_t kSlowerMs = 10;
+constexpr Ratio kFailingRatio = {3, 1};
+constexpr double kFailingPercent = 1.0;
+// ...on at least this per cent of the whole days that cover it, of which there are at least this many.
+constexpr int64_t kSlowDaysPercent = 70;
+constexpr int64_t kDaysForDailyPatterns = 3;
+
+// A trend: over at least this many whole days, a change of at least this per cent over the period.
+constexpr int64_t kDaysForTrend = 7;
+constexpr int64_t kTrendChangePercent = 20;

@@ -1,0 +1,12 @@
+// The findings as the page's first section.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/findings/finding.h"
+
+// <section id="findings">: one <li> a finding, each with data-kind and data-line and its own
+// attributes, its rule in a smaller line; the grade's scales below; a plain note where no line probed.
+// names: the lines' names, UTF-8.
+std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names);

@@ -1,0 +1,38 @@
+// Reads the program's log back from its file, as the program writes it: code
+// page 936 lines ending in CR LF, newest first. The files are Win32's, named
+// in UTF-16 so any folder can hold them; the lines go through the portable
+// splitter and parser.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "report/read/entry_sink.h"
+
+struct ReadOutcome {
+    enum Status {
+        kNotOpened, // error says why
+        kCutShort,  // a read failed (error says why) or the file ended before its size at the opening
+        kWhole,
+    } status = kNotOpened;
+    unsigned long error = 0; // the system's error code, where it gave one
+    int64_t bytes = 0;       // the file's size when it was opened
+    int64_t skipped = 0;     // records that are not entries of the log, a last one cut short among them
+    int parts = 0;           // how many parts the file was read in at once
+};
+
+// Streams the file in blocks with memory that does not grow with it, handing
+// each entry of the log to sink in file order (newest first), and calls
+// progress now and then with the bytes read so far. A big file is read in two
+// parts at once, the second on a thread of its own into a sink of its own,
+// joined into sink at the end, so what sink sums is what one pass sums. The
+// file is opened for reading only, sharing reading, writing and deletion, as
+// the program that may be writing it at the same moment shares it.
+ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink,
+                        const std::function<void(int64_t read, int64_t total)>& progress = nullptr);
+
+// The seconds of the newest and the oldest line of the log, from the file's
+// head and tail alone, and the file's size then; false when either holds no
+// line of the log.
+bool EndTimes(const std::wstring& path, int64_t& oldest, int64_t& newest, int64_t& bytes);
