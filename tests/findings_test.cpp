@@ -1,56 +1,20 @@
-// The findings on logs of known truths, made by a small generator: which
-// line is better, the slow hours, the worst outage, a trend, too little data,
-// and nothing said of two lines drawn alike.
+// The findings on lines of known truths, drawn by the generator the
+// calibration bench draws from (a few fixed seeds here; the rates over many
+// are the bench's): the order of the lines, the hours where one is better,
+// the slow hours, the worst outage, a trend, too little data, and nothing
+// said of lines drawn alike. Then every rule at the edges of its thresholds.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "tests/support/known_lines.h"
 
 namespace {
-
-// A line's shape: its days of a probe a minute (or seconds of a probe a second), its receive times.
-struct Shape {
-    int days = 10;
-    int32_t base = 60;
-    double eveningFactor = 1; // 20 to 23 o'clock
-    bool outage = false;      // on the fourth day, 3:10 to 3:22
-    double perDay = 0;        // ms more each day
-    unsigned seed = 1;
-    int64_t seconds = 0;      // a log of this many seconds at a probe a second instead of days
-};
-
-std::unique_ptr<LogStats> Generate(const Shape& shape)
-{
-    auto stats = std::make_unique<LogStats>(60);
-    std::mt19937 noise(shape.seed);
-    std::uniform_int_distribution<int32_t> spread(-10, 10);
-    const int64_t start = SecondsOf({2026, 12, 1, 0, 0, 0});
-    const int64_t step = shape.seconds ? 1 : 60, span = shape.seconds ? shape.seconds : int64_t(shape.days) * 86400;
-    for (int64_t t = start + span - step; t >= start; t -= step) {
-        const int64_t day = (t - start) / 86400, ofDay = (t - start) % 86400;
-        const bool evening = ofDay >= 20 * 3600 && ofDay < 23 * 3600;
-        const bool down = shape.outage && day == 3 && ofDay >= 3 * 3600 + 600 && ofDay < 3 * 3600 + 1320;
-        const double receive = (shape.base + shape.perDay * static_cast<double>(day)) * (evening ? shape.eveningFactor : 1);
-        ResultFields r;
-        if (!down)
-            r = {ResultFields::kSuccess, 20 + spread(noise) / 2, static_cast<int32_t>(receive) + spread(noise), 38};
-        stats->Add({t, r});
-    }
-    stats->Finish();
-    return stats;
-}
-
-std::vector<Finding> Of(const std::vector<std::unique_ptr<LogStats>>& lines)
-{
-    std::vector<const LogStats*> stats;
-    for (const auto& l : lines)
-        stats.push_back(l.get());
-    return FindingsOf(stats);
-}
 
 template <typename Kind>
 std::vector<Kind> OfKind(const std::vector<Finding>& findings)
@@ -60,6 +24,39 @@ std::vector<Kind> OfKind(const std::vector<Finding>& findings)
         if (const Kind* k = std::get_if<Kind>(&f))
             of.push_back(*k);
     return of;
+}
+
+std::vector<Finding> Of(const std::vector<LineShape>& shapes)
+{
+    return FindingsOf(Pointers(MakeLines(shapes)));
+}
+
+LineShape Line(int days, double base, unsigned seed)
+{
+    LineShape s;
+    s.days = days;
+    s.baseMs = base;
+    s.seed = seed;
+    return s;
+}
+
+std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines)
+{
+    std::vector<int> ranks(lines, 0);
+    for (const RankFinding& r : OfKind<RankFinding>(findings))
+        ranks[r.line] = r.rank;
+    return ranks;
+}
+
+std::string Spans(const std::vector<Finding>& findings)
+{
+    std::string text;
+    for (const BetterHoursFinding& b : OfKind<BetterHoursFinding>(findings))
+        text += "better " + std::to_string(b.better) + " " + std::to_string(b.span.fromHour) + "-" +
+                std::to_string(b.span.toHour) + ";";
+    for (const SlowHoursFinding& s : OfKind<SlowHoursFinding>(findings))
+        text += "slow " + std::to_string(s.line) + " " + std::to_string(s.span.fromHour) + "-" + std::to_string(s.span.toHour) + ";";
+    return text;
 }
 
 } // namespace
@@ -72,81 +69,155 @@ TEST(Findings, TheStatisticsTheyRestOn)
     EXPECT_EQ(SignTestP(0, 0), 1.0);
     EXPECT_EQ(MannKendallP({3, 3, 3, 3, 3, 3, 3}), 1.0);
     EXPECT_LT(MannKendallP({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 0.001);
+    EXPECT_GT(MannKendallP({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 20), 0.01) << "ten days worth one each half a day";
     EXPECT_GT(MannKendallP({5, 1, 4, 2, 6, 3, 5, 2, 4, 3}), 0.1);
     EXPECT_DOUBLE_EQ(TheilSenSlope({0, 1, 2, 3, 4}, {10, 12, 100, 16, 18}), 2.0) << "one wild day does not bend it";
     EXPECT_DOUBLE_EQ(TheilSenSlope({0, 2, 4}, {10, 14, 18}), 2.0) << "a missing day keeps its place";
+    EXPECT_DOUBLE_EQ(TheilSenSlope({0, 1, 2, 3}, {0, 1, 3, 3}), 1.0) << "of an even count of slopes, the middle two's mean";
+    EXPECT_DOUBLE_EQ(Median({4, 1, 3, 2}), 2.5);
+    EXPECT_DOUBLE_EQ(Median({5, 1, 3}), 3);
+    // Student's t against its tables.
+    EXPECT_NEAR(StudentTwoSidedP(12.706, 1), 0.05, 1e-4);
+    EXPECT_NEAR(StudentTwoSidedP(2.228, 10), 0.05, 1e-4);
+    EXPECT_NEAR(StudentTwoSidedP(2.576, 1e6), 0.01, 1e-4);
+    EXPECT_EQ(TTestP({1, 1, 1}), 0) << "no spread: a mean other than 0 holds";
+    EXPECT_EQ(TTestP({2}), 1) << "one value tells nothing";
+    // Holm: the smallest p against alpha over the family's size, the next over one fewer, until one fails.
+    const struct {
+        std::vector<double> ps;
+        std::vector<bool> holds;
+    } holm[] = {
+        {{0.004, 0.02}, {true, false}},
+        {{0.006, 0.004}, {true, true}},
+        {{0.0051, 0.0051}, {false, false}},
+        {{0.001, 0.004, 0.004}, {true, true, true}},
+        {{0.001, 0.006, 0.0052}, {true, false, false}},
+    };
+    for (const auto& h : holm)
+        EXPECT_EQ(HolmHolds(h.ps, 0.01), h.holds) << h.ps[0] << " " << h.ps[1];
+    // Independent values are worth about their count; a wandering series far fewer; a gap breaks the pairs.
+    std::vector<double> alternating, wandering, runs;
+    for (int i = 0; i < 200; ++i) {
+        alternating.push_back(i % 2 ? 1 : -1);
+        wandering.push_back(i / 20 % 2 ? 1 : -1);
+    }
+    const std::vector<bool> oneRun(200, false);
+    EXPECT_EQ(EffectiveCount(alternating, oneRun, 2), 200) << "a series that turns at every step is not taken for more";
+    EXPECT_LT(EffectiveCount(wandering, oneRun, 2), 20);
+    std::vector<bool> everyOneARun(200, true);
+    EXPECT_GT(EffectiveCount(wandering, everyOneARun, 0), 195) << "no two values follow each other";
 }
 
-TEST(Findings, OnLogsOfKnownTruths)
+TEST(Findings, OnLinesOfKnownTruths)
 {
+    LineShape evening = Line(7, 60, 2);
+    evening.slowFactor = 2.5;
+    LineShape midnight = evening;
+    midnight.slowFrom = 23;
+    midnight.slowTo = 1;
+    LineShape nightly = Line(7, 60, 1);
+    nightly.downFrom = 3;
+    nightly.downTo = 4;
+    LineShape slowAndDown = Line(10, 80, 2);
+    slowAndDown.slowFactor = 2.5;
+    slowAndDown.outage = true;
+    LineShape worsening = Line(10, 70, 1);
+    worsening.perDay = 14;
+    LineShape short20 = Line(0, 60, 1);
+    short20.seconds = 1200;
+    LineShape later = Line(3, 60, 5);
+    later.startDay = 7;
+    // Alike while both probe, twice as slow after the other stops: only the shared days count.
+    LineShape longer = Line(6, 60, 6);
+    longer.laterFactor = 2;
+    longer.laterFrom = 3;
     const struct {
         const char* what;
-        std::vector<Shape> lines;
-        int better, alike, slowHours, outages, trends, tooLittle; // counts of each kind
+        std::vector<LineShape> lines;
+        std::vector<int> ranks; // of each line; none where no order is given
+        const char* spans;      // the better and slow hours, as Spans() writes them
+        size_t better, alike, apart, outages, trends, tooLittle;
     } cases[] = {
-        {"one line faster every day, the other slow every evening with an outage",
-         {{10, 50, 1, false}, {10, 80, 2.5, true, 0, 2}}, 1, 0, 1, 1, 0, 0},
-        {"a line that gets worse every day", {{10, 70, 1, false, 14}}, 0, 0, 0, 0, 1, 0},
-        {"twenty minutes", {{0, 60, 1, false, 0, 1, 1200}}, 0, 0, 0, 0, 0, 1},
-        {"five days", {{5, 60}}, 0, 0, 0, 0, 0, 1},
+        {"one line faster every day, the other slow every evening with an outage", {Line(10, 50, 1), slowAndDown},
+         {1, 2}, "better 0 20-23;slow 1 20-23;", 1, 0, 0, 1, 0, 0},
+        {"alike but for the evening", {Line(7, 60, 1), evening}, {1, 1}, "better 0 20-23;slow 1 20-23;", 0, 1, 0, 0, 0, 0},
+        {"alike but across midnight", {Line(7, 60, 1), midnight}, {1, 1}, "better 0 23-1;slow 1 23-1;", 0, 1, 0, 0, 0, 0},
+        {"down an hour every night", {nightly}, {}, "slow 0 3-4;", 0, 0, 0, 1, 0, 0},
+        {"two steady lines 40 % apart over three days", {Line(3, 60, 1), Line(3, 84, 2)}, {1, 2}, "", 1, 0, 0, 0, 0, 2},
+        {"two steady lines 40 % apart over a week", {Line(7, 84, 1), Line(7, 60, 2)}, {2, 1}, "", 1, 0, 0, 0, 0, 0},
+        {"five lines in four places, two alike",
+         {Line(14, 50, 1), Line(14, 70, 2), Line(14, 100, 3), Line(14, 100, 4), Line(14, 140, 5)},
+         {1, 2, 3, 3, 4}, "", 3, 0, 0, 0, 0, 0},
+        {"never probed at the same time", {Line(3, 60, 1), later}, {}, "", 0, 0, 1, 0, 0, 2},
+        {"alike while both probe", {Line(3, 60, 1), longer}, {1, 1}, "", 0, 1, 0, 0, 0, 2},
+        {"a line that gets worse every day", {worsening}, {}, "", 0, 0, 0, 0, 1, 0},
+        {"twenty minutes", {short20}, {}, "", 0, 0, 0, 0, 0, 1},
+        {"five days", {Line(5, 60, 1)}, {}, "", 0, 0, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
-        std::vector<std::unique_ptr<LogStats>> lines;
-        for (const Shape& s : c.lines)
-            lines.push_back(Generate(s));
-        const std::vector<Finding> found = Of(lines);
+        const std::vector<Finding> found = Of(c.lines);
         EXPECT_EQ(OfKind<GradeFinding>(found).size(), c.lines.size()) << c.what;
-        EXPECT_EQ(OfKind<BetterFinding>(found).size(), size_t(c.better)) << c.what;
-        EXPECT_EQ(OfKind<AlikeFinding>(found).size(), size_t(c.alike)) << c.what;
-        EXPECT_EQ(OfKind<SlowHoursFinding>(found).size(), size_t(c.slowHours)) << c.what;
-        EXPECT_EQ(OfKind<WorstOutageFinding>(found).size(), size_t(c.outages)) << c.what;
-        EXPECT_EQ(OfKind<TrendFinding>(found).size(), size_t(c.trends)) << c.what;
-        EXPECT_EQ(OfKind<TooLittleFinding>(found).size(), size_t(c.tooLittle)) << c.what;
+        EXPECT_EQ(OfKind<OrderFinding>(found).size(), c.ranks.empty() ? 0u : 1u) << c.what;
+        if (!c.ranks.empty()) {
+            EXPECT_EQ(Ranks(found, c.lines.size()), c.ranks) << c.what;
+        }
+        EXPECT_EQ(Spans(found), c.spans) << c.what;
+        EXPECT_EQ(OfKind<BetterFinding>(found).size(), c.better) << c.what;
+        EXPECT_EQ(OfKind<AlikeFinding>(found).size(), c.alike) << c.what;
+        EXPECT_EQ(OfKind<ApartFinding>(found).size(), c.apart) << c.what;
+        EXPECT_EQ(OfKind<WorstOutageFinding>(found).size(), c.outages) << c.what;
+        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trends) << c.what;
+        EXPECT_EQ(OfKind<TooLittleFinding>(found).size(), c.tooLittle) << c.what;
     }
 }
 
 TEST(Findings, WhatTheyNameOfTwoLinesOneFasterTheOtherSlowEveryEvening)
 {
-    std::vector<std::unique_ptr<LogStats>> lines;
-    lines.push_back(Generate({10, 50}));
-    lines.push_back(Generate({10, 80, 2.5, true, 0, 2}));
-    const std::vector<Finding> found = Of(lines);
+    LineShape slow = Line(10, 80, 2);
+    slow.slowFactor = 2.5;
+    slow.outage = true;
+    const std::vector<Finding> found = Of({Line(10, 50, 1), slow});
     const BetterFinding better = OfKind<BetterFinding>(found).at(0);
     EXPECT_EQ(better.better, 0u);
     EXPECT_EQ(better.worse, 1u);
-    EXPECT_TRUE(better.units.byDays && better.onLatency);
+    EXPECT_TRUE(better.units.byDays && better.onLatency && !better.onFailures);
     EXPECT_EQ(better.units.count, 10);
     EXPECT_EQ(better.wins, 10);
-    const SlowHoursFinding slow = OfKind<SlowHoursFinding>(found).at(0);
-    EXPECT_EQ(slow.line, 1u);
-    EXPECT_EQ(slow.fromHour, 20);
-    EXPECT_EQ(slow.toHour, 23);
-    EXPECT_EQ(slow.slowDays, 10);
-    EXPECT_GT(slow.spanMedian, 2 * slow.restMedian);
+    EXPECT_EQ(better.median, 50);
+    const SlowHoursFinding slowHours = OfKind<SlowHoursFinding>(found).at(0);
+    EXPECT_EQ(slowHours.line, 1u);
+    EXPECT_EQ(slowHours.days, 10);
+    EXPECT_EQ(slowHours.slowDays, 10);
+    EXPECT_GT(slowHours.spanMedian, 2 * slowHours.restMedian);
+    const BetterHoursFinding hours = OfKind<BetterHoursFinding>(found).at(0);
+    EXPECT_EQ(hours.days, 10);
+    EXPECT_EQ(hours.heldDays, 10);
+    EXPECT_EQ(hours.median, 50);
+    EXPECT_EQ(hours.otherMedian, 200);
     const WorstOutageFinding outage = OfKind<WorstOutageFinding>(found).at(0);
     EXPECT_EQ(outage.line, 1u);
     EXPECT_EQ(outage.outage.probes, 12);
     EXPECT_EQ(outage.outage.Seconds(), 12 * 60);
     EXPECT_EQ(outage.outage.from, SecondsOf({2026, 12, 4, 3, 10, 0}));
-    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
-    EXPECT_EQ(grades[0].grade, 5) << "50 ms, all answered, a jitter of some 7 ms";
+    EXPECT_EQ(OfKind<GradeFinding>(found)[0].grade, 5) << "50 ms, all answered, a jitter of some 7 ms";
 }
 
-TEST(Findings, TwoLinesDrawnAlikeAreAlikeWhateverTheirDraw)
+TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
 {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        for (int days : {10, 5}) { // over days, and over paired hours where days are too few
-            std::vector<std::unique_ptr<LogStats>> lines;
-            lines.push_back(Generate({days, 60, 1, false, 0, seed}));
-            lines.push_back(Generate({days, 60, 1, false, 0, seed + 100}));
-            const std::vector<Finding> found = Of(lines);
-            EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << "seed " << seed << ", " << days << " days";
-            ASSERT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << "seed " << seed;
-            EXPECT_EQ(OfKind<AlikeFinding>(found)[0].units.byDays, days >= kDaysToCompareByDays) << "seed " << seed;
-            EXPECT_TRUE(OfKind<SlowHoursFinding>(found).empty()) << "seed " << seed;
-            EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << "seed " << seed;
-        }
-    }
+    for (unsigned seed = 1; seed <= 3; ++seed)
+        for (const double wander : {0.0, 0.25})
+            for (int days : {3, 7, 14}) {
+                LineShape a = Line(days, 60, 2 * seed), b = Line(days, 60, 2 * seed + 1);
+                a.wander = b.wander = wander;
+                const std::vector<Finding> found = Of({a, b});
+                const std::string what = "seed " + std::to_string(seed) + ", wander " + std::to_string(wander) + ", " +
+                                         std::to_string(days) + " days";
+                EXPECT_EQ(Ranks(found, 2), std::vector<int>({1, 1})) << what;
+                EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << what;
+                EXPECT_EQ(Spans(found), "") << what;
+                EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << what;
+                ASSERT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << what;
+            }
 }
 
 TEST(Findings, ALogWithoutProbesHasNone)
@@ -154,5 +225,5 @@ TEST(Findings, ALogWithoutProbesHasNone)
     std::vector<std::unique_ptr<LogStats>> lines;
     lines.push_back(std::make_unique<LogStats>(60));
     lines.back()->Finish();
-    EXPECT_TRUE(Of(lines).empty());
+    EXPECT_TRUE(FindingsOf(Pointers(lines)).empty());
 }

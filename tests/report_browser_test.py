@@ -89,6 +89,15 @@ def firefox_draws(page, folder):
     check(all(d >= 800 for d in drawn), f"and in it both lines are drawn ({drawn} pixels of their colours)")
 
 
+def findings_of(driver):
+    """The findings as a program reads them off the page: each <li>'s kind, its data and its sentence."""
+    return [{"kind": li.get_attribute("data-kind"), "line": li.get_attribute("data-line"),
+             "other": li.get_attribute("data-other"), "hours": li.get_attribute("data-hours"),
+             "seconds": li.get_attribute("data-seconds"), "grade": li.get_attribute("data-grade"),
+             "rank": li.get_attribute("data-rank"), "text": li.text.split("\n")[0]}
+            for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+
+
 def week_checks(driver, exe, wine, folder):
     """Two week-long lines on one page, as a person reads them."""
     code, out = report(exe, wine, *write_week(folder))
@@ -96,16 +105,20 @@ def week_checks(driver, exe, wine, folder):
     page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
     firefox_draws(page, folder)
     driver.get(page)
-    findings = [{"kind": li.get_attribute("data-kind"), "line": li.get_attribute("data-line"),
-                 "other": li.get_attribute("data-other"), "hours": li.get_attribute("data-hours"),
-                 "seconds": li.get_attribute("data-seconds"), "grade": li.get_attribute("data-grade"),
-                 "text": li.text.split("\n")[0]}
-                for li in driver.find_elements(By.CSS_SELECTOR, "#findings li")]
+    findings = findings_of(driver)
     kinds = sorted((f["kind"], f["line"]) for f in findings)
-    check(kinds == [("alike", "周A"), ("grade", "周A"), ("grade", "周B"), ("slow-hours", "周B"), ("worst-outage", "周B")],
-          f"the findings: each line's grade, the two alike, 周B's slow evenings and its outage {kinds}")
+    check(kinds == [("alike", "周A"), ("better-hours", "周A"), ("grade", "周A"), ("grade", "周B"), ("order", "周A"),
+                    ("rank", "周A"), ("rank", "周B"), ("slow-hours", "周B"), ("worst-outage", "周B")],
+          f"the findings: each line's grade and place, alike but for 周A's evenings, 周B's slow evenings and its outage {kinds}")
+    ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
+    check(ranks == [("周A", "1"), ("周B", "1")], f"both lines share the first place: {ranks}")
+    better = [f for f in findings if f["kind"] == "better-hours"]
+    check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and
+          better[0]["text"].startswith("20时–23时 周A 比 周B 快"), f"周A is better from 20 to 23 o'clock: {better}")
+    alike = [f for f in findings if f["kind"] == "alike"]
+    check(alike and alike[0]["text"] == "周A 与 周B 大部分时间相近；20时–23时 周A 更快。", f"and the two are alike but then: {alike}")
     slow = [f for f in findings if f["kind"] == "slow-hours"]
-    check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 每天 20时–23时 变慢"),
+    check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 20时–23时 变慢"),
           f"the slow span is 20 to 23 o'clock: {slow}")
     outage = [f for f in findings if f["kind"] == "worst-outage"]
     check(outage and outage[0]["seconds"] == "720" and "2026年12月4日3时10分起，12分0秒（72 次探测失败）" in outage[0]["text"],

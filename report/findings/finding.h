@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "report/figures/outage_tracker.h"
 
@@ -22,33 +23,70 @@ struct GradeFinding {
     int32_t median, jitter; // ms
 };
 
-// What two lines were compared on: whole days, or clock hours both probed in.
+// What two lines were compared on: whole days, or clock hours both probed in, and how many
+// independent units those are worth (days are; neighbouring hours are not).
 struct ComparedUnits {
     bool byDays;
     int64_t count;
+    double effective;
 };
 
+// A line's place in the order of the lines: 1 is best; lines no test separates share a place.
+struct RankFinding {
+    size_t line;
+    int rank;
+};
+
+// The order of all the lines, best first, a tier a place. thin: the lines share too little time
+// to tell any two apart, and about moreDays more days of it would.
+struct OrderFinding {
+    std::vector<std::vector<size_t>> tiers;
+    bool thin;
+    int64_t moreDays;
+};
+
+// One line ahead of another, on what both did at the same times.
 struct BetterFinding {
     size_t better, worse;
     ComparedUnits units;
-    int64_t wins; // the units the better line won on the figure that decided
-    int32_t median, otherMedian;               // the receive medians, ms
-    double failedPercent, otherFailedPercent; // the failure shares
-    bool onLatency, onFailures;               // which tests held
+    int64_t wins;                        // the units the better line won on the figure that decided
+    int32_t median, otherMedian;         // the lines' receive medians over the shared units, ms
+    double failedPercent, otherFailedPercent; // their failure shares over the shared units
+    bool onLatency, onFailures;          // which tests held
 };
 
+// Hours [fromHour, toHour) of the day, across midnight where toHour <= fromHour.
+struct HourSpan {
+    int fromHour, toHour;
+};
+
+// Two lines no test separates; spans of hours where one is better all the same.
 struct AlikeFinding {
     size_t line, other;
     ComparedUnits units;
+    std::vector<std::pair<size_t, HourSpan>> betterHours; // the better line of each span
 };
 
-// Hours [fromHour, toHour) of the day slow on most of the whole days that cover them.
+// Two lines never probed at the same time: not compared.
+struct ApartFinding {
+    size_t line, other;
+};
+
+// A span of hours of the day in which one line is consistently faster than another.
+struct BetterHoursFinding {
+    size_t better, worse;
+    HourSpan span;
+    int32_t median, otherMedian; // their receive medians in the span on the shared days, ms
+    int64_t days, heldDays;      // the shared whole days that cover the span, and those it held on
+};
+
+// Hours of the day slow or failing on most of the whole days that cover them.
 struct SlowHoursFinding {
     size_t line;
-    int fromHour, toHour;
-    int32_t spanMedian, restMedian;               // the receive medians, ms
+    HourSpan span;
+    int32_t spanMedian, restMedian; // the receive medians, ms
     double spanFailedPercent, restFailedPercent;
-    int64_t days, slowDays; // the whole days that cover the span, and those it was slow on
+    int64_t days, slowDays; // the whole days that cover the span, and those the span was slow on
 };
 
 // The longest outage among all the lines.
@@ -72,5 +110,5 @@ struct TooLittleFinding {
     int64_t seconds; // the span of the line's probes
 };
 
-using Finding = std::variant<GradeFinding, BetterFinding, AlikeFinding, SlowHoursFinding, WorstOutageFinding,
-                             TrendFinding, TooLittleFinding>;
+using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
+                             BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TrendFinding, TooLittleFinding>;

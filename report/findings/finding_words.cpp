@@ -52,20 +52,28 @@ std::string FewerBy(Ratio r)
     return 2 * r.num == r.den ? std::string(u8"一半") : Plain(100 * (1 - r.Value())) + " %";
 }
 
-// "7 天中 7 天" or "150 个两条线路都有探测的小时中 120 个".
+// "20时–23时", across midnight "23时–1时".
+std::string Hours(HourSpan span)
+{
+    return Whole(span.fromHour) + u8"时–" + Whole(span.toHour) + u8"时";
+}
+
+// "7 天中 7 天" or "150 个两条线路都有探测的小时（约相当于 12 个独立的小时）中 120 个".
 std::string UnitsWon(const ComparedUnits& units, int64_t wins)
 {
     return units.byDays ? Whole(units.count) + u8" 天中 " + Whole(wins) + u8" 天"
-                        : Whole(units.count) + u8" 个两条线路都有探测的小时中 " + Whole(wins) + u8" 个";
+                        : Whole(units.count) + u8" 个两条线路都有探测的小时（约相当于 " +
+                              Whole(std::llround(units.effective)) + u8" 个独立的小时）中 " + Whole(wins) + u8" 个";
 }
 
 std::string CompareRule()
 {
-    return u8"比较：只比较两条线路同一时间的表现（两条线路都有至少 " + Whole(kDaysToCompareByDays) +
-           u8" 个整天时按天，否则按两条线路都有探测的小时），符号检验 p < " + Plain(kSignificance) +
-           u8"，且接收数据延时中位数至少相差 " + Whole(kLatencyMattersPercent) + u8" % 和 " + Whole(kLatencyMattersMs) +
-           u8" ms，或失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " + Plain(kFailuresMatterPoints) +
-           u8" 个百分点；两项结论相反时算相近。";
+    return u8"比较：只比较两条线路同一时间的表现（两条线路都有的整天多到全都同向时检验就能成立时按天，"
+           u8"否则按两条线路都有探测的小时；相邻的小时彼此相关，按它们的自相关折算成独立的小时数），"
+           u8"符号检验，所有线路对的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) +
+           u8"；且同一时间的接收数据延时中位数之差的中位数至少是 " + Whole(kLatencyMattersPercent) + u8" % 和 " +
+           Whole(kLatencyMattersMs) + u8" ms，或同一时间的失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " +
+           Plain(kFailuresMatterPoints) + u8" 个百分点；两项结论相反时算相近。";
 }
 
 template <typename Kind>
@@ -91,6 +99,49 @@ struct Row<GradeFinding> {
 };
 
 template <>
+struct Row<OrderFinding> {
+    static constexpr char kKind[] = "order";
+    static size_t Line(const OrderFinding& f) { return f.tiers.front().front(); }
+    static void Attributes(const OrderFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-thin", f.thin ? "true" : "false");
+    }
+    static std::string Sentence(const OrderFinding& f, const Names& names)
+    {
+        if (f.thin)
+            return u8"排名：还排不出先后，几条线路同时探测的时间太短；约需再多 " + Whole(f.moreDays) + u8" 天。";
+        std::string text = u8"排名：";
+        for (size_t t = 0; t < f.tiers.size(); ++t) {
+            text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
+            for (size_t i = 0; i < f.tiers[t].size(); ++i)
+                text += (i ? u8"、" : "") + names[f.tiers[t][i]];
+            if (f.tiers[t].size() > 1)
+                text += u8"（相近）";
+        }
+        return text + u8"。";
+    }
+    static std::string Rule()
+    {
+        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。";
+    }
+};
+
+template <>
+struct Row<RankFinding> {
+    static constexpr char kKind[] = "rank";
+    static size_t Line(const RankFinding& f) { return f.line; }
+    static void Attributes(const RankFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-rank", Whole(f.rank));
+    }
+    static std::string Sentence(const RankFinding& f, const Names& names)
+    {
+        return names[f.line] + u8"：第 " + Whole(f.rank) + u8" 名。";
+    }
+    static std::string Rule() { return u8"名次：见上面的排名和它的规则。"; }
+};
+
+template <>
 struct Row<BetterFinding> {
     static constexpr char kKind[] = "better";
     static size_t Line(const BetterFinding& f) { return f.better; }
@@ -100,12 +151,12 @@ struct Row<BetterFinding> {
     }
     static std::string Sentence(const BetterFinding& f, const Names& names)
     {
+        const std::string failures = WithDecimals(f.failedPercent, 2) + u8" % 对 " + WithDecimals(f.otherFailedPercent, 2) + u8" %";
         std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) +
                                             u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
-                                      : UnitsWon(f.units, f.wins) + u8"失败更少";
-        if (f.onFailures || f.failedPercent < f.otherFailedPercent)
-            why += (f.onLatency ? u8"，失败更少（" : u8"（") + WithDecimals(f.failedPercent, 2) + u8" % 对 " +
-                   WithDecimals(f.otherFailedPercent, 2) + u8" %）";
+                                      : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
+        if (f.onLatency && f.onFailures)
+            why += u8"，失败也更少（" + failures + u8"）";
         return names[f.better] + u8" 比 " + names[f.worse] + u8" 好：" + why + u8"。";
     }
     static std::string Rule() { return CompareRule(); }
@@ -121,9 +172,54 @@ struct Row<AlikeFinding> {
     }
     static std::string Sentence(const AlikeFinding& f, const Names& names)
     {
-        return names[f.line] + u8" 与 " + names[f.other] + u8" 相近：没有哪一条明显更好。";
+        if (f.betterHours.empty())
+            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近：没有哪一条明显更好。";
+        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近";
+        for (const auto& [better, span] : f.betterHours)
+            text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
+        return text + u8"。";
     }
     static std::string Rule() { return CompareRule(); }
+};
+
+template <>
+struct Row<ApartFinding> {
+    static constexpr char kKind[] = "apart";
+    static size_t Line(const ApartFinding& f) { return f.line; }
+    static void Attributes(const ApartFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.other]);
+    }
+    static std::string Sentence(const ApartFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 与 " + names[f.other] + u8" 从没有在同一时间探测：无法比较。";
+    }
+    static std::string Rule() { return u8"比较只用两条线路同一时间的探测。"; }
+};
+
+template <>
+struct Row<BetterHoursFinding> {
+    static constexpr char kKind[] = "better-hours";
+    static size_t Line(const BetterHoursFinding& f) { return f.better; }
+    static void Attributes(const BetterHoursFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.worse]);
+        w.attributes.emplace_back("data-hours", Whole(f.span.fromHour) + "-" + Whole(f.span.toHour));
+    }
+    static std::string Sentence(const BetterHoursFinding& f, const Names& names)
+    {
+        return Hours(f.span) + " " + names[f.better] + u8" 比 " + names[f.worse] + u8" 快：接收数据延时中位数 " +
+               Whole(f.median) + u8" ms 对 " + Whole(f.otherMedian) + u8" ms；两条线路都有的 " + Whole(f.days) +
+               u8" 个整天中 " + Whole(f.heldDays) + u8" 天如此。";
+    }
+    static std::string Rule()
+    {
+        return u8"更快的小时：在两条线路都有的整天里（至少 " + Whole(kDaysForDailyPatterns) + u8" 天）有 " +
+               Whole(kSlowDaysPercent) + u8" % 以上的天，这个小时一条线路的接收数据延时中位数至少是另一条的 " +
+               Plain(kSlowerRatio.Value()) + u8" 倍且高出 " + Whole(kSlowerMs) +
+               u8" ms，且两条线路在这个小时的差别超出当天其余时间的差别（t 检验，按所有小时和线路对校正到 p < " +
+               Plain(kSignificance) + u8"）；相邻的小时合为一段，跨过午夜的也是一段。";
+    }
 };
 
 template <>
@@ -132,21 +228,22 @@ struct Row<SlowHoursFinding> {
     static size_t Line(const SlowHoursFinding& f) { return f.line; }
     static void Attributes(const SlowHoursFinding& f, const Names&, FindingWords& w)
     {
-        w.attributes.emplace_back("data-hours", Whole(f.fromHour) + "-" + Whole(f.toHour));
+        w.attributes.emplace_back("data-hours", Whole(f.span.fromHour) + "-" + Whole(f.span.toHour));
     }
     static std::string Sentence(const SlowHoursFinding& f, const Names& names)
     {
-        return names[f.line] + u8" 每天 " + Whole(f.fromHour) + u8"时–" + Whole(f.toHour) + u8"时 变慢：接收数据延时中位数 " +
-               Whole(f.spanMedian) + u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " +
-               WithDecimals(f.spanFailedPercent, 1) + u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；" +
-               Whole(f.days) + u8" 天中 " + Whole(f.slowDays) + u8" 天如此。";
+        return names[f.line] + " " + Hours(f.span) + u8" 变慢：接收数据延时中位数 " + Whole(f.spanMedian) +
+               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + WithDecimals(f.spanFailedPercent, 1) +
+               u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
+               u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
     }
     static std::string Rule()
     {
         return u8"变慢的小时：在覆盖它的整天里（至少 " + Whole(kDaysForDailyPatterns) + u8" 天）有 " + Whole(kSlowDaysPercent) +
                u8" % 以上的天，这个小时的接收数据延时中位数至少是当天的 " + Plain(kSlowerRatio.Value()) + u8" 倍且高出 " +
-               Whole(kSlowerMs) + u8" ms，或失败率至少是当天的 " + Plain(kFailingRatio.Value()) + u8" 倍且不低于 " +
-               Plain(kFailingPercent) + u8" %；相邻的变慢小时合为一段。";
+               Whole(kSlowerMs) + u8" ms（且 t 检验按所有小时和线路校正到 p < " + Plain(kSignificance) +
+               u8"），或全部探测的失败率至少是当天的 " + Plain(kFailingRatio.Value()) + u8" 倍且不低于 " +
+               Plain(kFailingPercent) + u8" %；相邻的变慢小时合为一段，跨过午夜的也是一段；一天中这段时间有一半以上的小时变慢，算这一天如此。";
     }
 };
 
@@ -163,7 +260,7 @@ struct Row<WorstOutageFinding> {
         return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
                DurationInWords(f.outage.Seconds()) + u8"（" + Whole(f.outage.probes) + u8" 次探测失败）。";
     }
-    static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次。"; }
+    static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。"; }
 };
 
 template <>

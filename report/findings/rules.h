@@ -19,15 +19,20 @@ constexpr double kAvailabilityBounds[] = {99.9, 99.5, 99.0, 97.0}; // per cent, 
 constexpr int32_t kMedianBounds[] = {100, 200, 400, 800};          // ms, below
 constexpr int32_t kJitterBounds[] = {10, 30, 60, 120};             // ms, below
 
-// p below this holds.
+// p below this holds, for a test alone or for a family of them corrected as one (Holm's step-down
+// over all the pairs of lines; Bonferroni over the hours of the day and the pairs).
 constexpr double kSignificance = 0.01;
 // A day or a clock hour counts as a unit of comparison when it holds this many answered probes.
 constexpr int64_t kAnsweredPerUnit = 20;
 // A day is whole when its probes fall in this many of its clock hours.
 constexpr int kWholeDayHours = 20;
 
-// Lines are compared by days where they share this many whole days (2 / 2^8 < 0.01), else by clock hours.
-constexpr int64_t kDaysToCompareByDays = 8;
+// Neighbouring hours of two lines are counted as the independent units their differences'
+// autocorrelation leaves, taken this many standard errors above its estimate; the days of a trend
+// likewise, at this many.
+constexpr double kAutocorrelationErrors = 2;
+constexpr double kTrendAutocorrelationErrors = 1;
+
 // A difference in the receive medians that matters: this per cent of the larger, and this many ms.
 constexpr int64_t kLatencyMattersPercent = 10;
 constexpr int32_t kLatencyMattersMs = 5;
@@ -35,8 +40,9 @@ constexpr int32_t kLatencyMattersMs = 5;
 constexpr Ratio kFailuresMatterRatio = {1, 2};
 constexpr double kFailuresMatterPoints = 0.1;
 
-// A slow hour: its receive median this many times the day's and this many ms above it, or its
-// failure share this many times the day's and at least this per cent...
+// An hour slower than the rest of its day, or than the other line's same hour: its receive median
+// this many times and this many ms above; failing: its failure share this many times the rest of
+// its day's and at least this per cent...
 constexpr Ratio kSlowerRatio = {13, 10};
 constexpr int32_t kSlowerMs = 10;
 constexpr Ratio kFailingRatio = {3, 1};

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 double Median(std::vector<double> values)
 {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    if (values.size() % 2)
+        return values[middle];
+    const double upper = values[middle];
+    return (*std::max_element(values.begin(), values.begin() + middle) + upper) / 2;
 }
 
 double SignTestP(int64_t wins, int64_t losses)
@@ -22,7 +27,7 @@ double SignTestP(int64_t wins, int64_t losses)
     return std::min(1.0, 2 * tail);
 }
 
-double MannKendallP(const std::vector<double>& values)
+double MannKendallP(const std::vector<double>& values, double varianceFactor)
 {
     const size_t n = values.size();
     if (n < 3)
@@ -42,7 +47,7 @@ double MannKendallP(const std::vector<double>& values)
     variance /= 18;
     if (s == 0 || variance <= 0)
         return 1;
-    const double z = (static_cast<double>(s) - (s > 0 ? 1 : -1)) / std::sqrt(variance);
+    const double z = (static_cast<double>(s) - (s > 0 ? 1 : -1)) / std::sqrt(variance * varianceFactor);
     return std::erfc(std::fabs(z) / std::sqrt(2.0));
 }
 
@@ -54,4 +59,99 @@ double TheilSenSlope(const std::vector<double>& at, const std::vector<double>& v
             if (at[j] != at[i])
                 slopes.push_back((values[j] - values[i]) / (at[j] - at[i]));
     return slopes.empty() ? 0 : Median(slopes);
+}
+
+namespace {
+
+// The continued fraction of the regularized incomplete beta function (Lentz's method).
+double BetaFraction(double a, double b, double x)
+{
+    constexpr double kTiny = 1e-300;
+    double c = 1, d = 1 - (a + b) * x / (a + 1);
+    d = 1 / (std::fabs(d) < kTiny ? kTiny : d);
+    double h = d;
+    for (int m = 1; m <= 300; ++m) {
+        for (const double term : {m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m)),
+                                  -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1))}) {
+            d = 1 + term * d;
+            d = 1 / (std::fabs(d) < kTiny ? kTiny : d);
+            c = 1 + term / c;
+            c = std::fabs(c) < kTiny ? kTiny : c;
+            h *= d * c;
+            if (std::fabs(d * c - 1) < 1e-15 && term < 0)
+                return h;
+        }
+    }
+    return h;
+}
+
+// I_x(a, b).
+double RegularizedBeta(double a, double b, double x)
+{
+    if (x <= 0)
+        return 0;
+    if (x >= 1)
+        return 1;
+    const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    return x < (a + 1) / (a + b + 2) ? front * BetaFraction(a, b, x) / a : 1 - front * BetaFraction(b, a, 1 - x) / b;
+}
+
+} // namespace
+
+double StudentTwoSidedP(double t, double df)
+{
+    if (!std::isfinite(t))
+        return std::isnan(t) ? 1 : 0;
+    return RegularizedBeta(df / 2, 0.5, df / (df + t * t));
+}
+
+double TTestP(const std::vector<double>& values)
+{
+    const size_t n = values.size();
+    if (n < 2)
+        return 1;
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
+    double squares = 0;
+    for (double v : values)
+        squares += (v - mean) * (v - mean);
+    const double sd = std::sqrt(squares / static_cast<double>(n - 1));
+    if (sd == 0)
+        return mean == 0 ? 1 : 0;
+    return StudentTwoSidedP(mean / (sd / std::sqrt(static_cast<double>(n))), static_cast<double>(n - 1));
+}
+
+double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors)
+{
+    const size_t n = values.size();
+    if (n < 3)
+        return static_cast<double>(n);
+    const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
+    double squares = 0, lagged = 0;
+    for (size_t i = 0; i < n; ++i) {
+        squares += (values[i] - mean) * (values[i] - mean);
+        if (i > 0 && !startsRun[i])
+            lagged += (values[i] - mean) * (values[i - 1] - mean);
+    }
+    if (squares == 0)
+        return static_cast<double>(n);
+    const double nn = static_cast<double>(n);
+    // A short series' autocorrelation falls short of the true one by about (1 + 4r) / n, and
+    // scatters about it by sqrt((1 - r^2) / n).
+    const double r = lagged / squares;
+    const double upper = std::clamp(r + (1 + 4 * r) / nn + errors * std::sqrt(std::max(0.0, 1 - r * r) / nn), 0.0, 0.98);
+    return nn * (1 - upper) / (1 + upper);
+}
+
+std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha)
+{
+    std::vector<size_t> order(ps.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ps[a] < ps[b]; });
+    std::vector<bool> holds(ps.size(), false);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (ps[order[k]] >= alpha / static_cast<double>(order.size() - k))
+            break;
+        holds[order[k]] = true;
+    }
+    return holds;
 }

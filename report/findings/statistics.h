@@ -6,9 +6,26 @@
 
 // The two-sided exact sign test's p of wins against losses (ties left out).
 double SignTestP(int64_t wins, int64_t losses);
-// Mann–Kendall's two-sided p for a monotone trend in values taken at equal steps.
-double MannKendallP(const std::vector<double>& values);
+// Mann–Kendall's two-sided p for a monotone trend in values taken at equal steps; its variance
+// taken varianceFactor times, for values that are not independent (n over their effective count).
+double MannKendallP(const std::vector<double>& values, double varianceFactor = 1);
 // Theil–Sen: the median of the slopes between every two values taken at places at.
 double TheilSenSlope(const std::vector<double>& at, const std::vector<double>& values);
-// The middle value (of an even count, the upper of the two middle ones); values not empty.
+// The middle value, of an even count the mean of the two middle ones; values not empty.
 double Median(std::vector<double> values);
+
+// Student's t test of the mean of values against 0, two-sided; 1 of fewer than two values.
+double TTestP(const std::vector<double>& values);
+// The two-sided p of Student's t at df degrees of freedom (df > 0, not whole too).
+double StudentTwoSidedP(double t, double df);
+
+// How many independent values a series of values taken at equal steps is
+// worth: n (1 - r) / (1 + r), r its lag-one autocorrelation corrected for the
+// bias of a short series, taken errors standard errors above that (so that a
+// series that wanders is seldom taken for more units than it holds) and 0
+// where below; startsRun marks where each run of consecutive steps begins, so
+// no pair across a gap counts. At most n.
+double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors);
+
+// Holm's step-down over a family of p values at level alpha: which of them hold.
+std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha);

@@ -1,0 +1,220 @@
+// The findings measured on lines of known truth: calibration_bench [SEEDS]
+// draws each case SEEDS times (100 unless given) and prints, for each kind
+// of claim, in how many of the draws it was made falsely, and in how many
+// the case's planted pattern was found. Lines drawn alike are alike whether
+// their level is steady or wanders for hours (an hourly AR(1), φ 0.9, 25 %).
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "report/findings/findings.h"
+#include "tests/support/known_lines.h"
+
+namespace {
+
+// What one draw's findings claimed, of the kinds that can be false.
+struct Claims {
+    bool order = false;       // one line placed ahead of another that is not better
+    bool better = false;      // a sentence that one line is better, where it is not
+    bool betterHours = false; // hours where one line is better, where it is not
+    bool slowHours = false;   // slow hours of a line that has none planted
+    bool trend = false;
+    bool found = false;       // the planted pattern
+};
+
+struct Case {
+    std::string name;
+    std::function<std::vector<LineShape>(unsigned seed)> lines;
+    // Reads one draw's findings.
+    std::function<Claims(const std::vector<Finding>&)> read;
+};
+
+template <typename Kind>
+std::vector<Kind> Of(const std::vector<Finding>& findings)
+{
+    std::vector<Kind> of;
+    for (const Finding& f : findings)
+        if (const Kind* k = std::get_if<Kind>(&f))
+            of.push_back(*k);
+    return of;
+}
+
+// Every hour of a span is one of the planted hours [from, to), across midnight too.
+bool Within(HourSpan span, int from, int to)
+{
+    for (int h = span.fromHour; h != span.toHour; h = (h + 1) % kDayHours)
+        if (!(from < to ? h >= from && h < to : h >= from || h < to))
+            return false;
+    return true;
+}
+
+std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines)
+{
+    std::vector<int> ranks(lines, 1);
+    for (const RankFinding& r : Of<RankFinding>(findings))
+        ranks[r.line] = r.rank;
+    return ranks;
+}
+
+// Claims of lines that are all alike: any of them is false. The planted pattern is nothing at all.
+Claims AllAlike(const std::vector<Finding>& f, size_t lines)
+{
+    Claims c;
+    const std::vector<int> ranks = Ranks(f, lines);
+    for (int r : ranks)
+        c.order = c.order || r != 1;
+    c.better = !Of<BetterFinding>(f).empty();
+    c.betterHours = !Of<BetterHoursFinding>(f).empty();
+    c.slowHours = !Of<SlowHoursFinding>(f).empty();
+    c.trend = !Of<TrendFinding>(f).empty();
+    c.found = !(c.order || c.better || c.betterHours || c.slowHours || c.trend);
+    return c;
+}
+
+LineShape Shape(int days, double base, unsigned seed, double wander = 0)
+{
+    LineShape s;
+    s.days = days;
+    s.baseMs = base;
+    s.seed = seed;
+    s.wander = wander;
+    return s;
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const double wander : {0.0, 0.25})
+        for (const int days : {3, 5, 7, 14})
+            cases.push_back({std::string("2 alike, ") + (wander > 0 ? "wandering, " : "steady, ") + std::to_string(days) + " days",
+                             [=](unsigned seed) {
+                                 return std::vector<LineShape>{Shape(days, 60, 2 * seed, wander), Shape(days, 60, 2 * seed + 1, wander)};
+                             },
+                             [](const std::vector<Finding>& f) { return AllAlike(f, 2); }});
+    for (const int days : {3, 7})
+        cases.push_back({"2 steady 40 % apart, " + std::to_string(days) + " days",
+                         [=](unsigned seed) {
+                             return std::vector<LineShape>{Shape(days, 60, 2 * seed), Shape(days, 84, 2 * seed + 1)};
+                         },
+                         [](const std::vector<Finding>& f) {
+                             Claims c;
+                             const std::vector<int> r = Ranks(f, 2);
+                             c.order = r[1] < r[0];
+                             c.better = !Of<BetterFinding>(f).empty() && Of<BetterFinding>(f)[0].better != 0;
+                             c.betterHours = !Of<BetterHoursFinding>(f).empty();
+                             c.slowHours = !Of<SlowHoursFinding>(f).empty();
+                             c.trend = !Of<TrendFinding>(f).empty();
+                             c.found = r[0] == 1 && r[1] == 2;
+                             return c;
+                         }});
+    // One line 2.5 times slower in the evening, or across midnight: the other is better then.
+    for (const auto& [from, to] : {std::pair<int, int>{20, 23}, std::pair<int, int>{23, 1}})
+        for (const double wander : {0.0, 0.25})
+            cases.push_back({std::to_string(from) + "-" + std::to_string(to) + " o'clock 2.5x, " +
+                                 (wander > 0 ? "wandering" : "steady") + ", 7 days",
+                             [=, from = from, to = to](unsigned seed) {
+                                 LineShape slow = Shape(7, 60, 2 * seed + 1, wander);
+                                 slow.slowFactor = 2.5;
+                                 slow.slowFrom = from;
+                                 slow.slowTo = to;
+                                 return std::vector<LineShape>{Shape(7, 60, 2 * seed, wander), slow};
+                             },
+                             [from = from, to = to](const std::vector<Finding>& f) {
+                                 Claims c;
+                                 c.better = false; // never worse, and better in some hours: not false either way
+                                 for (const BetterHoursFinding& b : Of<BetterHoursFinding>(f)) {
+                                     const bool planted = b.better == 0 && Within(b.span, from, to);
+                                     c.found = c.found || planted;
+                                     c.betterHours = c.betterHours || !planted;
+                                 }
+                                 for (const SlowHoursFinding& s : Of<SlowHoursFinding>(f))
+                                     c.slowHours = c.slowHours || s.line != 1 || !Within(s.span, from, to);
+                                 c.trend = !Of<TrendFinding>(f).empty();
+                                 return c;
+                             }});
+    // An hour down every night: a slow hour by its failures.
+    cases.push_back({"3-4 o'clock down every night, 7 days",
+                     [](unsigned seed) {
+                         LineShape s = Shape(7, 60, seed);
+                         s.downFrom = 3;
+                         s.downTo = 4;
+                         return std::vector<LineShape>{s};
+                     },
+                     [](const std::vector<Finding>& f) {
+                         Claims c;
+                         for (const SlowHoursFinding& s : Of<SlowHoursFinding>(f)) {
+                             const bool planted = Within(s.span, 3, 4);
+                             c.found = c.found || planted;
+                             c.slowHours = c.slowHours || !planted;
+                         }
+                         c.trend = !Of<TrendFinding>(f).empty();
+                         return c;
+                     }});
+    // A steady trend: 3 % of the first day's median worse every day for fourteen days.
+    for (const double wander : {0.0, 0.25})
+        cases.push_back({std::string("trend +3 %/day, ") + (wander > 0 ? "wandering" : "steady") + ", 14 days",
+                         [=](unsigned seed) {
+                             LineShape s = Shape(14, 60, seed, wander);
+                             s.perDay = 1.8;
+                             return std::vector<LineShape>{s};
+                         },
+                         [](const std::vector<Finding>& f) {
+                             Claims c;
+                             const std::vector<TrendFinding> t = Of<TrendFinding>(f);
+                             c.found = t.size() == 1 && t[0].msPerDay > 0;
+                             c.trend = !t.empty() && t[0].msPerDay < 0;
+                             c.slowHours = !Of<SlowHoursFinding>(f).empty();
+                             return c;
+                         }});
+    // Five lines in four places, two of them drawn alike, over fourteen days.
+    cases.push_back({"5 lines in 4 places, 14 days",
+                     [](unsigned seed) {
+                         std::vector<LineShape> lines;
+                         const double bases[] = {50, 70, 100, 100, 140};
+                         for (unsigned i = 0; i < 5; ++i)
+                             lines.push_back(Shape(14, bases[i], 5 * seed + i));
+                         return lines;
+                     },
+                     [](const std::vector<Finding>& f) {
+                         Claims c;
+                         const std::vector<int> r = Ranks(f, 5);
+                         const int truth[] = {1, 2, 3, 3, 4};
+                         for (size_t i = 0; i < 5; ++i)
+                             for (size_t j = 0; j < 5; ++j)
+                                 c.order = c.order || (r[i] < r[j] && truth[i] >= truth[j]);
+                         c.found = r == std::vector<int>(std::begin(truth), std::end(truth));
+                         c.betterHours = !Of<BetterHoursFinding>(f).empty();
+                         c.slowHours = !Of<SlowHoursFinding>(f).empty();
+                         c.trend = !Of<TrendFinding>(f).empty();
+                         return c;
+                     }});
+    return cases;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seeds = argc > 1 ? atoi(argv[1]) : 100;
+    std::vector<Case> cases = Cases();
+    printf("%-40s %6s | %8s %8s %8s %8s %8s | %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h", "trend",
+           "found");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s | %8s\n", "", "", "false %", "false %", "false %", "false %", "false %", "%");
+    for (size_t k = 0; k < cases.size(); ++k) {
+        int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, found = 0;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            const auto lines = MakeLines(cases[k].lines(static_cast<unsigned>(seed)));
+            const Claims c = cases[k].read(FindingsOf(Pointers(lines)));
+            order += c.order, better += c.better, betterHours += c.betterHours, slowHours += c.slowHours;
+            trend += c.trend, found += c.found;
+        }
+        const auto rate = [&](int n) { return 100.0 * n / seeds; };
+        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f\n", cases[k].name.c_str(), seeds, rate(order), rate(better),
+               rate(betterHours), rate(slowHours), rate(trend), rate(found));
+        fflush(stdout);
+    }
+    return 0;
+}
