@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -124,6 +125,9 @@ double EffectiveCount(const std::vector<double>& values, const std::vector<bool>
 {
     const size_t n = values.size();
     if (n < 3)
+        return static_cast<double>(n);
+    // Values all the same carry no dependence to measure (their mean's rounding would make one up).
+    if (std::adjacent_find(values.begin(), values.end(), std::not_equal_to<double>()) == values.end())
         return static_cast<double>(n);
     const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
     double squares = 0, lagged = 0;

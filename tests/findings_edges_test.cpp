@@ -1,0 +1,351 @@
+// Every rule of the findings at the edges of its thresholds: each case is
+// built from the named constant the rule uses, one just inside it and one just
+// outside, on lines of exact figures (no noise), so a rule that drifts from its
+// constant turns this red; and the words the page explains the rules in name
+// the thresholds users are told, so a constant that drifts turns it red too.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "report/findings/finding_words.h"
+#include "report/findings/findings.h"
+#include "tests/support/known_lines.h"
+
+namespace {
+
+// A line of whole days of probes step seconds apart, each probe as result gives it (newest first).
+std::unique_ptr<LogStats> Exact(int days, int64_t step, const std::function<ResultFields(int day, int64_t ofDay, int64_t i)>& result)
+{
+    auto stats = std::make_unique<LogStats>(60);
+    const int64_t start = KnownLinesStart();
+    for (int64_t t = start + days * kDaySeconds - step; t >= start; t -= step)
+        stats->Add({t, result(static_cast<int>((t - start) / kDaySeconds), (t - start) % kDaySeconds, (t - start) / step)});
+    stats->Finish();
+    return stats;
+}
+
+ResultFields Answer(int32_t receiveMs)
+{
+    return {ResultFields::kSuccess, 5, receiveMs, 38};
+}
+
+std::unique_ptr<LogStats> Steady(int days, int32_t receiveMs)
+{
+    return Exact(days, 60, [=](int, int64_t, int64_t) { return Answer(receiveMs); });
+}
+
+std::vector<Finding> Of(const std::vector<std::unique_ptr<LogStats>>& lines)
+{
+    return FindingsOf(Pointers(lines));
+}
+
+std::vector<Finding> Of(std::unique_ptr<LogStats> a, std::unique_ptr<LogStats> b = nullptr)
+{
+    std::vector<std::unique_ptr<LogStats>> lines;
+    lines.push_back(std::move(a));
+    if (b)
+        lines.push_back(std::move(b));
+    return Of(lines);
+}
+
+template <typename Kind>
+std::vector<Kind> OfKind(const std::vector<Finding>& findings)
+{
+    std::vector<Kind> of;
+    for (const Finding& f : findings)
+        if (const Kind* k = std::get_if<Kind>(&f))
+            of.push_back(*k);
+    return of;
+}
+
+bool Ranked(const std::vector<Finding>& findings)
+{
+    for (const RankFinding& r : OfKind<RankFinding>(findings))
+        if (r.rank != 1)
+            return true;
+    return false;
+}
+
+int GradeOf(const std::vector<Finding>& findings)
+{
+    return OfKind<GradeFinding>(findings).at(0).grade;
+}
+
+} // namespace
+
+TEST(FindingEdges, TheGradesScalesAtEachBound)
+{
+    for (size_t i = 0; i < std::size(kAvailabilityBounds); ++i) {
+        // 1000 probes a second apart: a bound of one decimal is a whole number of failures.
+        const int64_t failing = std::llround((100 - kAvailabilityBounds[i]) * 10);
+        for (const int64_t more : {0, 1}) {
+            auto stats = std::make_unique<LogStats>(60);
+            for (int64_t n = 999; n >= 0; --n)
+                stats->Add({KnownLinesStart() + n, n < failing + more ? ResultFields{} : Answer(10)});
+            stats->Finish();
+            EXPECT_EQ(GradeOf(Of(std::move(stats))), more == 0 ? 5 - static_cast<int>(i) : 4 - static_cast<int>(i))
+                << failing + more << " of 1000 failed, against " << kAvailabilityBounds[i] << " %";
+        }
+    }
+    for (size_t i = 0; i < std::size(kMedianBounds); ++i)
+        for (const int32_t at : {kMedianBounds[i] - 1, kMedianBounds[i]})
+            EXPECT_EQ(GradeOf(Of(Steady(1, at))), at < kMedianBounds[i] ? 5 - static_cast<int>(i) : 4 - static_cast<int>(i))
+                << "a receive median of " << at << " ms";
+    for (size_t i = 0; i < std::size(kJitterBounds); ++i)
+        for (const int32_t jitter : {kJitterBounds[i] - 1, kJitterBounds[i]}) {
+            // Times that alternate by the jitter, their median the lower of the two.
+            const auto found = Of(Exact(1, 60, [=](int, int64_t, int64_t n) { return Answer(10 + (n % 2) * jitter); }));
+            EXPECT_EQ(OfKind<GradeFinding>(found).at(0).jitter, jitter);
+            EXPECT_EQ(GradeOf(found), jitter < kJitterBounds[i] ? 5 - static_cast<int>(i) : 4 - static_cast<int>(i))
+                << "a jitter of " << jitter << " ms";
+        }
+}
+
+TEST(FindingEdges, TheSignificanceOfTwoLinesOverDays)
+{
+    // Two lines over enough whole days to be compared by days: one line wins all of them, or all
+    // but one; the exact p of those counts lies on either side of the family's strictest bound.
+    const int days = 12;
+    for (const int losses : {0, 1}) {
+        const double p = SignTestP(days - losses, losses);
+        const bool holds = p < kSignificance / 2; // two tests, latency and failures, in the family
+        const auto found = Of(Steady(days, 60), Exact(days, 60, [=](int day, int64_t, int64_t) {
+                                  return Answer(day < losses ? 40 : 80);
+                              }));
+        EXPECT_EQ(Ranked(found), holds) << days - losses << " days of " << days << ": p = " << p;
+        if (holds) {
+            const BetterFinding b = OfKind<BetterFinding>(found).at(0);
+            EXPECT_TRUE(b.units.byDays);
+            EXPECT_EQ(b.wins, days - losses);
+        }
+    }
+    EXPECT_LT(SignTestP(12, 0), kSignificance / 2);
+    EXPECT_GT(SignTestP(11, 1), kSignificance / 2);
+}
+
+TEST(FindingEdges, TheDaysAComparisonNeeds)
+{
+    // Days where every one of them won would hold in the family; clock hours where fewer would not.
+    int64_t toHold = 1;
+    while (SignTestP(toHold, 0) >= kSignificance / 2)
+        ++toHold;
+    for (const int64_t days : {toHold - 1, toHold}) {
+        const auto found = Of(Steady(static_cast<int>(days), 60), Steady(static_cast<int>(days), 90));
+        const BetterFinding b = OfKind<BetterFinding>(found).at(0);
+        EXPECT_EQ(b.units.byDays, days >= toHold) << days << " days";
+    }
+}
+
+TEST(FindingEdges, WhatAUnitAndAWholeDayHold)
+{
+    // Clock hours of kAnsweredPerUnit answers are units of comparison; one failure in each and they are not.
+    const int64_t step = kHourSeconds / kAnsweredPerUnit;
+    for (const bool oneFails : {false, true}) {
+        const auto line = [=](int32_t ms) {
+            return Exact(3, step, [=](int, int64_t ofDay, int64_t) {
+                return oneFails && ofDay % kHourSeconds == 0 ? ResultFields{} : Answer(ms);
+            });
+        };
+        EXPECT_EQ(Ranked(Of(line(60), line(84))), !oneFails) << (oneFails ? "19 answers an hour" : "20 answers an hour");
+    }
+    // A day is whole with probes in kWholeDayHours of its hours; the hours without are hours the log has no line of.
+    for (const int hours : {kWholeDayHours, kWholeDayHours - 1}) {
+        auto stats = std::make_unique<LogStats>(60);
+        const int64_t start = KnownLinesStart();
+        for (int64_t t = start + kDaysForTrend * kDaySeconds - 60; t >= start; t -= 60)
+            if ((t - start) % kDaySeconds / kHourSeconds < hours)
+                stats->Add({t, Answer(60)});
+        stats->Finish();
+        const auto little = OfKind<TooLittleFinding>(Of(std::move(stats)));
+        EXPECT_EQ(little.empty(), hours >= kWholeDayHours) << "probes in " << hours << " hours a day";
+    }
+}
+
+TEST(FindingEdges, ADifferenceThatMatters)
+{
+    // Three days of steady lines: clock hours, each a unit; the ratio and the margin of the medians.
+    const int32_t larger = 200;
+    const int32_t byPercent = static_cast<int32_t>(larger * kLatencyMattersPercent / 100);
+    const int32_t small = 40; // where the margin in ms binds before the per cent does
+    const struct {
+        int32_t a, b;
+        bool matters;
+    } cases[] = {
+        {larger - byPercent, larger, true},
+        {larger - byPercent + 1, larger, false},
+        {small, small + kLatencyMattersMs, true},
+        {small, small + kLatencyMattersMs - 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ranked(Of(Steady(3, c.a), Steady(3, c.b))), c.matters) << c.a << " ms against " << c.b << " ms";
+}
+
+TEST(FindingEdges, SlowHoursAtTheirRatioMarginAndShareOfDays)
+{
+    const int days = 10;
+    // An hour of the evening at some receive time on slowDays of the days, a little slower on the rest.
+    const auto line = [&](int32_t base, int32_t slow, int32_t otherwise, int slowDays) {
+        return Exact(days, 60, [=](int day, int64_t ofDay, int64_t) {
+            return Answer(ofDay / kHourSeconds == 20 ? (day < slowDays ? slow : otherwise) : base);
+        });
+    };
+    const int32_t base = 100;
+    const int32_t atRatio = static_cast<int32_t>(base * kSlowerRatio.num / kSlowerRatio.den);
+    const int64_t slowDays = (kSlowDaysPercent * days + 99) / 100; // the fewest days of the share
+    const struct {
+        const char* what;
+        int32_t base, slow, otherwise;
+        int64_t slowDays;
+        bool slowHour;
+    } cases[] = {
+        {"at the ratio", base, atRatio, base, days, true},
+        {"just under it", base, atRatio - 1, base, days, false},
+        {"at the margin", 20, 20 + kSlowerMs, 20, days, true},
+        {"just under it", 20, 20 + kSlowerMs - 1, 20, days, false},
+        {"on the share of days", base, 2 * base, atRatio - 5, slowDays, true},
+        {"on a day fewer", base, 2 * base, atRatio - 5, slowDays - 1, false},
+    };
+    for (const auto& c : cases) {
+        const auto found = Of(line(c.base, c.slow, c.otherwise, static_cast<int>(c.slowDays)));
+        const auto slow = OfKind<SlowHoursFinding>(found);
+        EXPECT_EQ(slow.size(), c.slowHour ? 1u : 0u) << c.what;
+        if (c.slowHour && !slow.empty()) {
+            EXPECT_EQ(slow[0].span.fromHour, 20);
+        }
+    }
+    // Failing: its share of all probes at the floor, or under it.
+    const int64_t step = 4; // 900 probes an hour: a failure is 1/9 of a per cent
+    const int64_t atFloor = std::llround(kFailingPercent * 9);
+    for (const int64_t failures : {atFloor, atFloor - 1}) {
+        const auto found = Of(Exact(days, step, [=](int, int64_t ofDay, int64_t) {
+            return ofDay / kHourSeconds == 3 && ofDay % kHourSeconds < failures * step ? ResultFields{} : Answer(base);
+        }));
+        EXPECT_EQ(OfKind<SlowHoursFinding>(found).size(), failures >= atFloor ? 1u : 0u) << failures << " failures an hour";
+    }
+    // Too few whole days for a daily pattern at all.
+    for (const int64_t d : {kDaysForDailyPatterns - 1, kDaysForDailyPatterns}) {
+        const auto found = Of(Exact(static_cast<int>(d), 60, [=](int, int64_t ofDay, int64_t) {
+            return Answer(ofDay / kHourSeconds == 20 ? 2 * base : base);
+        }));
+        EXPECT_EQ(OfKind<SlowHoursFinding>(found).size(), d >= kDaysForDailyPatterns ? 1u : 0u) << d << " days";
+    }
+}
+
+TEST(FindingEdges, BetterHoursAtTheirRatioMarginAndShareOfDays)
+{
+    const int days = 10;
+    const int32_t base = 100;
+    const int32_t atRatio = static_cast<int32_t>(base * kSlowerRatio.num / kSlowerRatio.den);
+    const int64_t heldDays = (kSlowDaysPercent * days + 99) / 100;
+    const struct {
+        const char* what;
+        int32_t slow, otherwise;
+        int64_t slowDays;
+        bool better;
+    } cases[] = {
+        {"at the ratio", atRatio, base, days, true},
+        {"just under it", atRatio - 1, base, days, false},
+        {"on the share of days", 2 * base, atRatio - 5, heldDays, true},
+        {"on a day fewer", 2 * base, atRatio - 5, heldDays - 1, false},
+    };
+    for (const auto& c : cases)
+        for (const bool slowFirst : {false, true}) {
+            auto slow = Exact(days, 60, [=](int day, int64_t ofDay, int64_t) {
+                return Answer(ofDay / kHourSeconds == 21 ? (day < c.slowDays ? c.slow : c.otherwise) : base);
+            });
+            const auto found = slowFirst ? Of(std::move(slow), Steady(days, base)) : Of(Steady(days, base), std::move(slow));
+            const auto better = OfKind<BetterHoursFinding>(found);
+            EXPECT_EQ(better.size(), c.better ? 1u : 0u) << c.what << (slowFirst ? ", the slow line first" : "");
+            if (c.better && !better.empty()) {
+                EXPECT_EQ(better[0].better, slowFirst ? 1u : 0u);
+                EXPECT_EQ(better[0].span.fromHour, 21);
+                EXPECT_EQ(better[0].span.toHour, 22);
+            }
+        }
+}
+
+TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
+{
+    // Daily medians on a straight line: its change over the period at the bound, or just under it.
+    const int32_t first = 300, change = static_cast<int32_t>(first * kTrendChangePercent / 100);
+    const struct {
+        int64_t days;
+        int32_t from, to;
+        bool trend;
+    } cases[] = {
+        {kDaysForTrend, first, first + change, true},
+        {kDaysForTrend, first + 1, first + change, false},
+        {kDaysForTrend - 1, first, first + change, false},
+    };
+    for (const auto& c : cases) {
+        const int64_t steps = c.days - 1;
+        const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t, int64_t) {
+            return Answer(static_cast<int32_t>(c.from + (c.to - c.from) * day / steps));
+        }));
+        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trend ? 1u : 0u) << c.days << " days from " << c.from << " to " << c.to;
+    }
+}
+
+TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
+{
+    // Stretches of failures of different lengths in two lines, one of them as long as the longest but of fewer
+    // probes, one as long and of as many: the longest is chosen, then the one of more probes, then the line listed first.
+    const auto line = [](std::vector<std::pair<int64_t, int64_t>> stretches, int64_t step) {
+        return Exact(1, step, [=](int, int64_t ofDay, int64_t) {
+            for (const auto& [from, length] : stretches)
+                if (ofDay >= from && ofDay < from + length)
+                    return ResultFields{};
+            return Answer(50);
+        });
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<int64_t, int64_t>> a, b;
+        int64_t stepA, stepB;
+        size_t worstLine;
+        int64_t worstFrom;
+    } cases[] = {
+        {"the longest of several, in the second line", {{3600, 120}, {7200, 300}}, {{9000, 600}, {20000, 60}}, 60, 60, 1, 9000},
+        {"the longest of several, in the first line", {{3600, 900}, {7200, 300}}, {{9000, 600}}, 60, 60, 0, 3600},
+        {"as long, of more probes", {{3600, 600}}, {{9000, 600}}, 60, 30, 1, 9000},
+        {"as long, as many probes: the line listed first", {{3600, 600}}, {{9000, 600}}, 60, 60, 0, 3600},
+    };
+    for (const auto& c : cases) {
+        const auto found = Of(line(c.a, c.stepA), line(c.b, c.stepB));
+        const WorstOutageFinding w = OfKind<WorstOutageFinding>(found).at(0);
+        EXPECT_EQ(w.line, c.worstLine) << c.what;
+        EXPECT_EQ(w.outage.from, KnownLinesStart() + c.worstFrom) << c.what;
+    }
+}
+
+TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
+{
+    // What the page says of each rule, as users read it: a threshold that moves in the code moves here.
+    const std::vector<std::string> names = {"A", "B"};
+    const auto rule = [&](const Finding& f) { return WordsOf(f, names).rule; };
+    const std::string compare = rule(BetterFinding{0, 1, {true, 9, 9}, 9, 1, 2, 0, 0, true, false});
+    const std::string slow = rule(SlowHoursFinding{0, {20, 23}, 0, 0, 0, 0, 0, 0});
+    const std::string better = rule(BetterHoursFinding{0, 1, {20, 23}, 0, 0, 0, 0});
+    const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
+    const std::string little = rule(TooLittleFinding{0, 1, 0});
+    const struct {
+        const std::string& rule;
+        std::vector<const char*> says;
+    } cases[] = {
+        {compare, {u8"p < 0.01", u8"10 % 和 5 ms", u8"一半以上且至少 0.1 个百分点"}},
+        {slow, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"3 倍且不低于 1 %", u8"p < 0.01"}},
+        {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"p < 0.01"}},
+        {trend, {u8"至少 7 个整天", u8"p < 0.01", u8"至少 20 %"}},
+        {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
+    };
+    for (const auto& c : cases)
+        for (const char* words : c.says)
+            EXPECT_NE(c.rule.find(words), std::string::npos) << c.rule << "\n  does not say " << words;
+    EXPECT_EQ(GradeScalesInWords(), u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ 99.9 / 99.5 / 99 / 97 %；"
+                                    u8"接收数据延时中位数 < 100 / 200 / 400 / 800 ms；抖动 < 10 / 30 / 60 / 120 ms。");
+}
