@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Makes the README's pictures of a report: two lines' logs of a week (a probe
-every 10 s; 周A steady, 周B two and a half times slower every evening and down
-for twelve minutes once, as the browser test has them), the top of a
-comparison page made of them by the built report program (its findings and
-headline table), its charts of the
-whole week, and the charts zoomed to the hour and a half around the outage,
-taken in headless Chromium.
+"""Makes the README's pictures of a report: eight lines' logs of a week (a
+probe every 10 s, in five tiers of speed, 线路4 two and a half times slower
+every evening and down for twelve minutes once, as the browser test has
+them), the top of a comparison page made of them by the built report program
+(the order and the findings), its charts of the whole week, its picture of
+when, and the charts zoomed to the hour and a half around the outage, taken
+in headless Chromium at 1280 px.
 
 Usage: report_screenshots.py REPORT-EXE OUT-FOLDER WINE-COMMAND...
 (inside the test sandbox, like the tests: scripts/sandbox ARCH scripts/report_screenshots.py ...)
@@ -21,24 +21,24 @@ import tempfile
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from week_logs import OUTAGE, write_week  # noqa: E402
+from week_logs import OUTAGE, write_eight  # noqa: E402
 
 
 def main():
     exe, out, wine = sys.argv[1], sys.argv[2], sys.argv[3:]
     folder = tempfile.mkdtemp(prefix="qv-shots-", dir=os.path.dirname(exe))
     try:
-        logs = write_week(folder)
+        logs = write_eight(folder)
         subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]], check=True,
                        capture_output=True, timeout=120)
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", f"--user-data-dir={folder}/profile", "--window-size=1300,1500"):
+                     "--disable-background-networking", f"--user-data-dir={folder}/profile", "--window-size=1280,1600"):
             options.add_argument(flag)
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         try:
-            driver.get(pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri())
+            driver.get(pathlib.Path(folder, "线路1", "ping日志对比.html").resolve().as_uri())
 
             def cut(name, first, last):
                 # From the top of one element to the foot of another, out of the whole window.
@@ -52,8 +52,9 @@ def main():
                 crop = f"{int(foot['right']) + 20}x{int(foot['bottom'] - top) + 20}+0+{max(0, int(top) - 10)}"
                 subprocess.run(["convert", shot, "-crop", crop, "+repage", os.path.join(out, name)], check=True)
 
-            cut("report-comparison.png", "findings", "headline")
+            cut("report-comparison.png", "order", "findings")
             cut("report-chart.png", "span", "charts")
+            cut("report-when.png", "when", "grids")
             # From 2:30 to 4:00 on the day of the outage, as a drag across that span would show it.
             epoch = datetime.datetime(1970, 1, 1)
             start = (OUTAGE[0] - datetime.timedelta(minutes=40) - epoch).total_seconds()

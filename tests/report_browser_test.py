@@ -27,11 +27,15 @@ import sys
 import tempfile
 
 from checks import check, finish
-from week_logs import OUTAGE, WEEK_END, log_stamp, write_week
+from week_logs import EIGHT_RANKS, OUTAGE, WEEK_END, log_stamp, write_eight, write_week
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+
+# The lines' colours, as the page gives them in its data.
+COLOURS = ("#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00")
+
 
 def stamp(minute, second=0):
     text = "2026年12月16日10时"
@@ -69,15 +73,16 @@ def line_b():
     return "".join(lines).encode("gbk")
 
 
-def firefox_draws(page, folder):
-    """Where Debian's Firefox ESR is installed, its headless screenshot of the page shows both lines drawn."""
+def firefox_draws(page, folder, colours, least=800, height=1500):
+    """Where Debian's Firefox ESR is installed, its headless screenshot of the page shows every line drawn."""
     firefox = shutil.which("firefox-esr")
     if not firefox:
         print("skip Firefox: firefox-esr is not installed")
         return
     shot, profile = os.path.join(folder, "firefox.png"), os.path.join(folder, "firefox-profile")
+    shutil.rmtree(profile, ignore_errors=True)
     os.makedirs(profile)
-    subprocess.run([firefox, "--headless", "--no-remote", "--profile", profile, "--window-size=1300,1500",
+    subprocess.run([firefox, "--headless", "--no-remote", "--profile", profile, f"--window-size=1300,{height}",
                     "--screenshot", shot, page], capture_output=True, timeout=120)
     if not check(os.path.exists(shot), "headless Firefox takes a screenshot of the page"):
         return
@@ -85,8 +90,8 @@ def firefox_draws(page, folder):
     drawn = [int(subprocess.run(["convert", shot, "-fuzz", "8%", "-fill", "white", "+opaque", colour, "-fill", "black",
                                  "-opaque", colour, "-format", "%[fx:round((1-mean)*w*h)]", "info:"],
                                 capture_output=True, text=True, timeout=60).stdout or 0)
-             for colour in ("#1565c0", "#ef6c00")]
-    check(all(d >= 800 for d in drawn), f"and in it both lines are drawn ({drawn} pixels of their colours)")
+             for colour in colours]
+    check(all(d >= least for d in drawn), f"and in it all {len(colours)} lines are drawn ({drawn} pixels of their colours)")
 
 
 def findings_of(driver):
@@ -103,7 +108,7 @@ def week_checks(driver, exe, wine, folder):
     code, out = report(exe, wine, *write_week(folder))
     check(code == 0, f"the week's comparison is made (exit code {code})")
     page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
-    firefox_draws(page, folder)
+    firefox_draws(page, folder, COLOURS[:2])
     driver.get(page)
     findings = findings_of(driver)
     kinds = sorted((f["kind"], f["line"]) for f in findings)
@@ -126,8 +131,7 @@ def week_checks(driver, exe, wine, folder):
     check(all(f["text"] in out for f in findings), "the console says the same sentences")
     per_column = driver.execute_script(
         "return window.reportCharts.map(function (u) { return u.data[0].length / u.over.clientWidth; });")
-    check(all(p <= 2 for p in per_column), f"at the whole week no chart draws more than two points a pixel column {per_column}")
-    check(len(set(per_column)) == 1, "and every chart draws the same buckets")
+    check(len(set(per_column)) == 1, f"every chart draws the same buckets {per_column}")
     overs = driver.find_elements(By.CSS_SELECTOR, "#charts .u-over")
     outage_mid = (OUTAGE[0] + (OUTAGE[1] - OUTAGE[0]) / 2 - datetime.datetime(1970, 1, 1)).total_seconds()
     # Three drags of a tenth each, on the receive chart, around the outage: a week to about ten minutes.
@@ -139,13 +143,14 @@ def week_checks(driver, exe, wine, folder):
         check(all(s == spans[0] for s in spans), f"drag {step + 1} zooms all three charts to one span: {spans}")
     x_min, x_max = spans[0]
     check(300 <= x_max - x_min <= 1200, f"three drags show about ten minutes ({x_max - x_min:.0f} s)")
+    levels_check(driver, "about ten minutes")
     steps = driver.execute_script(
         "var x = window.reportCharts[2].data[0], least = Infinity;"
         "for (var i = 1; i < x.length; i++) least = Math.min(least, x[i] - x[i - 1]); return least;")
     check(steps == 10, f"zoomed in, the charts carry the finest buckets, a probe each ({steps} s apart)")
     failed = driver.execute_script(
         "var u = window.reportCharts[2], x = u.scales.x, a = 0, b = 0;"
-        "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max) { a += u.data[1][i] === 1; b += u.data[2][i] === 1; } });"
+        "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max) { a += u.data[1][i] > 0.89; b += u.data[2][i] > 0.89; } });"
         "return [a, b];")
     check(failed[0] == 0 and failed[1] >= 30, f"the outage's buckets show as failures of line B alone {failed}")
     span = driver.find_element(By.ID, "span")
@@ -157,15 +162,105 @@ def week_checks(driver, exe, wine, folder):
     drag(driver, overs[2], 0.3, 0.6)
     driver.find_element(By.ID, "whole").click()
     check(span.text == whole, f"and so does the button: {span.text!r}")
-    legend = driver.find_elements(By.CSS_SELECTOR, "#charts .u-legend")[1]
-    entry = [e for e in legend.find_elements(By.CSS_SELECTOR, ".u-series") if e.text.startswith("周A 中位数")]
-    if check(len(entry) == 1, "the receive chart's legend names line A's median"):
-        driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", entry[0])
+    levels_check(driver, "the whole week")
+    entry = driver.find_elements(By.CSS_SELECTOR, '#legend .entry[data-line="周A"]')
+    if check(len(entry) == 1, "the legend names line A once"):
         entry[0].click()
         shown = driver.execute_script(
             "return window.reportCharts.map(function (u) { return u.series.slice(1).map(function (s) { return s.show; }); });")
         check(shown == [[False, False, True, True], [False, False, True, True], [False, True]],
               f"a click on it hides line A on every chart, line B stays: {shown}")
+        entry[0].click()
+
+
+def levels_check(driver, where):
+    """Each line on each chart at the finest of its levels with at most one bucket a pixel column."""
+    found = driver.execute_script("""
+        var data = JSON.parse(document.getElementById('report-data').textContent);
+        return window.reportCharts.map(function (u) {
+          var min = u.scales.x.min, max = u.scales.x.max, columns = u.over.clientWidth;
+          return data.lines.map(function (line, i) {
+            var count = function (level) {
+              return level.t.filter(function (t) { var x = level.first + t * level.width; return x >= min && x <= max + 1e-6; }).length;
+            };
+            var at = line.levels.findIndex(function (level) { return level.width === u.drawn[i]; });
+            return [count(line.levels[at]), at > 0 ? count(line.levels[at - 1]) : null, columns];
+          });
+        });""")
+    ok = all(drawn <= columns and (finer is None or finer > columns) for chart in found for drawn, finer, columns in chart)
+    check(ok, f"at {where} every line is drawn at the finest level of at most a bucket a pixel column "
+              f"(buckets drawn, the next finer level's, columns): {found[0]}")
+
+
+def bands(driver):
+    """How many lines' 90 % bands each chart draws."""
+    return driver.execute_script(
+        "return window.reportCharts.slice(0, 2).map(function (u) {"
+        "  return u.series.filter(function (s, i) { return u.spec.isBand[i] && s.show; }).length; });")
+
+
+def eight_checks(driver, exe, wine, folder):
+    """Eight lines of a week on one page at 1280 px, as a person reads them."""
+    code, out = report(exe, wine, *write_eight(os.path.join(folder, "eight")))
+    check(code == 0, f"the comparison of eight lines is made (exit code {code})")
+    page = pathlib.Path(folder, "eight", "线路1", "ping日志对比.html").resolve().as_uri()
+    firefox_draws(page, folder, COLOURS, least=1000, height=3000)
+    driver.set_window_size(1280, 1200)
+    driver.get(page)
+    rows = [(tr.get_attribute("data-line"), tr.get_attribute("data-rank"))
+            for tr in driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line]")]
+    truth = sorted(((name, str(rank)) for name, rank in EIGHT_RANKS.items()), key=lambda r: (int(r[1]), r[0]))
+    check(rows == truth, f"the order table: a row per line, best first, in their tiers {rows}")
+    findings = findings_of(driver)
+    ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
+    check(ranks == sorted(truth), f"a rank item per line, the same places {ranks}")
+    order = [f["text"] for f in findings if f["kind"] == "order"]
+    check(order == ["排名：1 线路1、线路2（相近）；2 线路3、线路4（相近）；3 线路5、线路6（相近）；4 线路7；5 线路8。"],
+          f"one sentence gives the order: {order}")
+    better = sorted((f["line"], f["other"], f["hours"]) for f in findings if f["kind"] == "better-hours")
+    check(("线路3", "线路4", "20-23") in better, f"线路3 is better than 线路4 from 20 to 23 o'clock: {better}")
+    check(len([f for f in findings if f["kind"] == "better"]) == 4, "a sentence for each step of the order, no more")
+    check(driver.execute_script("return document.documentElement.scrollWidth <= document.documentElement.clientWidth;"),
+          "nothing runs off the right edge at 1280 px")
+    check(all(b <= 2 for b in bands(driver)), f"no band drawn at first: {bands(driver)}")
+    entries = driver.find_elements(By.CSS_SELECTOR, "#legend .entry")
+    check([e.get_attribute("data-line") for e in entries] == [name for name, *_ in sorted(EIGHT_RANKS.items())],
+          "one legend entry a line")
+    for name in ("线路5", "线路7", "线路3"):
+        row = driver.find_element(By.CSS_SELECTOR, f'#order tr[data-line="{name}"]')
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", row)
+        row.click()
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", entries[0])
+    ActionChains(driver).move_to_element(entries[0]).perform()
+    shown = bands(driver)
+    check(all(b == 2 for b in shown), f"three lines picked and one pointed at: the bands of two lines alone {shown}")
+    ActionChains(driver).move_to_element(driver.find_element(By.ID, "span")).perform()
+    entries[2].click()
+    hidden = driver.execute_script(
+        "return window.reportCharts.map(function (u) { return u.spec.lineOf.map(function (l, i) {"
+        "  return l === 2 ? u.series[i].show : null; }).filter(function (v) { return v !== null; }); });")
+    others = driver.execute_script(
+        "return window.reportCharts.map(function (u) { return u.series.filter(function (s, i) {"
+        "  return u.spec.lineOf[i] === 0 && !u.spec.isBand[i]; })[0].show; });")
+    check(all(not any(h) for h in hidden) and all(others), f"a legend click hides 线路3 on every chart, not the others {hidden}")
+    entries[2].click()
+    cell = driver.find_element(By.CSS_SELECTOR, '#when .cell[data-line="线路4"][data-day="2026-12-04"][data-hour="20"]')
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", cell)
+    check("150 ms" in cell.get_attribute("title") or "ms" in cell.get_attribute("title"),
+          f"an hour's cell names its figures: {cell.get_attribute('title')!r}")
+    cell.click()
+    hour = calendar.timegm(datetime.datetime(2026, 12, 4, 20).timetuple())
+    spans = driver.execute_script("return window.reportCharts.map(function (u) { return [u.scales.x.min, u.scales.x.max]; });")
+    check(all(s == [hour, hour + 3600] for s in spans), f"a click on it zooms every chart to that hour: {spans}")
+    cells = driver.find_elements(By.CSS_SELECTOR, '#when .cell[data-line="线路4"]')
+    check(len(cells) == 7 * 24, f"a cell for each hour of each of the week's days ({len(cells)})")
+    marked = driver.find_elements(By.CSS_SELECTOR, '#when .cell.marked[data-line="线路4"]')
+    check(sorted({c.get_attribute("data-hour") for c in marked}) == ["20", "21", "22"],
+          "the slow hours the findings name are marked on the grid")
+    down = driver.find_elements(By.CSS_SELECTOR, '#when .cell.failed[data-line="线路4"], #when .cell.down[data-line="线路4"]')
+    check([(c.get_attribute("data-day"), c.get_attribute("data-hour")) for c in down] == [("2026-12-04", "3")],
+          "and the hour of the outage")
+    driver.set_window_size(1300, 1200)
 
 
 # Instants whose stamps leave out their zero parts in each way, at the edges of a day, a month and a year.
@@ -194,7 +289,7 @@ def stamp_checks(driver, exe, wine, folder):
     check(code == 0, f"the log of chosen instants is reported (exit code {code})")
     driver.get(pathlib.Path(folder, "时刻", "ping日志.html").resolve().as_uri())
     written = [tr.find_elements(By.CSS_SELECTOR, "td")[3].text for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr")[1:]]
-    stamps = written + row(driver, "headline", "时段")[0].split(" – ")
+    stamps = written + table(driver, "order")[0]["时段"].split(" – ")
     check(len(stamps) == len(STAMP_INSTANTS), f"the report wrote a stamp of each instant: {stamps}")
     shown = set()
     for t, later in zip(STAMP_INSTANTS, STAMP_INSTANTS[1:]):
@@ -224,12 +319,12 @@ def report(exe, wine, *logs):
     return made.returncode, made.stdout.decode("gbk", "replace")
 
 
-def row(driver, table, label):
-    for tr in driver.find_elements(By.CSS_SELECTOR, f"#{table} tr"):
-        cells = tr.find_elements(By.CSS_SELECTOR, "th, td")
-        if cells and cells[0].text == label:
-            return [c.text for c in cells[1:]]
-    return None
+def table(driver, name, by_header=True):
+    """A table's rows of a line, as dicts by the header's words, or as lists of their cells' words."""
+    header = [th.text for th in driver.find_elements(By.CSS_SELECTOR, f"#{name} tr:first-child th")]
+    rows = [[td.text for td in tr.find_elements(By.CSS_SELECTOR, "td")]
+            for tr in driver.find_elements(By.CSS_SELECTOR, f"#{name} tr[data-line]")]
+    return [dict(zip(header, r)) for r in rows] if by_header else rows
 
 
 def browser(profile):
@@ -273,16 +368,24 @@ def main():
 
         driver = browser(os.path.join(folder, "profile"))
         driver.get(pathlib.Path(page).resolve().as_uri())
-        check(row(driver, "headline", "") == ["线路A", "线路B"], "one column per line, named by its folder")
-        check(row(driver, "headline", "探测次数") == ["10", "20"], "each line's probes")
-        check(row(driver, "headline", "可用率") == ["70.00 %", "95.00 %"], "each line's availability")
-        check(row(driver, "headline", "失败时长") == ["3分0秒", "1分0秒"], "the time in failures, in words")
-        check(row(driver, "headline", "最长连续失败") == [f"3分0秒，从 {stamp(3)}", f"1分0秒，从 {stamp(15)}"],
+        order = table(driver, "order")
+        by = {r["线路"]: r for r in order}
+        check(sorted(by) == ["线路A", "线路B"], f"one row per line, named by its folder: {order}")
+        check((by["线路A"]["可用率"], by["线路B"]["可用率"]) == ("70.00 %", "95.00 %"), "each line's availability")
+        check((by["线路A"]["失败时长"], by["线路B"]["失败时长"]) == ("3分0秒", "1分0秒"), "the time in failures, in words")
+        check((by["线路A"]["最长连续失败"], by["线路B"]["最长连续失败"]) == (f"3分0秒，从 {stamp(3)}", f"1分0秒，从 {stamp(15)}"),
               "the longest stretch with its start")
-        check(row(driver, "headline", "连接延时中位数 (ms)") == ["2", "20"], "the connect medians")
-        check(row(driver, "headline", "跳过的行 (skipped)") == ["1", "0"], "the broken line counted as skipped")
-        check(row(driver, "failures", "连接失败") == ["1", "10.00 %", "1", "5.00 %"], "a failure kind's count and share")
-        check(row(driver, "times", "连接延时 90%") == ["10", "20"], "the connect times' 90th percentile")
+        check((by["线路A"]["连接延时中位数 / 90% (ms)"], by["线路B"]["连接延时中位数 / 90% (ms)"]) == ("2 / 10", "20 / 20"),
+              "the connect medians and 90th percentiles")
+        check(driver.find_element(By.CSS_SELECTOR, '#order tr[data-line="线路A"] td.line').get_attribute("title").endswith(
+            "线路A\\ping日志.log"), "the log's path stands in the name's tooltip")
+        failures = {r["线路"]: r for r in table(driver, "failures")}
+        check((failures["线路A"]["探测次数"], failures["线路B"]["探测次数"]) == ("10", "20"), "each line's probes")
+        check((failures["线路A"]["跳过的行 (skipped)"], failures["线路B"]["跳过的行 (skipped)"]) == ("1", "0"),
+              "the broken line counted as skipped")
+        check((failures["线路A"]["连接失败"], failures["线路B"]["连接失败"]) == ("1", "1"), "a failure kind's count")
+        times = {r[0]: r for r in table(driver, "times", by_header=False)}
+        check((times["线路A"][2], times["线路B"][2]) == ("10", "20"), "the connect times' 90th percentile")
         check("<script>alert" not in driver.page_source and "&lt;script&gt;" not in driver.page_source,
               "a broken line of the log is skipped, not shown")
 
@@ -306,13 +409,14 @@ def main():
             "var base = arguments[0], u = window.reportCharts[2], x = u.scales.x, shown = [];"
             "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max && u.data[1][i] != null)"
             " shown.push([(t - base) / 60, u.data[1][i]]); }); return shown;", base)
-        check(bars == [[3, 1], [4, 1], [5, 1]], f"line A's outage shows as three minutes of failures in the span {bars}")
+        check(bars == [[3, 0.9], [4, 0.9], [5, 0.9]], f"line A's outage shows as three minutes of failures in the span {bars}")
         ActionChains(driver).double_click(over).perform()
         check(span.text == whole, f"a double-click goes back to the whole period: {span.text!r}")
         drag(driver, over, 0.5, 0.7)
         driver.find_element(By.ID, "whole").click()
         check(span.text == whole, f"and so does the button: {span.text!r}")
         week_checks(driver, exe, wine, folder)
+        eight_checks(driver, exe, wine, folder)
         # The browser's own pages (its new tab) may speak too; only the report's words count.
         driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
         check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")

@@ -74,7 +74,7 @@ def main():
         if check(os.path.exists(page), "its page stands beside it"):
             with open(page, encoding="utf-8") as f:
                 html = f.read()
-            check(f"<th>{name}</th>" in html and f'"name":"{name}"' in html, "the page names the line as its folder is named")
+            check(f"</span>{name}</td>" in html and f'"name":"{name}"' in html, "the page names the line as its folder is named")
         csv = os.path.join(line, "ping日志.csv")
         if check(os.path.exists(csv), "and its export"):
             with open(csv, encoding="utf-8-sig") as f:

@@ -598,10 +598,11 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     ASSERT_TRUE(report.written);
     EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
     const std::string page = ReadWholeFile(A(report.pagePath));
-    for (const char* row : {u8"连接延时中位数 (ms)", u8"接收数据延时中位数 (ms)", u8"可用率"})
-        EXPECT_NE(page.find(std::string("<th>") + row + "</th><td class=\"n\">" + (row[0] == u8"可"[0] ? "<b>-</b>" : "-") + "</td>"),
-                  std::string::npos)
-            << row;
+    // Its row of the order: no place, no grade, no availability, no medians, no jitter, no period.
+    EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
+    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
+                        "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td><td>-</td></tr>"),
+              std::string::npos);
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
@@ -897,9 +898,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0072b2\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#e69f00\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));

@@ -1,6 +1,7 @@
 """Logs of a week as the program writes them, of known shape: two lines'
 probes ten seconds apart, one of them slow every evening and down for twelve
-minutes once. Made by the browser test and the page's benchmark alike."""
+minutes once; and eight lines of clear and alike speeds. Made by the browser
+test, the page's benchmark and the README's pictures alike."""
 import datetime
 import os
 import random
@@ -21,14 +22,14 @@ def log_stamp(t):
     return text
 
 
-def week_line(seed, slow_evenings, outage):
-    """A line of receive times around 60 ms, two and a half times that from 20 to 23 o'clock where
+def week_line(seed, slow_evenings, outage, base=60, days=7):
+    """A line of receive times around base ms, two and a half times that from 20 to 23 o'clock where
     slow_evenings, and the outage's twelve minutes failing where outage."""
     noise = random.Random(seed)
     lines = []
-    for i in range(1, 7 * 8640 + 1):
+    for i in range(1, days * 8640 + 1):
         t = WEEK_END - datetime.timedelta(seconds=10 * i)
-        receive = noise.randint(50, 70) * (2.5 if slow_evenings and 20 <= t.hour < 23 else 1)
+        receive = (base + noise.randint(-10, 10)) * (2.5 if slow_evenings and 20 <= t.hour < 23 else 1)
         if outage and OUTAGE[0] <= t < OUTAGE[1]:
             result = "连接失败"
         else:
@@ -46,4 +47,23 @@ def write_week(folder):
         logs.append(os.path.join(folder, name, "ping日志.log"))
         with open(logs[-1], "wb") as f:
             f.write(content)
+    return logs
+
+
+# Eight lines in five tiers: two alike at each of the first three speeds, one of them slow every
+# evening and down once, then two lines slower still, each alone.
+EIGHT = (("线路1", 40, False, False), ("线路2", 40, False, False), ("线路3", 60, False, False),
+         ("线路4", 60, True, True), ("线路5", 90, False, False), ("线路6", 90, False, False),
+         ("线路7", 130, False, False), ("线路8", 200, False, False))
+EIGHT_RANKS = {"线路1": 1, "线路2": 1, "线路3": 2, "线路4": 2, "线路5": 3, "线路6": 3, "线路7": 4, "线路8": 5}
+
+
+def write_eight(folder, days=7):
+    """The eight lines of EIGHT over days, each in a folder of its own under folder; their paths."""
+    logs = []
+    for seed, (name, base, slow, outage) in enumerate(EIGHT, start=10):
+        os.makedirs(os.path.join(folder, name))
+        logs.append(os.path.join(folder, name, "ping日志.log"))
+        with open(logs[-1], "wb") as f:
+            f.write(week_line(seed, slow, outage, base, days))
     return logs
