@@ -1,9 +1,11 @@
-// The report's reading of a big log: report_bench PATH MIB [--keep] makes a
-// log of MIB MiB at PATH as the program would have written it over days
-// (newest first, a second apart, times that vary, a failure now and then),
-// then makes its report and prints the probes, the report's time in seconds,
-// the page's size and the process's peak working set and private memory in
-// MiB, for bench/all. --keep leaves the page and its export for a browser.
+// The report's reading of a big log: report_bench PATH MIB [--keep] [--logs N]
+// makes a log of MIB MiB at PATH as the program would have written it over
+// days (newest first, a second apart, times that vary, a failure now and
+// then), or N such logs, PATH.1 to PATH.N, then makes their report and prints
+// the probes, the report's time in seconds, the page's size, the process's
+// peak working set and private memory in MiB, and the seconds of its phases
+// (read, finish, findings, page, export beside it, write), for bench/all.
+// --keep leaves the page and its export for a browser.
 #include <windows.h>
 
 #include <psapi.h>
@@ -53,21 +55,35 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
 
 int main(int argc, char** argv)
 {
-    const bool keep = argc == 4 && std::string(argv[3]) == "--keep";
-    if (argc != 3 && !keep) {
-        fprintf(stderr, "usage: report_bench PATH MIB [--keep]\n");
+    bool keep = false;
+    int logs = 1;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--keep")
+            keep = true;
+        else if (std::string(argv[i]) == "--logs" && i + 1 < argc)
+            logs = atoi(argv[++i]);
+        else
+            logs = 0;
+    }
+    if (argc < 3 || logs < 1) {
+        fprintf(stderr, "usage: report_bench PATH MIB [--keep] [--logs N]\n");
         return 2;
     }
     const int64_t bytes = static_cast<int64_t>(atoi(argv[2])) << 20;
-    if (!WriteDaysOfLog(argv[1], bytes)) {
-        fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
+    ReportRequest request;
+    for (int n = 1; n <= logs; ++n) {
+        const std::string path = logs == 1 ? argv[1] : std::string(argv[1]) + "." + std::to_string(n);
+        if (!WriteDaysOfLog(path.c_str(), bytes)) {
+            fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        request.logs.push_back(WideOf(path));
     }
+    if (logs > 1)
+        request.pagePath = WideOf(std::string(argv[1]) + ".html");
     PROCESS_MEMORY_COUNTERS before = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
     const int64_t start = ReadCounter();
-    ReportRequest request;
-    request.logs.push_back(WideOf(argv[1]));
     const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
     PROCESS_MEMORY_COUNTERS memory = {};
@@ -75,12 +91,19 @@ int main(int argc, char** argv)
     // The page's size too: it must stay small enough to open whatever the log's size.
     WIN32_FILE_ATTRIBUTE_DATA page = {};
     GetFileAttributesExW(report.pagePath.c_str(), GetFileExInfoStandard, &page);
-    printf("%lld %.3f %.1f %.1f %.1f\n", static_cast<long long>(report.written ? report.lines[0].stats->Counts().Probes() : 0),
+    int64_t probes = 0;
+    for (const LineReport& line : report.lines)
+        probes += line.stats->Counts().Probes();
+    const ReportOutcome::Phases& p = report.phases;
+    printf("%lld %.3f %.1f %.1f %.1f %.3f %.3f %.3f %.3f %.3f %.3f\n", static_cast<long long>(report.written ? probes : 0),
            seconds, page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
-           memory.PeakPagefileUsage / 1048576.0);
+           memory.PeakPagefileUsage / 1048576.0, p.read, p.finish, p.findings, p.page, p.csv, p.write);
     if (!keep) {
         DeleteFileW(report.pagePath.c_str());
         DeleteFileW(report.csvPath.c_str());
     }
+    for (const std::wstring& log : request.logs)
+        if (logs > 1)
+            DeleteFileW(log.c_str());
     return report.written ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/program_texts.h"
@@ -710,7 +711,7 @@ std::vector<LogEntry> EntriesOf(const std::string& pattern)
 
 } // namespace
 
-TEST(LogStatsInTwoParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
+TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
 {
     // Stretches of failures at the newest end, across bucket edges, at the oldest end.
     for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
@@ -722,14 +723,19 @@ TEST(LogStatsInTwoParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
             for (const LogEntry& e : entries)
                 whole.Add(e);
             whole.Finish();
-            // Every line the parts may meet at, in the middle of a bucket too, and an empty part at either end.
+            // Every line two parts may meet at, in the middle of a bucket too, and an empty part at either end;
+            // and three parts, at every two such lines, the newest joining the middle one, then the oldest.
             for (size_t split = 0; split <= entries.size(); ++split) {
-                LogStats newer(width), older(width);
-                for (size_t i = 0; i < entries.size(); ++i)
-                    (i < split ? newer : older).Add(entries[i]);
-                newer.JoinOlder(older);
-                newer.Finish();
-                ASSERT_EQ(Figures(newer), Figures(whole)) << pattern << " split before line " << split << ", width " << width;
+                for (size_t second = split; second <= entries.size(); ++second) {
+                    LogStats newer(width), middle(width), older(width);
+                    for (size_t i = 0; i < entries.size(); ++i)
+                        (i < split ? newer : i < second ? middle : older).Add(entries[i]);
+                    newer.JoinOlder(middle);
+                    newer.JoinOlder(older);
+                    newer.Finish();
+                    ASSERT_EQ(Figures(newer), Figures(whole))
+                        << pattern << " split before lines " << split << " and " << second << ", width " << width;
+                }
             }
         }
     }
@@ -817,7 +823,7 @@ TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
     EXPECT_EQ(stats.Hourly().Buckets().size(), 2u) << "10 and 11 o'clock";
 }
 
-TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
+TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
 {
     // 24 MiB of lines a second apart, an outage of ten minutes around the middle.
     TempDir dir;
@@ -828,11 +834,6 @@ TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
         text += FormatLogRecord(newest - i, i >= 150000 && i < 150600 ? Failed(ResultFields::kConnectFailed)
                                                                     : Ok(static_cast<int32_t>(i % 9), static_cast<int32_t>(20 + i % 31)));
     ASSERT_TRUE(WriteWholeFile(path, text));
-    LogStats read(60);
-    const ReadOutcome outcome = ReadLogFile(W(path), read);
-    read.Finish();
-    EXPECT_EQ(outcome.parts, 2) << "the file was not split";
-    EXPECT_EQ(outcome.status, ReadOutcome::kWhole);
     LogStats onePass(60);
     struct Sink {
         LogStats& stats;
@@ -848,10 +849,21 @@ TEST(LogReport, ABigLogIsReadInTwoPartsAtOnceAndGivesTheFiguresOfOnePass)
     RecordSplitter splitter;
     splitter.Feed(text.data(), text.size(), sink);
     onePass.Finish();
-    EXPECT_EQ(outcome.skipped, 0);
-    ASSERT_EQ(read.Outages().Longest().size(), 1u);
-    EXPECT_EQ(read.Outages().Longest()[0].probes, 600);
-    EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the parts' figures differ from one pass";
+    // As many parts as the machine has cores, and as many as a bigger machine's: no part under 8 MiB.
+    const struct {
+        int asked, parts;
+    } cases[] = {{0, std::min(std::max(2, static_cast<int>(std::thread::hardware_concurrency())), 3)}, {2, 2}, {3, 3}, {8, 3}};
+    for (const auto& c : cases) {
+        LogStats read(60);
+        const ReadOutcome outcome = ReadLogFile(W(path), read, nullptr, c.asked);
+        read.Finish();
+        EXPECT_EQ(outcome.parts, c.parts) << "asked for " << c.asked;
+        EXPECT_EQ(outcome.status, ReadOutcome::kWhole);
+        EXPECT_EQ(outcome.skipped, 0);
+        ASSERT_EQ(read.Outages().Longest().size(), 1u);
+        EXPECT_EQ(read.Outages().Longest()[0].probes, 600);
+        EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the " << outcome.parts << " parts' figures differ from one pass";
+    }
 }
 
 TEST(LogReport, TheExportWritesEachMinuteAsASpreadsheetReadsIt)

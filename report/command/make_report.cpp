@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "report/export/csv_export.h"
@@ -50,6 +51,21 @@ std::wstring PageBeside(const std::vector<std::wstring>& logs)
     return (folder.empty() ? std::wstring(L".") : folder) + L"\\" +
            (logs.size() == 1 ? kReportPageName : kComparisonPageName);
 }
+
+// Seconds since a moment, for the phases.
+class Stopwatch {
+public:
+    double Lap()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - from_).count();
+        from_ = now;
+        return seconds;
+    }
+
+private:
+    std::chrono::steady_clock::time_point from_ = std::chrono::steady_clock::now();
+};
 
 } // namespace
 
@@ -120,13 +136,16 @@ ReportOutcome MakeReport(const ReportRequest& request)
         std::function<void(int64_t, int64_t)> progress;
         if (request.progress)
             progress = [&](int64_t read, int64_t total) { request.progress(line.name, read, total); };
+        Stopwatch watch;
         line.read = ReadLogFile(line.logPath, *line.stats, progress);
+        outcome.phases.read += watch.Lap();
         if (line.read.status != ReadOutcome::kWhole) {
             outcome.unreadLog = line.logPath;
             outcome.unread = line.read;
             return outcome;
         }
         line.stats->Finish();
+        outcome.phases.finish += watch.Lap();
         outcome.lines.push_back(std::move(line));
     }
     outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
@@ -137,13 +156,22 @@ ReportOutcome MakeReport(const ReportRequest& request)
         stats.push_back(line.stats.get());
         shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
     }
+    Stopwatch watch;
     outcome.findings = FindingsOf(stats);
+    outcome.phases.findings = watch.Lap();
     // The export and the page are made side by side, one on a thread of its own.
     std::string csv;
-    std::thread exporting([&] { csv = CsvExport(shown); });
+    std::thread exporting([&] {
+        Stopwatch own;
+        csv = CsvExport(shown);
+        outcome.phases.csv = own.Lap();
+    });
     const std::string html = HtmlReport(shown, outcome.findings);
+    outcome.phases.page = watch.Lap();
     exporting.join();
+    watch.Lap();
     const OutputResult output = WriteFilesTogether({{outcome.pagePath, &html}, {outcome.csvPath, &csv}});
+    outcome.phases.write = watch.Lap();
     outcome.written = output.written;
     outcome.unwritten = output.failedPath;
     outcome.writeError = output.error;

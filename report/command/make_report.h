@@ -21,6 +21,11 @@ struct ReportOutcome {
     std::wstring pagePath, csvPath;
     std::vector<LineReport> lines;
     std::vector<Finding> findings;
+    // Where the time went, in seconds: reading every log, finishing the figures, the findings, the
+    // page and the export (made side by side), and putting both in place.
+    struct Phases {
+        double read = 0, finish = 0, findings = 0, page = 0, csv = 0, write = 0;
+    } phases;
 };
 
 struct ReportRequest {

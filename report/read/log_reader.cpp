@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -25,7 +24,9 @@ constexpr DWORD kBlock = 256 * 1024;
 constexpr DWORD kEndWindow = 64 * 1024;
 // A file of fewer bytes is read in one part: a second thread would not pay for itself.
 constexpr int64_t kSplitFrom = int64_t(16) << 20;
-// Where the second part may begin: the first line end within this window past the middle.
+// No part is smaller: each thread's start and join cost less than reading it.
+constexpr int64_t kLeastPart = int64_t(8) << 20;
+// Where a part may begin: the first line end within this window past its share's start.
 constexpr DWORD kSplitWindow = 64 * 1024;
 
 UniqueHandle OpenShared(const std::wstring& path)
@@ -85,7 +86,7 @@ struct PartRead {
 };
 
 // Reads [from, to) of a file of total bytes into sink; the bytes read go to
-// read, shared with the other part's thread, and to progress.
+// read, shared with the other parts' threads, and to progress.
 PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, int64_t total, EntrySink& sink,
                   std::atomic<int64_t>& read, const std::function<void(int64_t, int64_t)>& progress)
 {
@@ -123,12 +124,10 @@ PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, int64_t to
     return part;
 }
 
-// Where the second part may begin: just past the first line end after the
-// file's middle; 0 when the window holds none. The parts' figures join
-// exactly wherever they meet.
-int64_t SplitPoint(const UniqueHandle& file, int64_t size)
+// Where a part may begin: just past the first line end after from; 0 when
+// the window holds none. The parts' figures join exactly wherever they meet.
+int64_t SplitPoint(const UniqueHandle& file, int64_t from, int64_t size)
 {
-    const int64_t from = size / 2;
     std::unique_ptr<char[]> window(new char[kSplitWindow]);
     DWORD got = 0;
     if (!ReadAt(file, from, window.get(), kSplitWindow, got))
@@ -160,22 +159,33 @@ struct EndLine {
 };
 
 // The outcome of the parts read: whole when each was, else the first that was not says why.
-ReadOutcome Outcome(ReadOutcome outcome, std::initializer_list<const PartRead*> parts)
+ReadOutcome Outcome(ReadOutcome outcome, const std::vector<PartRead>& parts)
 {
     outcome.status = ReadOutcome::kWhole;
-    for (const PartRead* part : parts) {
-        outcome.skipped += part->skipped;
-        if (!part->whole && outcome.status == ReadOutcome::kWhole) {
+    outcome.parts = static_cast<int>(parts.size());
+    for (const PartRead& part : parts) {
+        outcome.skipped += part.skipped;
+        if (!part.whole && outcome.status == ReadOutcome::kWhole) {
             outcome.status = ReadOutcome::kCutShort;
-            outcome.error = part->error;
+            outcome.error = part.error;
         }
     }
     return outcome;
 }
 
+// How many parts a file of size bytes is read in: one a core (two at least), none under kLeastPart.
+int PartsFor(int64_t size, int asked)
+{
+    if (size < kSplitFrom)
+        return 1;
+    const int cores = asked > 0 ? asked : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(cores, size / kLeastPart)));
+}
+
 } // namespace
 
-ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink, const std::function<void(int64_t, int64_t)>& progress)
+ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink, const std::function<void(int64_t, int64_t)>& progress,
+                        int parts)
 {
     ReadOutcome outcome;
     UniqueHandle file = OpenShared(path);
@@ -183,26 +193,45 @@ ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink, const std::fu
         outcome.error = GetLastError();
         return outcome;
     }
-    std::atomic<int64_t> read{0};
-    const int64_t split = outcome.bytes >= kSplitFrom ? SplitPoint(file, outcome.bytes) : 0;
-    UniqueHandle second = split > 0 ? OpenShared(path) : UniqueHandle();
-    if (!second.IsValid()) {
-        outcome.parts = 1;
-        const PartRead whole = ReadPart(file, 0, outcome.bytes, outcome.bytes, sink, read, progress);
-        return Outcome(outcome, {&whole});
+    // Where each part begins, newest first; a part whose window holds no line end joins the one before it.
+    std::vector<int64_t> starts = {0};
+    const int wanted = PartsFor(outcome.bytes, parts);
+    for (int k = 1; k < wanted; ++k) {
+        const int64_t at = SplitPoint(file, outcome.bytes * k / wanted, outcome.bytes);
+        if (at > starts.back())
+            starts.push_back(at);
     }
-    outcome.parts = 2;
-    const std::unique_ptr<EntrySink> older = sink.ForPart();
-    PartRead olderPart;
-    std::thread olderThread([&] { olderPart = ReadPart(second, split, outcome.bytes, outcome.bytes, *older, read, nullptr); });
-    // This thread reads the newer part and tells the progress of both.
-    const PartRead newerPart = ReadPart(file, 0, split, outcome.bytes, sink, read, progress);
-    olderThread.join();
-    sink.JoinOlder(*older);
-    // The newer part may end first: the figure of both parts is told once more at the end.
-    if (progress)
+    starts.push_back(outcome.bytes);
+    const size_t count = starts.size() - 1;
+    // Each part further on its own handle, into a sink of its own, on a thread of its own.
+    std::vector<UniqueHandle> handles(count);
+    std::vector<std::unique_ptr<EntrySink>> sinks(count);
+    for (size_t k = 1; k < count; ++k) {
+        handles[k] = OpenShared(path);
+        if (!handles[k].IsValid()) {
+            outcome.error = GetLastError();
+            return outcome;
+        }
+        sinks[k] = sink.ForPart();
+    }
+    std::atomic<int64_t> read{0};
+    std::vector<PartRead> results(count);
+    std::vector<std::thread> threads;
+    for (size_t k = 1; k < count; ++k)
+        threads.emplace_back([&, k] {
+            results[k] = ReadPart(handles[k], starts[k], starts[k + 1], outcome.bytes, *sinks[k], read, nullptr);
+        });
+    // This thread reads the newest part and tells the progress of all.
+    results[0] = ReadPart(file, 0, starts[1], outcome.bytes, sink, read, progress);
+    for (std::thread& t : threads)
+        t.join();
+    // Each part joins the one before it in file order, so the newest holds them all.
+    for (size_t k = 1; k < count; ++k)
+        sink.JoinOlder(*sinks[k]);
+    // The newest part may end first: the figure of all the parts is told once more at the end.
+    if (progress && count > 1)
         progress(read.load(), outcome.bytes);
-    return Outcome(outcome, {&newerPart, &olderPart});
+    return Outcome(outcome, results);
 }
 
 bool EndTimes(const std::wstring& path, int64_t& oldest, int64_t& newest, int64_t& bytes)

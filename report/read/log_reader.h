@@ -24,13 +24,15 @@ struct ReadOutcome {
 
 // Streams the file in blocks with memory that does not grow with it, handing
 // each entry of the log to sink in file order (newest first), and calls
-// progress now and then with the bytes read so far. A big file is read in two
-// parts at once, the second on a thread of its own into a sink of its own,
-// joined into sink at the end, so what sink sums is what one pass sums. The
-// file is opened for reading only, sharing reading, writing and deletion, as
-// the program that may be writing it at the same moment shares it.
+// progress now and then with the bytes read so far. A big file is read in as
+// many parts at once as the machine has cores (two at least, none under a few
+// MiB; parts, where given, says how many), each further part on a thread of
+// its own into a sink of its own, joined into sink at the end, so what sink
+// sums is what one pass sums. The file is opened for reading only, sharing
+// reading, writing and deletion, as the program that may be writing it at
+// the same moment shares it.
 ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink,
-                        const std::function<void(int64_t read, int64_t total)>& progress = nullptr);
+                        const std::function<void(int64_t read, int64_t total)>& progress = nullptr, int parts = 0);
 
 // The seconds of the newest and the oldest line of the log, from the file's
 // head and tail alone, and the file's size then; false when either holds no

@@ -1,7 +1,7 @@
 // The line reader over arbitrary bytes in arbitrary blocks: the splitter
 // against a plain split of the whole, the parser that remembers its date
 // against a fresh one on every line, and the statistics fed what it reads,
-// in one pass and in two parts joined, which must agree.
+// in one pass and in two or three parts joined, which must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -103,14 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a)
             entries.push_back(remembered);
     }
+    // Two or three parts, split where the input's second byte says, each joining the one before it.
     const int64_t width = 1 + data[0] % 120;
     const size_t split = entries.empty() ? 0 : data[1] % (entries.size() + 1);
-    LogStats whole(width), newer(width), older(width);
+    const size_t second = data[1] & 0x80 ? split + (entries.size() - split) / 2 : entries.size();
+    LogStats whole(width), newer(width), middle(width), older(width);
     for (size_t i = 0; i < entries.size(); ++i) {
         whole.Add(entries[i]);
-        (i < split ? newer : older).Add(entries[i]);
+        (i < split ? newer : i < second ? middle : older).Add(entries[i]);
     }
     whole.Finish();
+    newer.JoinOlder(middle);
     newer.JoinOlder(older);
     newer.Finish();
     if (Summary(whole) != Summary(newer))
