@@ -1,0 +1,184 @@
+#include "report/findings/pairs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/findings/rules.h"
+#include "report/findings/statistics.h"
+
+namespace {
+
+// Two series' buckets of the same start, both probed at least kAnsweredPerUnit times.
+std::vector<Unit> SameTimes(const std::vector<Bucket>& a, const std::vector<Bucket>& b,
+                            const std::vector<int64_t>* only = nullptr)
+{
+    std::vector<Unit> units;
+    for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i].start < b[j].start) {
+            ++i;
+        } else if (b[j].start < a[i].start) {
+            ++j;
+        } else {
+            if (a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
+                (only == nullptr || std::binary_search(only->begin(), only->end(), a[i].start)))
+                units.push_back({&a[i], &b[j]});
+            ++i, ++j;
+        }
+    }
+    return units;
+}
+
+// daysToHold: as many days as a pair's tests need to hold in their family, all won.
+SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
+                    int64_t daysToHold)
+{
+    // Days, where there are enough of them to hold, else clock hours.
+    std::vector<int64_t> wholeA, both;
+    for (const Day& d : daysA)
+        wholeA.push_back(d.day->start);
+    for (const Day& d : daysB)
+        if (std::binary_search(wholeA.begin(), wholeA.end(), d.day->start))
+            both.push_back(d.day->start);
+    SharedUnits shared;
+    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), &both);
+    if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
+        shared.byDays = true;
+        shared.width = kDaySeconds;
+        return shared;
+    }
+    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets());
+    return shared;
+}
+
+template <typename FigureOf, typename Distance>
+Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
+{
+    Test t;
+    std::vector<double> gaps;
+    std::vector<bool> startsRun;
+    int64_t last = INT64_MIN;
+    for (const Unit& u : shared.units) {
+        double fa = 0, fb = 0;
+        if (!figureOf(*u.a, fa) || !figureOf(*u.b, fb))
+            continue;
+        t.wins += fa < fb;
+        t.losses += fb < fa;
+        gaps.push_back(distance(fa, fb));
+        startsRun.push_back(u.a->start != last + shared.width);
+        last = u.a->start;
+    }
+    t.units = static_cast<int64_t>(gaps.size());
+    // Days are independent enough; neighbouring hours count as what their dependence leaves.
+    t.effective = shared.byDays ? static_cast<double>(t.units) : EffectiveCount(gaps, startsRun, kAutocorrelationErrors);
+    const int64_t decided = t.wins + t.losses;
+    if (decided > 0) {
+        const double scale = std::min(1.0, t.effective / static_cast<double>(t.units));
+        const int64_t wins = std::llround(static_cast<double>(t.wins) * scale);
+        const int64_t losses = std::llround(static_cast<double>(t.losses) * scale);
+        t.p = SignTestP(wins, losses);
+    }
+    return t;
+}
+
+} // namespace
+
+int64_t UnitsToHold(size_t tests)
+{
+    int64_t n = 1;
+    while (SignTestP(n, 0) >= kSignificance / static_cast<double>(tests))
+        ++n;
+    return n;
+}
+
+Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
+             const std::vector<Day>& daysB, int64_t daysToHold)
+{
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold), {}, {}};
+    const auto receive = [](const Bucket& u, double& ms) {
+        ms = u.receiveMedian;
+        return Answered(u) >= kAnsweredPerUnit;
+    };
+    pair.latency = SignTest(pair.shared, receive, [](double x, double y) {
+        return LogRatio(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    });
+    pair.failures = SignTest(
+        pair.shared,
+        [](const Bucket& u, double& share) {
+            share = PercentOf(u.Failed(), u.probes);
+            return true;
+        },
+        [](double x, double y) { return x - y; });
+    // The difference that matters, on the same units: the median of the paired differences.
+    std::vector<double> gaps, ofA, ofB;
+    int64_t probesA = 0, probesB = 0, failedA = 0, failedB = 0;
+    for (const Unit& u : pair.shared.units) {
+        probesA += u.a->probes, probesB += u.b->probes;
+        failedA += u.a->Failed(), failedB += u.b->Failed();
+        if (Answered(*u.a) >= kAnsweredPerUnit && Answered(*u.b) >= kAnsweredPerUnit) {
+            gaps.push_back(u.b->receiveMedian - u.a->receiveMedian);
+            ofA.push_back(u.a->receiveMedian);
+            ofB.push_back(u.b->receiveMedian);
+        }
+    }
+    if (!gaps.empty()) {
+        const double gap = Median(gaps);
+        pair.medianA = WholeMs(Median(ofA));
+        pair.medianB = WholeMs(Median(ofB));
+        const int32_t larger = std::max(pair.medianA, pair.medianB);
+        const bool matters = std::fabs(gap) >= kLatencyMattersMs &&
+                             100 * std::fabs(gap) >= static_cast<double>(kLatencyMattersPercent * larger);
+        const int side = gap > 0 ? 1 : -1;
+        // The test must point the way the difference does.
+        if (matters && (side > 0) == (pair.latency.wins > pair.latency.losses))
+            pair.latency.side = side;
+    }
+    pair.failedA = PercentOf(failedA, probesA);
+    pair.failedB = PercentOf(failedB, probesB);
+    const double fewer = std::min(pair.failedA, pair.failedB), more = std::max(pair.failedA, pair.failedB);
+    if (more - fewer >= kFailuresMatterPoints && kFailuresMatterRatio.AtMost(fewer, more)) {
+        const int side = pair.failedA < pair.failedB ? 1 : -1;
+        if ((side > 0) == (pair.failures.wins > pair.failures.losses))
+            pair.failures.side = side;
+    }
+    return pair;
+}
+
+void Decide(std::vector<Pair>& pairs)
+{
+    std::vector<double> ps;
+    for (const Pair& p : pairs) {
+        ps.push_back(p.latency.side != 0 ? p.latency.p : 1);
+        ps.push_back(p.failures.side != 0 ? p.failures.p : 1);
+    }
+    const std::vector<bool> holds = HolmHolds(ps, kSignificance);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        Pair& p = pairs[i];
+        const int lat = holds[2 * i] ? p.latency.side : 0, fail = holds[2 * i + 1] ? p.failures.side : 0;
+        p.onLatency = lat != 0;
+        p.onFailures = fail != 0;
+        // Where the two measures point opposite ways, neither line is ahead.
+        p.side = lat != 0 && fail != 0 && lat != fail ? 0 : (lat != 0 ? lat : fail);
+    }
+}
+
+ComparedUnits ComparedOf(const Pair& p)
+{
+    const Test& t = p.onFailures && !p.onLatency ? p.failures : p.latency;
+    return {p.shared.byDays, t.units, t.effective};
+}
+
+BetterFinding Better(const Pair& p)
+{
+    const bool aWins = p.side > 0;
+    const Test& decided = p.onLatency ? p.latency : p.failures;
+    return {aWins ? p.a : p.b,
+            aWins ? p.b : p.a,
+            ComparedOf(p),
+            aWins ? decided.wins : decided.losses,
+            aWins ? p.medianA : p.medianB,
+            aWins ? p.medianB : p.medianA,
+            aWins ? p.failedA : p.failedB,
+            aWins ? p.failedB : p.failedA,
+            p.onLatency,
+            p.onFailures};
+}

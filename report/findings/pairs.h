@@ -1,0 +1,59 @@
+// Two lines compared on what they did at the same time: the units both
+// share, a sign test over them counted as the independent units they are
+// worth, the difference that matters on the same units, and the family of
+// every pair's tests corrected as one. Knows no platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "report/figures/log_stats.h"
+#include "report/findings/days.h"
+#include "report/findings/finding.h"
+
+// What two lines did at the same time: a day or a clock hour of each.
+struct Unit {
+    const Bucket* a;
+    const Bucket* b;
+};
+
+struct SharedUnits {
+    bool byDays = false;
+    int64_t width = kHourSeconds;
+    std::vector<Unit> units;
+};
+
+// One figure of two lines tested over their shared units.
+struct Test {
+    int64_t wins = 0, losses = 0; // units a did better on, and worse
+    int64_t units = 0;
+    double effective = 0;
+    double p = 1;
+    int side = 0; // +1: a is better on the shared units as a whole, -1: b is; 0: no difference that matters
+};
+
+struct Pair {
+    size_t a, b;
+    SharedUnits shared;
+    Test latency, failures;
+    // Over the shared units with receive times: each line's median of its units' medians.
+    int32_t medianA = 0, medianB = 0;
+    // Over the shared units: each line's failure share.
+    double failedA = 0, failedB = 0;
+    int side = 0; // once the family is corrected: +1 a ahead, -1 b ahead
+    bool onLatency = false, onFailures = false;
+};
+
+// The fewest independent units, all won, that the strictest bound of a family of tests takes.
+int64_t UnitsToHold(size_t tests);
+
+// Lines a and b compared; daysToHold: as many days as a pair's tests need to hold in their family, all won.
+Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
+             const std::vector<Day>& daysB, int64_t daysToHold);
+
+// The family of every pair's two tests corrected as one; each pair's verdict.
+void Decide(std::vector<Pair>& pairs);
+
+ComparedUnits ComparedOf(const Pair& p);
+BetterFinding Better(const Pair& p);
