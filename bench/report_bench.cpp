@@ -1,6 +1,6 @@
-// The report's reading of a big log: report_bench PATH MIB [--keep] [--logs N]
+// The report's reading of a big log: report_bench PATH MIB [--keep] [--logs N] [--per-second K]
 // makes a log of MIB MiB at PATH as the program would have written it over
-// days (newest first, a second apart, times that vary, a failure now and
+// days (newest first, a second apart or K a second, times that vary, a failure now and
 // then), or N such logs, PATH.1 to PATH.N, then makes their report and prints
 // the probes, the report's time in seconds, the page's size, the process's
 // peak working set and private memory in MiB, and the seconds of its phases
@@ -10,6 +10,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,13 +25,14 @@
 
 namespace {
 
-bool WriteDaysOfLog(const char* path, int64_t bytes)
+bool WriteDaysOfLog(const char* path, int64_t bytes, int perSecond)
 {
     UniqueHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!file.IsValid())
         return false;
     int64_t seconds = SecondsOf({2026, 12, 16, 6, 50, 25});
     uint32_t noise = 12345;
+    int64_t lines = 0;
     std::string block;
     for (int64_t done = 0; done < bytes;) {
         noise = noise * 1103515245 + 12345;
@@ -38,7 +40,8 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
         ResultFields result;
         if ((noise >> 4) % 500 != 0)
             result = {ResultFields::kSuccess, connect, static_cast<int32_t>(receive), 2270};
-        block += FormatLogRecord(seconds--, result);
+        block += FormatLogRecord(seconds, result);
+        seconds -= ++lines % perSecond == 0;
         if (block.size() >= (1 << 20) || done + static_cast<int64_t>(block.size()) >= bytes) {
             DWORD written = 0;
             if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr))
@@ -56,24 +59,26 @@ bool WriteDaysOfLog(const char* path, int64_t bytes)
 int main(int argc, char** argv)
 {
     bool keep = false;
-    int logs = 1;
+    int logs = 1, perSecond = 1;
     for (int i = 3; i < argc; ++i) {
         if (std::string(argv[i]) == "--keep")
             keep = true;
         else if (std::string(argv[i]) == "--logs" && i + 1 < argc)
             logs = atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--per-second" && i + 1 < argc)
+            perSecond = std::max(1, atoi(argv[++i]));
         else
             logs = 0;
     }
     if (argc < 3 || logs < 1) {
-        fprintf(stderr, "usage: report_bench PATH MIB [--keep] [--logs N]\n");
+        fprintf(stderr, "usage: report_bench PATH MIB [--keep] [--logs N] [--per-second K]\n");
         return 2;
     }
     const int64_t bytes = static_cast<int64_t>(atoi(argv[2])) << 20;
     ReportRequest request;
     for (int n = 1; n <= logs; ++n) {
         const std::string path = logs == 1 ? argv[1] : std::string(argv[1]) + "." + std::to_string(n);
-        if (!WriteDaysOfLog(path.c_str(), bytes)) {
+        if (!WriteDaysOfLog(path.c_str(), bytes, perSecond)) {
             fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
