@@ -6,12 +6,12 @@
 // it from too.
 #include "report/findings/findings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
 #include "report/findings/pairs.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
