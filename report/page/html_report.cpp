@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <variant>
 
 #include "report/findings/figure_words.h"
@@ -201,51 +202,70 @@ const struct {
     {"r9", [](const Bucket& b) { return b.receive90; }},
 };
 
+// Appends a column of figures to out, written in place: the most a figure of 32 bits and its comma take
+// is made room for once, then cut to what was written.
 template <typename ValueOf>
-std::string Column(const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
+void AppendColumn(std::string& out, const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
 {
-    std::string out = std::string("\"") + key + "\":[";
-    out.reserve(buckets.size() * 4);
-    char digits[16];
-    for (size_t i = 0; i < buckets.size(); ++i) {
-        if (i)
-            out += ',';
+    constexpr size_t kWidest = 12; // "-2147483648,"
+    out += '"';
+    out += key;
+    out += "\":[";
+    const size_t from = out.size();
+    out.resize(from + buckets.size() * kWidest);
+    char* const start = &out[from];
+    char* at = start;
+    for (const Bucket& b : buckets) {
         // Every figure fits 32 bits (the times are counted in buckets), where no 64-bit division is needed.
-        const int32_t v = static_cast<int32_t>(valueOf(buckets[i]));
-        if (v == Bucket::kNone)
-            out += "null";
-        else
-            out.append(digits, std::to_chars(digits, digits + sizeof(digits), v).ptr);
+        const int32_t v = static_cast<int32_t>(valueOf(b));
+        if (v == Bucket::kNone) {
+            std::memcpy(at, "null", 4);
+            at += 4;
+        } else {
+            at = std::to_chars(at, at + kWidest, v).ptr;
+        }
+        *at++ = ',';
     }
-    return out + "]";
+    // The last comma closes the column instead.
+    if (at != start)
+        --at;
+    out.resize(from + static_cast<size_t>(at - start));
+    out += ']';
 }
 
-// One width of a line's buckets: a column a figure, times as buckets from its first.
-std::string Level(const BucketSeries& series)
+// Appends one width of a line's buckets: a column a figure, times as buckets from its first.
+void AppendLevel(std::string& out, const BucketSeries& series)
 {
     const std::vector<Bucket>& buckets = series.Buckets();
     const int64_t width = series.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
-    std::string json = "{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n" +
-                       Column(kPlaceKey, buckets, [&](const Bucket& b) { return (b.start - first) / width; });
-    for (const auto& column : kChartColumns)
-        json += ",\n" + Column(column.key, buckets, column.valueOf);
-    return json + "}";
+    out += "{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n";
+    AppendColumn(out, kPlaceKey, buckets, [&](const Bucket& b) { return (b.start - first) / width; });
+    for (const auto& column : kChartColumns) {
+        out += ",\n";
+        AppendColumn(out, column.key, buckets, column.valueOf);
+    }
+    out += '}';
 }
 
-// The charts' data: each line's colour, its buckets at each of its levels, finest first, and its clock hours.
-std::string ChartData(const Lines& lines)
+// Appends the charts' data: each line's colour, its buckets at each of its levels, finest first, and its
+// clock hours; into the page itself, which it is most of.
+void AppendChartData(std::string& out, const Lines& lines)
 {
-    std::string json = "{\"lines\":[";
+    out += "{\"lines\":[";
     for (size_t i = 0; i < lines.size(); ++i) {
-        json += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-                ColourOf(i) + "\",\"levels\":[";
+        out += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
+               ColourOf(i) + "\",\"levels\":[";
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
-        for (size_t l = 0; l < levels.size(); ++l)
-            json += (l ? ",\n" : "\n") + Level(*levels[l]);
+        for (size_t l = 0; l < levels.size(); ++l) {
+            out += l ? ",\n" : "\n";
+            AppendLevel(out, *levels[l]);
+        }
         // The clock hours, for the picture of when.
-        json += "],\n\"hourly\":" + Level(lines[i].stats->Hourly()) + "}";
+        out += "],\n\"hourly\":";
+        AppendLevel(out, lines[i].stats->Hourly());
+        out += '}';
     }
-    return json + "]}";
+    out += "]}";
 }
 
 } // namespace
@@ -278,8 +298,8 @@ std::string HtmlReport(const Lines& lines, const std::vector<Finding>& findings)
     html += std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines, order);
     html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines, order);
     html += "<script type=\"application/json\" id=\"report-data\">";
-    // The data is most of the page: appended, not copied again with every piece that follows it.
-    html += ChartData(lines);
+    // The data is most of the page: written into it, not copied again with every piece that follows it.
+    AppendChartData(html, lines);
     for (const char* piece : {"</script>\n<script>\n", page_assets::kUplotJs, "\n</script>\n<script>\n",
                               page_assets::kChartJs, "\n</script>\n<!--\n", page_assets::kUplotLicence,
                               "\n-->\n</body></html>\n"})
