@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "report/findings/findings.h"
@@ -32,16 +31,6 @@ struct Case {
     std::function<Claims(const std::vector<Finding>&)> read;
 };
 
-template <typename Kind>
-std::vector<Kind> Of(const std::vector<Finding>& findings)
-{
-    std::vector<Kind> of;
-    for (const Finding& f : findings)
-        if (const Kind* k = std::get_if<Kind>(&f))
-            of.push_back(*k);
-    return of;
-}
-
 // Every hour of a span is one of the planted hours [from, to), across midnight too.
 bool Within(HourSpan span, int from, int to)
 {
@@ -51,25 +40,17 @@ bool Within(HourSpan span, int from, int to)
     return true;
 }
 
-std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines)
-{
-    std::vector<int> ranks(lines, 1);
-    for (const RankFinding& r : Of<RankFinding>(findings))
-        ranks[r.line] = r.rank;
-    return ranks;
-}
-
 // Claims of lines that are all alike: any of them is false. The planted pattern is nothing at all.
 Claims AllAlike(const std::vector<Finding>& f, size_t lines)
 {
     Claims c;
     const std::vector<int> ranks = Ranks(f, lines);
     for (int r : ranks)
-        c.order = c.order || r != 1;
-    c.better = !Of<BetterFinding>(f).empty();
-    c.betterHours = !Of<BetterHoursFinding>(f).empty();
-    c.slowHours = !Of<SlowHoursFinding>(f).empty();
-    c.trend = !Of<TrendFinding>(f).empty();
+        c.order = c.order || r > 1;
+    c.better = !OfKind<BetterFinding>(f).empty();
+    c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+    c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+    c.trend = !OfKind<TrendFinding>(f).empty();
     c.found = !(c.order || c.better || c.betterHours || c.slowHours || c.trend);
     return c;
 }
@@ -103,10 +84,10 @@ std::vector<Case> Cases()
                              Claims c;
                              const std::vector<int> r = Ranks(f, 2);
                              c.order = r[1] < r[0];
-                             c.better = !Of<BetterFinding>(f).empty() && Of<BetterFinding>(f)[0].better != 0;
-                             c.betterHours = !Of<BetterHoursFinding>(f).empty();
-                             c.slowHours = !Of<SlowHoursFinding>(f).empty();
-                             c.trend = !Of<TrendFinding>(f).empty();
+                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
+                             c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+                             c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+                             c.trend = !OfKind<TrendFinding>(f).empty();
                              c.found = r[0] == 1 && r[1] == 2;
                              return c;
                          }});
@@ -125,14 +106,14 @@ std::vector<Case> Cases()
                              [from = from, to = to](const std::vector<Finding>& f) {
                                  Claims c;
                                  c.better = false; // never worse, and better in some hours: not false either way
-                                 for (const BetterHoursFinding& b : Of<BetterHoursFinding>(f)) {
+                                 for (const BetterHoursFinding& b : OfKind<BetterHoursFinding>(f)) {
                                      const bool planted = b.better == 0 && Within(b.span, from, to);
                                      c.found = c.found || planted;
                                      c.betterHours = c.betterHours || !planted;
                                  }
-                                 for (const SlowHoursFinding& s : Of<SlowHoursFinding>(f))
+                                 for (const SlowHoursFinding& s : OfKind<SlowHoursFinding>(f))
                                      c.slowHours = c.slowHours || s.line != 1 || !Within(s.span, from, to);
-                                 c.trend = !Of<TrendFinding>(f).empty();
+                                 c.trend = !OfKind<TrendFinding>(f).empty();
                                  return c;
                              }});
     // An hour down every night: a slow hour by its failures.
@@ -145,12 +126,12 @@ std::vector<Case> Cases()
                      },
                      [](const std::vector<Finding>& f) {
                          Claims c;
-                         for (const SlowHoursFinding& s : Of<SlowHoursFinding>(f)) {
+                         for (const SlowHoursFinding& s : OfKind<SlowHoursFinding>(f)) {
                              const bool planted = Within(s.span, 3, 4);
                              c.found = c.found || planted;
                              c.slowHours = c.slowHours || !planted;
                          }
-                         c.trend = !Of<TrendFinding>(f).empty();
+                         c.trend = !OfKind<TrendFinding>(f).empty();
                          return c;
                      }});
     // A steady trend: 3 % of the first day's median worse every day for fourteen days.
@@ -163,10 +144,10 @@ std::vector<Case> Cases()
                          },
                          [](const std::vector<Finding>& f) {
                              Claims c;
-                             const std::vector<TrendFinding> t = Of<TrendFinding>(f);
+                             const std::vector<TrendFinding> t = OfKind<TrendFinding>(f);
                              c.found = t.size() == 1 && t[0].msPerDay > 0;
                              c.trend = !t.empty() && t[0].msPerDay < 0;
-                             c.slowHours = !Of<SlowHoursFinding>(f).empty();
+                             c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
                              return c;
                          }});
     // Five lines in four places, two of them drawn alike, over fourteen days.
@@ -186,9 +167,9 @@ std::vector<Case> Cases()
                              for (size_t j = 0; j < 5; ++j)
                                  c.order = c.order || (r[i] < r[j] && truth[i] >= truth[j]);
                          c.found = r == std::vector<int>(std::begin(truth), std::end(truth));
-                         c.betterHours = !Of<BetterHoursFinding>(f).empty();
-                         c.slowHours = !Of<SlowHoursFinding>(f).empty();
-                         c.trend = !Of<TrendFinding>(f).empty();
+                         c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+                         c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+                         c.trend = !OfKind<TrendFinding>(f).empty();
                          return c;
                      }});
     return cases;

@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/rules.h"
+#include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
 namespace {
@@ -51,16 +52,6 @@ std::vector<Finding> Of(std::unique_ptr<LogStats> a, std::unique_ptr<LogStats> b
     if (b)
         lines.push_back(std::move(b));
     return Of(lines);
-}
-
-template <typename Kind>
-std::vector<Kind> OfKind(const std::vector<Finding>& findings)
-{
-    std::vector<Kind> of;
-    for (const Finding& f : findings)
-        if (const Kind* k = std::get_if<Kind>(&f))
-            of.push_back(*k);
-    return of;
 }
 
 bool Ranked(const std::vector<Finding>& findings)

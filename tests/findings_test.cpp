@@ -7,24 +7,15 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/rules.h"
+#include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
 namespace {
-
-template <typename Kind>
-std::vector<Kind> OfKind(const std::vector<Finding>& findings)
-{
-    std::vector<Kind> of;
-    for (const Finding& f : findings)
-        if (const Kind* k = std::get_if<Kind>(&f))
-            of.push_back(*k);
-    return of;
-}
 
 std::vector<Finding> Of(const std::vector<LineShape>& shapes)
 {
@@ -38,14 +29,6 @@ LineShape Line(int days, double base, unsigned seed)
     s.baseMs = base;
     s.seed = seed;
     return s;
-}
-
-std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines)
-{
-    std::vector<int> ranks(lines, 0);
-    for (const RankFinding& r : OfKind<RankFinding>(findings))
-        ranks[r.line] = r.rank;
-    return ranks;
 }
 
 std::string Spans(const std::vector<Finding>& findings)

@@ -196,7 +196,7 @@ def bands(driver):
     """How many lines' 90 % bands each chart draws."""
     return driver.execute_script(
         "return window.reportCharts.slice(0, 2).map(function (u) {"
-        "  return u.series.filter(function (s, i) { return u.spec.isBand[i] && s.show; }).length; });")
+        "  return u.series.filter(function (s, i) { return u.measure.isBand[i] && s.show; }).length; });")
 
 
 def eight_checks(driver, exe, wine, folder):
@@ -237,11 +237,11 @@ def eight_checks(driver, exe, wine, folder):
     ActionChains(driver).move_to_element(driver.find_element(By.ID, "span")).perform()
     entries[2].click()
     hidden = driver.execute_script(
-        "return window.reportCharts.map(function (u) { return u.spec.lineOf.map(function (l, i) {"
+        "return window.reportCharts.map(function (u) { return u.measure.lineOf.map(function (l, i) {"
         "  return l === 2 ? u.series[i].show : null; }).filter(function (v) { return v !== null; }); });")
     others = driver.execute_script(
         "return window.reportCharts.map(function (u) { return u.series.filter(function (s, i) {"
-        "  return u.spec.lineOf[i] === 0 && !u.spec.isBand[i]; })[0].show; });")
+        "  return u.measure.lineOf[i] === 0 && !u.measure.isBand[i]; })[0].show; });")
     check(all(not any(h) for h in hidden) and all(others), f"a legend click hides 线路3 on every chart, not the others {hidden}")
     entries[2].click()
     cell = driver.find_element(By.CSS_SELECTOR, '#when .cell[data-line="线路4"][data-day="2026-12-04"][data-hour="20"]')

@@ -12,6 +12,8 @@
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
 #include "report/findings/pairs.h"
+#include "report/findings/rules.h"
+#include "report/findings/statistics.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 
 #include "report/figures/log_stats.h"
 #include "report/findings/finding.h"
-#include "report/findings/rules.h"
-#include "report/findings/statistics.h"
 
 // The findings of the lines' finished figures, in the order the page shows them.
 std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines);

@@ -85,7 +85,7 @@
 
   var ms = function (u, v) { return v == null ? "-" : v + " ms"; };
   // The charts, top to bottom: which figures of a bucket each draws, and how.
-  var specs = [
+  var measures = [
     { title: "连接延时", keys: ["cm", "c9"], height: 240 },
     { title: "接收数据延时", keys: ["rm", "r9"], height: 240 },
     { title: "失败（每条线路一行）", keys: ["failed"], height: 30 + 22 * lines.length }
@@ -107,7 +107,7 @@
     var tables = lines.map(function (line) {
       var level = levelOf(line, min, max, columns(u));
       u.drawn.push(level.width);
-      return slice(level, u.spec.keys, min, max);
+      return slice(level, u.measure.keys, min, max);
     });
     return tables.length === 1 ? tables[0] : uPlot.join(tables);
   }
@@ -126,9 +126,9 @@
   function refresh() {
     syncing = true;
     charts.forEach(function (u) {
-      u.spec.lineOf.forEach(function (l, i) {
+      u.measure.lineOf.forEach(function (l, i) {
         if (l == null) return;
-        var want = u.spec.isBand[i] ? banded(l) : visible[l];
+        var want = u.measure.isBand[i] ? banded(l) : visible[l];
         if (u.series[i].show !== want) u.setSeries(i, { show: want });
       });
     });
@@ -173,33 +173,33 @@
 
   var width = Math.max(600, Math.min(1200, document.body.clientWidth - 20));
   var place = document.getElementById("charts");
-  specs.forEach(function (spec) {
-    var failures = spec.keys[0] === "failed";
+  measures.forEach(function (measure) {
+    var failures = measure.keys[0] === "failed";
     var series = [{ label: "时间", value: function (u, v) { return v == null ? "-" : stamp(v); } }];
     var bands = [], scales = { x: { time: true, min: whole.min, max: whole.max },
                                ms: { range: function (u, min, max) { return [0, Math.max(10, max == null ? 10 : max * 1.05)]; } } };
-    spec.lineOf = [null];
-    spec.isBand = [false];
+    measure.lineOf = [null];
+    measure.isBand = [false];
     lines.forEach(function (line, i) {
       if (failures) {
         // Each line its own row: its scale puts 0 at the foot of its row.
         scales["f" + i] = { range: [-i, lines.length - i] };
         series.push({ label: line.name, stroke: line.colour, fill: line.colour + "cc", scale: "f" + i,
                       paths: uPlot.paths.bars({ size: [1, Infinity, 1], align: 1 }), points: { show: false } });
-        spec.lineOf.push(i);
-        spec.isBand.push(false);
+        measure.lineOf.push(i);
+        measure.isBand.push(false);
         return;
       }
       series.push({ label: line.name, stroke: line.colour, width: 1.5, value: ms, scale: "ms" });
       series.push({ label: line.name + " 90%", stroke: line.colour + "66", width: 1, value: ms, scale: "ms",
                     show: lines.length <= 2 });
       bands.push({ series: [series.length - 1, series.length - 2], fill: line.colour + "26" });
-      spec.lineOf.push(i, i);
-      spec.isBand.push(false, true);
+      measure.lineOf.push(i, i);
+      measure.isBand.push(false, true);
     });
     var empty = series.map(function () { return []; });
     var heading = document.createElement("h3");
-    heading.textContent = spec.title;
+    heading.textContent = measure.title;
     place.appendChild(heading);
     var holder = document.createElement("div");
     holder.className = "chart";
@@ -207,7 +207,7 @@
     syncing = true; // its own first scales are the page's to set
     var rowNames = lines.map(function (line, i) { return i + 0.45; });
     var u = new uPlot({
-      width: width, height: spec.height,
+      width: width, height: measure.height,
       tzDate: function (ts) { return uPlot.tzDate(utc(ts), "Etc/UTC"); },
       series: series, bands: bands, scales: scales,
       legend: { show: false },
@@ -224,20 +224,20 @@
         setScale: [function (u, key) { if (key === "x" && !syncing) show(u.scales.x.min, u.scales.x.max); }],
         setCursor: [function (u) { if (!failures && u.cursor.idx != null) say(u, u.cursor.idx); }],
         // A plot's width, and so the level drawn, is known only once it is laid out: the last one starts the page.
-        ready: [function () { if (++ready === specs.length) showWhole(); }]
+        ready: [function () { if (++ready === measures.length) showWhole(); }]
       }
     }, empty, holder);
     syncing = false;
-    u.spec = spec;
+    u.measure = measure;
     u.over.addEventListener("dblclick", showWhole);
     charts.push(u);
   });
   // The figures at the cursor, of the chart it is on: the legend's words, once for all lines.
   function say(u, idx) {
-    var text = stamp(u.data[0][idx]) + " " + u.spec.title + "：";
+    var text = stamp(u.data[0][idx]) + " " + u.measure.title + "：";
     var parts = [];
-    u.spec.lineOf.forEach(function (l, i) {
-      if (l != null && !u.spec.isBand[i] && visible[l]) parts.push(lines[l].name + " " + ms(u, u.data[i][idx]));
+    u.measure.lineOf.forEach(function (l, i) {
+      if (l != null && !u.measure.isBand[i] && visible[l]) parts.push(lines[l].name + " " + ms(u, u.data[i][idx]));
     });
     readout.textContent = text + parts.join("，");
   }

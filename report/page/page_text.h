@@ -1,7 +1,6 @@
 // UTF-8 made safe for HTML or a script. Knows no platform.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Text made safe to stand in HTML, and as a JSON string inside a script element.

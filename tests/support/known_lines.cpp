@@ -66,3 +66,11 @@ std::vector<const LogStats*> Pointers(const std::vector<std::unique_ptr<LogStats
         stats.push_back(l.get());
     return stats;
 }
+
+std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines)
+{
+    std::vector<int> ranks(lines, 0);
+    for (const RankFinding& r : OfKind<RankFinding>(findings))
+        ranks[r.line] = r.rank;
+    return ranks;
+}

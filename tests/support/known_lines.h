@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "report/figures/log_stats.h"
+#include "report/findings/finding.h"
 
 struct LineShape {
     int days = 7;
@@ -40,3 +43,17 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape);
 // The findings of lines made alike.
 std::vector<std::unique_ptr<LogStats>> MakeLines(const std::vector<LineShape>& shapes);
 std::vector<const LogStats*> Pointers(const std::vector<std::unique_ptr<LogStats>>& lines);
+
+// The findings of one kind, in their order.
+template <typename Kind>
+std::vector<Kind> OfKind(const std::vector<Finding>& findings)
+{
+    std::vector<Kind> of;
+    for (const Finding& f : findings)
+        if (const Kind* k = std::get_if<Kind>(&f))
+            of.push_back(*k);
+    return of;
+}
+
+// Each of the lines' places; 0 where the findings give it none.
+std::vector<int> Ranks(const std::vector<Finding>& findings, size_t lines);
