@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "report/figures/hour_table.h"
+
 namespace {
 
 // The median and the 90th percentile of a few times. They mostly lie within
@@ -66,24 +68,24 @@ void BucketTimes::Count()
 
 void BucketTimes::Merge(const BucketTimes& other)
 {
-    if (!counted_ && !other.counted_ && kept_.size() + other.kept_.size() <= kKept) {
-        kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
-        return;
-    }
     if (!counted_)
         Count();
-    if (other.counted_)
-        counter_.Merge(other.counter_);
-    for (int32_t ms : other.kept_)
-        counter_.Add(ms);
+    other.AddTo(counter_);
+}
+
+void BucketTimes::AddTo(MsCounter& counter) const
+{
+    if (counted_)
+        counter.Merge(counter_);
+    for (int32_t ms : kept_)
+        counter.Add(ms);
 }
 
 void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety)
 {
     if (counted_) {
-        median = counter_.Percentile(0.5).value_or(Bucket::kNone);
-        ninety = counter_.Percentile(0.9).value_or(Bucket::kNone);
-        *this = BucketTimes();
+        counter_.MedianAnd90(median, ninety, Bucket::kNone);
+        counter_.Clear();
         return;
     }
     MedianAnd90(kept_, scratch, median, ninety);
@@ -133,6 +135,8 @@ void BucketSeries::FeedOpen()
         return;
     for (BucketSeries* coarser : coarser_)
         coarser->Take(open_);
+    if (hours_ != nullptr)
+        hours_->Take(open_.bucket, open_.connects, open_.receives);
     open_.fed = true;
 }
 

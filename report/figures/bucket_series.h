@@ -26,9 +26,11 @@ inline int64_t BucketStart(int64_t seconds, int64_t width)
     return (seconds / width - (seconds % width < 0)) * width;
 }
 
-// The times of one bucket: kept as they come while they are few, counted by
-// value once they are many (a day at 500 ms holds 172,800), so a bucket costs
-// at most one table whatever its width.
+// The times of one bucket: kept as they come, in a series fed by the lines,
+// while they are few; counted by value once they are many (a day at 500 ms
+// holds 172,800), and always in a series fed whole buckets by a finer one,
+// where a bucket's times are then added once instead of copied and sorted at
+// every width. A bucket costs at most one table whatever its width.
 class BucketTimes {
 public:
     void Add(int32_t ms)
@@ -42,6 +44,8 @@ public:
             Count();
     }
     void Merge(const BucketTimes& other);
+    // The times counted into counter too.
+    void AddTo(MsCounter& counter) const;
     // Exact nearest-rank median and 90th percentile, kNone of no times; empties the times.
     void TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety);
 
@@ -53,6 +57,8 @@ private:
     bool counted_ = false;
     MsCounter counter_;
 };
+
+class HourTable;
 
 // A series is fed a line at a time, or, where a narrower series' width
 // divides its own, that series' buckets whole as each is done with: each of
@@ -66,6 +72,9 @@ public:
     BucketSeries(BucketSeries&&) = default;
     // coarser's width is a whole number of this one's; it is fed no line of its own.
     void Feeds(BucketSeries& coarser) { coarser_.push_back(&coarser); }
+    // Each bucket is handed to hours too, as it is to a coarser series: this
+    // series' buckets are clock hours.
+    void FeedsHours(HourTable& hours) { hours_ = &hours; }
     void Add(int64_t seconds, const ResultFields& result);
     // Hands the bucket being filled to the coarser series now: this part has no more lines.
     void FeedOpen();
@@ -103,4 +112,5 @@ private:
     Open open_; // the bucket being filled
     std::vector<uint32_t> scratch_;
     std::vector<BucketSeries*> coarser_;
+    HourTable* hours_ = nullptr;
 };

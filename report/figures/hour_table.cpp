@@ -1,16 +1,12 @@
 #include "report/figures/hour_table.h"
 
-void HourTable::Add(const LogEntry& entry)
+void HourTable::Take(const Bucket& hour, const BucketTimes& connects, const BucketTimes& receives)
 {
-    const ResultFields& r = entry.result;
-    HourRow& hour = hours_[HourOfDay(entry.seconds)];
-    ++hour.probes;
-    if (r.kind != ResultFields::kConnectFailed)
-        hour.connect.Add(r.connectMs);
-    if (r.kind == ResultFields::kSuccess)
-        hour.receive.Add(r.receiveMs);
-    else
-        ++hour.failures;
+    HourRow& row = hours_[HourOfDay(hour.start)];
+    row.probes += hour.probes;
+    row.failures += hour.Failed();
+    connects.AddTo(row.connect);
+    receives.AddTo(row.receive);
 }
 
 namespace {

@@ -1,14 +1,14 @@
 // The probes of each hour of the day over all of a log's days, and of the
-// whole day, which is the whole log's: each time is counted once, in its
-// hour, and the hours are summed once, when the table is finished. Knows no
-// platform.
+// whole day, which is the whole log's: fed the log's clock hours whole, each
+// time is counted once, in its hour, and the hours are summed once, when the
+// table is finished. Knows no platform.
 #pragma once
 
 #include <cstdint>
 
+#include "report/figures/bucket_series.h"
 #include "report/figures/ms_counter.h"
 #include "report/read/log_clock.h"
-#include "report/read/log_record.h"
 
 struct HourRow {
     int64_t probes = 0, failures = 0;
@@ -17,7 +17,8 @@ struct HourRow {
 
 class HourTable {
 public:
-    void Add(const LogEntry& entry);
+    // A clock hour's bucket, or a record of one where the clock was set back.
+    void Take(const Bucket& hour, const BucketTimes& connects, const BucketTimes& receives);
     void JoinOlder(const HourTable& older);
     // After the last entry; a second call changes nothing.
     void Finish();

@@ -1,4 +1,5 @@
-// Every part sees every entry; only the series keep anything per bucket.
+// The counts and the stretches see every entry; the series keep the rest a
+// bucket at a time, the clock hours' one feeding the hours of the day.
 #include "report/figures/log_stats.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ LogStats::LogStats(int64_t chartSeconds) : chartSeconds_(std::max<int64_t>(1, ch
         else
             series_[by].Feeds(series_[i]);
     }
+    series_[static_cast<size_t>(std::find(widths.begin(), widths.end(), kHourSeconds) - widths.begin())].FeedsHours(hours_);
 }
 
 const BucketSeries& LogStats::Series(int64_t seconds) const
@@ -42,7 +44,6 @@ void LogStats::Add(const LogEntry& entry)
 {
     counts_.Add(entry);
     outages_.Add(entry.seconds, entry.result.kind != ResultFields::kSuccess);
-    hours_.Add(entry);
     for (BucketSeries* s : lineFed_)
         s->Add(entry.seconds, entry.result);
 }
@@ -51,13 +52,14 @@ void LogStats::JoinOlder(LogStats& older)
 {
     counts_.JoinOlder(older.counts_);
     outages_.JoinOlder(older.outages_);
-    hours_.JoinOlder(older.hours_);
     // Narrowest first: a series feeds its open bucket on before the coarser ones join.
     for (size_t i = 0; i < series_.size() && i < older.series_.size(); ++i) {
         series_[i].FeedOpen();
         older.series_[i].FeedOpen();
         series_[i].JoinOlder(older.series_[i]);
     }
+    // The clock hours' series has fed both parts' hours all it holds.
+    hours_.JoinOlder(older.hours_);
 }
 
 void LogStats::Add(const LogEntry* entries, size_t count)
@@ -81,8 +83,9 @@ void LogStats::Finish()
     if (finished_)
         return;
     finished_ = true;
-    hours_.Finish();
     outages_.Finish();
     for (BucketSeries& s : series_)
         s.Finish();
+    // After the series: the clock hours' one hands its last bucket on as it finishes.
+    hours_.Finish();
 }

@@ -12,7 +12,9 @@
 int64_t NearestRank(int64_t count, double fraction);
 
 // The usual times are counted in a table; the rare others (below 0, or
-// seconds and more) by value.
+// seconds and more) by value. The table's values met lie in a range kept as
+// they come: a bucket's times span a few hundred ms of the table, and only
+// those are walked, joined and emptied.
 class MsCounter {
 public:
     static constexpr int32_t kTabled = 4096;
@@ -23,20 +25,27 @@ public:
             if (tabled_.empty())
                 tabled_.assign(kTabled, 0);
             ++tabled_[static_cast<size_t>(ms)];
+            low_ = ms < low_ ? ms : low_;
+            high_ = ms > high_ ? ms : high_;
         } else {
             ++others_[ms];
         }
         ++total_;
     }
     void Merge(const MsCounter& other);
+    // Counts nothing again; the table's room is kept for the next times.
+    void Clear();
     int64_t Count() const { return total_; }
     // The nearest-rank percentile; none when nothing was counted.
     std::optional<int32_t> Percentile(double fraction) const;
+    // The median and the 90th percentile in one walk, kNone of nothing counted.
+    void MedianAnd90(int32_t& median, int32_t& ninety, int32_t none) const;
     std::optional<int32_t> Largest() const;
 
 private:
     // A file of under 2 GiB holds far fewer lines than a count of 32 bits.
     std::vector<uint32_t> tabled_;
+    int32_t low_ = kTabled, high_ = -1; // the table's values met, an empty range when none
     std::map<int32_t, int64_t> others_;
     int64_t total_ = 0;
 };
