@@ -53,22 +53,53 @@ inline bool TakeInteger(TextCursor& text, int32_t& value)
     return true;
 }
 
-// Whether length bytes at a and b are the same, four at a time: memcmp is a
-// call on the 32-bit build, and these runs are a few dozen bytes at most.
+// Whether length bytes at a and b are the same, a machine word at a time and
+// the rest in halves of it: memcmp is a call on the 32-bit build, and these
+// runs are a few dozen bytes at most, mostly of a length known where it is inlined.
 inline bool SameBytes(const char* a, const char* b, size_t length)
 {
+    using Word = uintptr_t;
     size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
+    for (; i + sizeof(Word) <= length; i += sizeof(Word)) {
+        Word x, y;
+        std::memcpy(&x, a + i, sizeof(Word));
+        std::memcpy(&y, b + i, sizeof(Word));
+        if (x != y)
+            return false;
+    }
+    if (sizeof(Word) > 4 && i + 4 <= length) {
         uint32_t x, y;
         std::memcpy(&x, a + i, 4);
         std::memcpy(&y, b + i, 4);
         if (x != y)
             return false;
+        i += 4;
     }
-    for (; i < length; ++i)
-        if (a[i] != b[i])
+    if (i + 2 <= length) {
+        uint16_t x, y;
+        std::memcpy(&x, a + i, 2);
+        std::memcpy(&y, b + i, 2);
+        if (x != y)
             return false;
-    return true;
+        i += 2;
+    }
+    return i == length || a[i] == b[i];
+}
+
+// Literal words one after another as one word, so a reader compares them at once.
+template <size_t A, size_t B>
+struct JoinedWords {
+    char bytes[A + B - 1] = {};
+};
+template <size_t A, size_t B>
+constexpr JoinedWords<A, B> JoinWords(const char (&a)[A], const char (&b)[B])
+{
+    JoinedWords<A, B> joined;
+    for (size_t i = 0; i + 1 < A; ++i)
+        joined.bytes[i] = a[i];
+    for (size_t i = 0; i < B; ++i)
+        joined.bytes[A - 1 + i] = b[i];
+    return joined;
 }
 
 // Reads the literal word; its length is known, so the comparison unrolls.

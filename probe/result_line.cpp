@@ -17,22 +17,35 @@ Text FormatResultLine(const ResultFields& fields)
     }
 }
 
+namespace {
+
+// What follows the connect time in the three forms that have one: the word
+// after "ms" tells them apart at its first differing byte, which these
+// compare a machine word at a time.
+constexpr auto kToReceiveDelay = JoinWords(texts::kMs, texts::kReceiveDelay);
+constexpr auto kSendFailedEnd = JoinWords(texts::kMs, texts::kSendFailed);
+constexpr auto kReceiveFailedEnd = JoinWords(texts::kMs, texts::kReceiveFailed);
+
+} // namespace
+
 bool ParseResultLine(std::string_view line, ResultFields& fields)
 {
-    static constexpr std::string_view kConnectFailed = texts::kConnectFailed, kSendFailed = texts::kSendFailed,
-                                       kReceiveFailed = texts::kReceiveFailed;
     fields = ResultFields();
-    if (line == kConnectFailed)
-        return true;
     TextCursor text(line);
-    if (!TakeWord(text, texts::kConnectDelay) || !TakeInteger(text, fields.connectMs) || !TakeWord(text, texts::kMs))
+    if (!TakeWord(text, texts::kConnectDelay))
+        return line == std::string_view(texts::kConnectFailed);
+    if (!TakeInteger(text, fields.connectMs))
         return false;
-    const std::string_view rest = text.Rest();
-    if (rest == kSendFailed || rest == kReceiveFailed) {
-        fields.kind = rest == kSendFailed ? ResultFields::kSendFailed : ResultFields::kReceiveFailed;
-        return true;
+    if (TakeWord(text, kToReceiveDelay.bytes)) {
+        fields.kind = ResultFields::kSuccess;
+        return TakeInteger(text, fields.receiveMs) && TakeWord(text, texts::kReceiveLength) &&
+               TakeInteger(text, fields.bytes) && text.Left() == 0;
     }
-    fields.kind = ResultFields::kSuccess;
-    return TakeWord(text, texts::kReceiveDelay) && TakeInteger(text, fields.receiveMs) &&
-           TakeWord(text, texts::kReceiveLength) && TakeInteger(text, fields.bytes) && text.Left() == 0;
+    if (TakeWord(text, kSendFailedEnd.bytes))
+        fields.kind = ResultFields::kSendFailed;
+    else if (TakeWord(text, kReceiveFailedEnd.bytes))
+        fields.kind = ResultFields::kReceiveFailed;
+    else
+        return false;
+    return text.Left() == 0;
 }

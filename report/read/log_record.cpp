@@ -9,6 +9,21 @@
 
 namespace {
 
+// One or two digits by hand and the 秒 after them, or nothing: the second
+// of a stamp as the program writes it. False for anything else, which the
+// full reading of the stamp then decides.
+inline bool TakeSecond(TextCursor& text, int& second)
+{
+    second = 0;
+    const char* p = text.at;
+    for (int k = 0; k < 2 && p < text.end && static_cast<unsigned char>(*p - '0') <= 9; ++k, ++p)
+        second = second * 10 + (*p - '0');
+    if (p == text.at)
+        return true;
+    text.at = p;
+    return second <= 59 && TakeWord(text, texts::kSecond);
+}
+
 bool StartsWith(std::string_view line, const char* kept, size_t length)
 {
     return line.size() >= length && SameBytes(line.data(), kept, length);
@@ -27,6 +42,12 @@ bool LogRecordParser::Parse(std::string_view line, LogEntry& entry)
     // A line that starts with the last stamp's bytes up to its 分 has that
     // date, hour and minute: only a second may follow.
     if (minuteLength_ != 0 && StartsWith(line, minute_, minuteLength_)) {
+        TextCursor rest(line, minuteLength_);
+        int second = 0;
+        if (TakeSecond(rest, second) && TakeWord(rest, texts::kLogGap)) {
+            entry.seconds = minuteStart_ + second;
+            return ParseResultLine(rest.Rest(), entry.result);
+        }
         LocalDateTime when{};
         size_t at = minuteLength_;
         if (!ParseSecondPart(line, at, when) || !ParseGapAndResult(line, at, entry.result))
