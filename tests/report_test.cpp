@@ -112,6 +112,53 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
     }
 }
 
+// A line of a minute the parser has just read takes its quick way: it must
+// take and refuse exactly what a fresh reading does, with the same figures.
+TEST(LogLine, ALineOfTheMinuteJustReadIsReadAsAFreshOne)
+{
+    const std::string minute = "2024年3月5日14时7分";
+    const std::string seconds[] = {"", "9秒", "09秒", "59秒", "60秒", "123秒", "-0秒", "0秒", "9", "秒", "9秒9秒"};
+    const Text c12 = std::string(texts::kConnectDelay) + "12" + texts::kMs;
+    const std::string results[] = {
+        texts::kConnectFailed,
+        FormatResultLine(Failed(ResultFields::kSendFailed, 12)),
+        FormatResultLine(Failed(ResultFields::kReceiveFailed, 7)),
+        FormatResultLine(Ok(12, 31, 20480)),
+        FormatResultLine(Ok(0, 0, 0)),
+        FormatResultLine(Ok(-3, 1234, 1)),
+        FormatResultLine(Ok(123456789, 2147483647, 999999999)),
+        std::string(texts::kConnectDelay) + "0012" + texts::kMs + texts::kSendFailed, // leading zeros, as TakeInteger reads them
+        std::string(texts::kConnectDelay) + "99999999999" + texts::kMs + texts::kReceiveFailed, // past 32 bits
+        std::string(texts::kConnectDelay) + "2147483648" + texts::kMs + texts::kReceiveFailed,
+        c12,                                            // a connect part alone
+        c12 + texts::kSendFailed + " ",                 // a byte after a whole form
+        c12 + std::string(texts::kReceiveFailed).substr(0, 8), // a form cut short
+        c12 + "   接收数据延时:ms   接收数据长度:1",       // no receive time
+        c12 + "   接收数据延时:31ms   接收数据长度:",      // no length
+        std::string(texts::kConnectDelay) + "ms" + texts::kSendFailed, // no connect time
+        "连接失败 ",
+        "连接",
+        "",
+    };
+    for (const std::string& second : seconds)
+        for (const std::string& result : results)
+            for (const char* gap : {"   ", "  ", "    "}) {
+                const std::string line = minute + second + gap + result;
+                LogRecordParser parser;
+                LogEntry primed{}, quick{}, fresh{};
+                ASSERT_TRUE(parser.Parse(minute + "1秒   连接失败", primed));
+                const bool read = parser.Parse(line, quick);
+                ASSERT_EQ(read, ParseLogRecord(line, fresh)) << line;
+                if (!read)
+                    continue;
+                EXPECT_EQ(quick.seconds, fresh.seconds) << line;
+                EXPECT_EQ(quick.result.kind, fresh.result.kind) << line;
+                EXPECT_EQ(quick.result.connectMs, fresh.result.connectMs) << line;
+                EXPECT_EQ(quick.result.receiveMs, fresh.result.receiveMs) << line;
+                EXPECT_EQ(quick.result.bytes, fresh.result.bytes) << line;
+            }
+}
+
 TEST(SecondsOf, CountsDaysAcrossMonthsYearsAndLeapDaysAndComesBack)
 {
     EXPECT_EQ(SecondsOf({1970, 1, 1, 0, 0, 0}), 0);
