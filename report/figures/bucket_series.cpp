@@ -94,29 +94,14 @@ void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& media
 
 BucketSeries::BucketSeries(int64_t seconds) : seconds_(std::max<int64_t>(1, seconds)) {}
 
-void BucketSeries::Reach(int64_t seconds)
+void BucketSeries::Start(int64_t seconds)
 {
-    // Neighbouring lines nearly always share their bucket: no division for them.
-    if (open_.any && seconds >= open_.bucket.start && seconds - open_.bucket.start < seconds_)
-        return;
     if (open_.any)
         Leave();
     open_.any = true;
     open_.fed = false;
     open_.bucket = Bucket();
     open_.bucket.start = BucketStart(seconds, seconds_);
-}
-
-void BucketSeries::Add(int64_t seconds, const ResultFields& r)
-{
-    Reach(seconds);
-    ++open_.bucket.probes;
-    if (r.kind != ResultFields::kConnectFailed)
-        open_.connects.Add(r.connectMs);
-    if (r.kind == ResultFields::kSuccess)
-        open_.receives.Add(r.receiveMs);
-    else
-        ++open_.bucket.failures[r.kind];
 }
 
 void BucketSeries::Take(const Open& finer)
@@ -185,6 +170,7 @@ void BucketSeries::JoinOlder(BucketSeries& older)
     // Older's first bucket is done with: its closed ones and its open one follow.
     Leave();
     buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
+    older.buckets_ = std::vector<Bucket>();
     open_ = std::move(older.open_);
 }
 
@@ -195,16 +181,20 @@ void BucketSeries::Finish()
     Close(lead_);
     hasLead_ = false;
     std::reverse(buckets_.begin(), buckets_.end());
-    std::stable_sort(buckets_.begin(), buckets_.end(), [](const Bucket& a, const Bucket& b) { return a.start < b.start; });
-    // Two records of one bucket: the counts add up; the times are those of the
-    // record with more probes, since exact ones would need both records' times.
-    std::vector<Bucket> joined;
+    // A log whose clock never went back is in order already, and sorting it would take a copy's room.
+    const auto earlier = [](const Bucket& a, const Bucket& b) { return a.start < b.start; };
+    if (!std::is_sorted(buckets_.begin(), buckets_.end(), earlier))
+        std::stable_sort(buckets_.begin(), buckets_.end(), earlier);
+    // Two records of one bucket, joined in place: the counts add up; the times
+    // are those of the record with more probes, since exact ones would need
+    // both records' times.
+    size_t kept = 0;
     for (const Bucket& b : buckets_) {
-        if (joined.empty() || joined.back().start != b.start) {
-            joined.push_back(b);
+        if (kept == 0 || buckets_[kept - 1].start != b.start) {
+            buckets_[kept++] = b;
             continue;
         }
-        Bucket& into = joined.back();
+        Bucket& into = buckets_[kept - 1];
         if (b.probes > into.probes) {
             into.connectMedian = b.connectMedian, into.connect90 = b.connect90;
             into.receiveMedian = b.receiveMedian, into.receive90 = b.receive90;
@@ -213,5 +203,5 @@ void BucketSeries::Finish()
         for (int k = 0; k < 3; ++k)
             into.failures[k] += b.failures[k];
     }
-    buckets_.swap(joined);
+    buckets_.resize(kept);
 }

@@ -75,7 +75,18 @@ public:
     // Each bucket is handed to hours too, as it is to a coarser series: this
     // series' buckets are clock hours.
     void FeedsHours(HourTable& hours) { hours_ = &hours; }
-    void Add(int64_t seconds, const ResultFields& result);
+    // Inline: a series the lines feed is called for every line.
+    void Add(int64_t seconds, const ResultFields& r)
+    {
+        Reach(seconds);
+        ++open_.bucket.probes;
+        if (r.kind != ResultFields::kConnectFailed)
+            open_.connects.Add(r.connectMs);
+        if (r.kind == ResultFields::kSuccess)
+            open_.receives.Add(r.receiveMs);
+        else
+            ++open_.bucket.failures[r.kind];
+    }
     // Hands the bucket being filled to the coarser series now: this part has no more lines.
     void FeedOpen();
     // Appends the series of the part of the file after this one's, its older
@@ -98,7 +109,14 @@ private:
         BucketTimes connects, receives;
     };
     // The bucket that holds a time, started where it is not the open one.
-    void Reach(int64_t seconds);
+    // Neighbouring lines nearly always share their bucket: no division for them.
+    void Reach(int64_t seconds)
+    {
+        if (!open_.any || seconds < open_.bucket.start || seconds - open_.bucket.start >= seconds_)
+            Start(seconds);
+    }
+    // The bucket that holds a time made the open one, the open one left.
+    void Start(int64_t seconds);
     // A finer series' bucket, whole.
     void Take(const Open& finer);
     // The open bucket is done: it is fed on, and becomes the held first one, or is closed.

@@ -1,18 +1,6 @@
 #include "report/figures/line_counts.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-void LineCounts::Add(const LogEntry& entry)
-{
-    const ResultFields& r = entry.result;
-    ++probes_;
-    ++failures_[r.kind];
-    if (r.kind == ResultFields::kSuccess)
-        FollowReceives(r.receiveMs, r.receiveMs);
-    oldest_ = std::min(oldest_, entry.seconds);
-    newest_ = std::max(newest_, entry.seconds);
-}
 
 void LineCounts::JoinOlder(const LineCounts& older)
 {
@@ -26,18 +14,6 @@ void LineCounts::JoinOlder(const LineCounts& older)
     }
     oldest_ = std::min(oldest_, older.oldest_);
     newest_ = std::max(newest_, older.newest_);
-}
-
-void LineCounts::FollowReceives(int32_t first, int32_t last)
-{
-    if (anyReceive_) {
-        jitterSum_ += std::abs(static_cast<int64_t>(first) - lastReceive_);
-        ++jitterPairs_;
-    } else {
-        anyReceive_ = true;
-        firstReceive_ = first;
-    }
-    lastReceive_ = last;
 }
 
 std::optional<int32_t> LineCounts::Jitter() const

@@ -2,14 +2,26 @@
 // jitter of its receive times. Knows no platform.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "report/read/log_record.h"
 
 class LineCounts {
 public:
-    void Add(const LogEntry& entry);
+    // Inline: it is called for every line of the log.
+    void Add(const LogEntry& entry)
+    {
+        const ResultFields& r = entry.result;
+        ++probes_;
+        ++failures_[r.kind];
+        if (r.kind == ResultFields::kSuccess)
+            FollowReceives(r.receiveMs, r.receiveMs);
+        oldest_ = std::min(oldest_, entry.seconds);
+        newest_ = std::max(newest_, entry.seconds);
+    }
     void JoinOlder(const LineCounts& older);
 
     int64_t Probes() const { return probes_; }
@@ -22,7 +34,17 @@ public:
 
 private:
     // Receive times from first to last follow the ones met so far.
-    void FollowReceives(int32_t first, int32_t last);
+    void FollowReceives(int32_t first, int32_t last)
+    {
+        if (anyReceive_) {
+            jitterSum_ += std::abs(static_cast<int64_t>(first) - lastReceive_);
+            ++jitterPairs_;
+        } else {
+            anyReceive_ = true;
+            firstReceive_ = first;
+        }
+        lastReceive_ = last;
+    }
 
     int64_t probes_ = 0;
     int64_t failures_[4] = {};

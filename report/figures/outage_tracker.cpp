@@ -5,25 +5,17 @@
 #include <algorithm>
 #include <utility>
 
-void OutageTracker::Add(int64_t seconds, bool failed)
+void OutageTracker::AddFailure(int64_t seconds)
 {
-    if (failed) {
-        if (!any_)
-            leadOpen_ = true;
-        Outage& run = leadOpen_ ? lead_ : open_;
-        if (run.probes == 0) {
-            run.to = seconds;
-            run.until = any_ ? lastSeconds_ : seconds; // the success before it in the file, when there is one
-        }
-        run.from = seconds;
-        ++run.probes;
-    } else {
-        leadOpen_ = false;
-        Close(open_);
+    if (!any_)
+        leadOpen_ = true;
+    Outage& run = leadOpen_ ? lead_ : open_;
+    if (run.probes == 0) {
+        run.to = seconds;
+        run.until = any_ ? lastSeconds_ : seconds; // the success before it in the file, when there is one
     }
-    any_ = true;
-    lastFailed_ = failed;
-    lastSeconds_ = seconds;
+    run.from = seconds;
+    ++run.probes;
 }
 
 void OutageTracker::Close(Outage& outage)

@@ -24,7 +24,20 @@ class OutageTracker {
 public:
     static constexpr size_t kKept = 5;
 
-    void Add(int64_t seconds, bool failed);
+    // Inline, as it is called for every line: a success ends only a stretch under way.
+    void Add(int64_t seconds, bool failed)
+    {
+        if (failed) {
+            AddFailure(seconds);
+        } else {
+            leadOpen_ = false;
+            if (open_.probes != 0)
+                Close(open_);
+        }
+        any_ = true;
+        lastFailed_ = failed;
+        lastSeconds_ = seconds;
+    }
     void JoinOlder(OutageTracker& older);
     // After the last line: the leading and the trailing stretch are counted too.
     void Finish();
@@ -34,6 +47,7 @@ public:
     int64_t Count() const { return count_; }
 
 private:
+    void AddFailure(int64_t seconds);
     // Counts a stretch that has ended, and empties it.
     void Close(Outage& outage);
     void Rank(const Outage& outage);
