@@ -68,6 +68,12 @@ void BucketTimes::Count()
 
 void BucketTimes::Merge(const BucketTimes& other)
 {
+    // A few times stay as they are: counting them would walk and empty the
+    // table over their whole spread, which may be seconds wide.
+    if (!counted_ && !other.counted_ && kept_.size() + other.kept_.size() <= kFewToCount) {
+        kept_.insert(kept_.end(), other.kept_.begin(), other.kept_.end());
+        return;
+    }
     if (!counted_)
         Count();
     other.AddTo(counter_);

@@ -26,11 +26,12 @@ inline int64_t BucketStart(int64_t seconds, int64_t width)
     return (seconds / width - (seconds % width < 0)) * width;
 }
 
-// The times of one bucket: kept as they come, in a series fed by the lines,
-// while they are few; counted by value once they are many (a day at 500 ms
-// holds 172,800), and always in a series fed whole buckets by a finer one,
-// where a bucket's times are then added once instead of copied and sorted at
-// every width. A bucket costs at most one table whatever its width.
+// The times of one bucket: kept as they come while they are few; counted by
+// value once they are many (a day at 500 ms holds 172,800), in a series fed
+// whole buckets by a finer one from a few hundred on, so a coarser bucket's
+// times are added once instead of copied and sorted at every width, and the
+// walk over the table's spread costs a few steps a time at most. A bucket
+// costs at most one table whatever its width.
 class BucketTimes {
 public:
     void Add(int32_t ms)
@@ -50,7 +51,7 @@ public:
     void TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety);
 
 private:
-    static constexpr size_t kKept = 4096;
+    static constexpr size_t kKept = 4096, kFewToCount = 512;
     void Count();
 
     std::vector<int32_t> kept_;
