@@ -421,12 +421,15 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
 TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLookupAlone)
 {
     // slow.quorvex.test is in no hosts file: the test's name server answers
-    // each lookup 2 s after it came, the first three with 127.0.0.6 and the
+    // each lookup 6 s after it came, the first three with 127.0.0.6 and the
     // fourth with 127.0.0.5. Three runs are stopped during their lookups and
     // a fourth goes on. A run that waited for an earlier run's lookup would
-    // ask only once that lookup had been answered.
+    // ask only once that lookup had been answered. The four runs' presses
+    // and queries take well under a second together, and more than two on a
+    // busy machine under Wine: the answer comes late enough for both.
     static const int kAtOnce[] = {0};
-    LateDns dns(2000, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
+    constexpr int kLookupMs = 6000;
+    LateDns dns(kLookupMs, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
     ConnectionCounter stopped("127.0.0.6", kAtOnce, 1), last("127.0.0.5", kAtOnce, 1);
     ASSERT_TRUE(dns.IsListening() && stopped.IsListening() && last.IsListening());
     const int threads = ThreadCount(); // the servers' own threads included
@@ -439,9 +442,9 @@ TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLooku
         if (run < 4)
             Press();
     }
-    EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; })) << "the last run never probed its address";
+    EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; }, 2 * kLookupMs)) << "the last run never probed its address";
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }));
+    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }, 2 * kLookupMs));
     EXPECT_TRUE(WorkersEnd(threads)) << "a worker or a lookup's thread outlived the lookups";
     EXPECT_EQ(stopped.Accepted(), 0) << "a stopped run probed the address its lookup found";
     EXPECT_EQ(last.MostOpenAtOnce(), 1);
