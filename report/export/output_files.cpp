@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "common/unique_handle.h"
 
@@ -61,9 +62,19 @@ public:
 
     OutputResult Write()
     {
-        for (const OutputFile& f : files_)
-            if (const DWORD error = WriteFlushed(f.path + kPart, *f.content))
-                return Failed(f.path, error);
+        // Each part on a thread of its own, so their writes and flushes wait
+        // on the disk side by side; the first in order that failed is told.
+        std::vector<DWORD> errors(files_.size(), 0);
+        std::vector<std::thread> writers;
+        for (size_t i = 1; i < files_.size(); ++i)
+            writers.emplace_back([&, i] { errors[i] = WriteFlushed(files_[i].path + kPart, *files_[i].content); });
+        if (!files_.empty())
+            errors[0] = WriteFlushed(files_[0].path + kPart, *files_[0].content);
+        for (std::thread& writer : writers)
+            writer.join();
+        for (size_t i = 0; i < files_.size(); ++i)
+            if (errors[i] != 0)
+                return Failed(files_[i].path, errors[i]);
         for (size_t i = 0; i < files_.size(); ++i) {
             const std::wstring& path = files_[i].path;
             const Standing standing = StandingAt(path);
