@@ -29,23 +29,27 @@ void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int
     }
     const int64_t count = static_cast<int64_t>(times.size());
     const int64_t middleRank = NearestRank(count, 0.5), highRank = NearestRank(count, 0.9);
-    const auto [low, high] = std::minmax_element(times.begin(), times.end());
-    const int64_t spread = static_cast<int64_t>(*high) - *low;
+    int32_t low = times.front(), high = low;
+    for (int32_t ms : times) {
+        low = std::min(low, ms);
+        high = std::max(high, ms);
+    }
+    const int64_t spread = static_cast<int64_t>(high) - low;
     if (spread < 1024) {
         counts.assign(static_cast<size_t>(spread) + 1, 0);
         for (int32_t ms : times)
-            ++counts[static_cast<size_t>(ms - *low)];
-        int64_t seen = 0;
-        median = Bucket::kNone;
-        for (size_t i = 0;; ++i) {
-            seen += counts[i];
-            if (median == Bucket::kNone && seen >= middleRank)
-                median = static_cast<int32_t>(*low + static_cast<int64_t>(i));
-            if (seen >= highRank) {
-                ninety = static_cast<int32_t>(*low + static_cast<int64_t>(i));
-                return;
-            }
+            ++counts[static_cast<size_t>(ms - low)];
+        // The median from the lowest up; the 90th percentile, which lies near
+        // the top, from the highest down: past it lie count - highRank times.
+        size_t at = 0;
+        for (int64_t seen = counts[0]; seen < middleRank; seen += counts[++at]) {
         }
+        median = static_cast<int32_t>(low + static_cast<int64_t>(at));
+        at = static_cast<size_t>(spread);
+        for (int64_t above = counts[at]; above <= count - highRank; above += counts[--at]) {
+        }
+        ninety = static_cast<int32_t>(low + static_cast<int64_t>(at));
+        return;
     }
     const auto middle = times.begin() + (middleRank - 1), top = times.begin() + (highRank - 1);
     std::nth_element(times.begin(), middle, times.end());
@@ -59,8 +63,7 @@ void MedianAnd90(std::vector<int32_t>& times, std::vector<uint32_t>& counts, int
 
 void BucketTimes::Count()
 {
-    for (int32_t ms : kept_)
-        counter_.Add(ms);
+    counter_.AddAll(kept_.data(), kept_.size());
     kept_.clear();
     kept_.shrink_to_fit();
     counted_ = true;
@@ -83,8 +86,7 @@ void BucketTimes::AddTo(MsCounter& counter) const
 {
     if (counted_)
         counter.Merge(counter_);
-    for (int32_t ms : kept_)
-        counter.Add(ms);
+    counter.AddAll(kept_.data(), kept_.size());
 }
 
 void BucketTimes::TakePercentiles(std::vector<uint32_t>& scratch, int32_t& median, int32_t& ninety)

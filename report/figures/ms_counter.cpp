@@ -10,6 +10,29 @@ int64_t NearestRank(int64_t count, double fraction)
     return std::clamp<int64_t>((count * thousandths + 999) / 1000, 1, count);
 }
 
+void MsCounter::AddAll(const int32_t* times, size_t count)
+{
+    if (count == 0)
+        return;
+    if (tabled_.empty())
+        tabled_.assign(kTabled, 0);
+    uint32_t* const table = tabled_.data();
+    int32_t low = low_, high = high_;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t ms = times[i];
+        if (ms >= 0 && ms < kTabled) {
+            ++table[ms];
+            low = std::min(low, ms);
+            high = std::max(high, ms);
+        } else {
+            ++others_[ms];
+        }
+    }
+    low_ = low;
+    high_ = high;
+    total_ += static_cast<int64_t>(count);
+}
+
 void MsCounter::Merge(const MsCounter& other)
 {
     if (other.low_ <= other.high_) {

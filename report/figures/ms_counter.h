@@ -2,6 +2,7 @@
 // the distinct values rather than of the times. Knows no platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,6 +33,8 @@ public:
         }
         ++total_;
     }
+    // Many times at once, as a bucket hands on the ones it kept.
+    void AddAll(const int32_t* times, size_t count);
     void Merge(const MsCounter& other);
     // Counts nothing again; the table's room is kept for the next times.
     void Clear();
