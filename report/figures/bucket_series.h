@@ -26,12 +26,13 @@ inline int64_t BucketStart(int64_t seconds, int64_t width)
     return (seconds / width - (seconds % width < 0)) * width;
 }
 
-// The times of one bucket: kept as they come while they are few; counted by
-// value once they are many (a day at 500 ms holds 172,800), in a series fed
-// whole buckets by a finer one from a few hundred on, so a coarser bucket's
-// times are added once instead of copied and sorted at every width, and the
-// walk over the table's spread costs a few steps a time at most. A bucket
-// costs at most one table whatever its width.
+// The times of one bucket: kept as they come while they are few, counted by
+// value once they are many: past kKept where the lines feed the series (a day
+// at 500 ms holds 172,800), past kFewToCount where a finer series' buckets
+// do, whose times are then counted once instead of copied and sorted again
+// at every width. Counting pays only for many times, as a percentile walks
+// the table over their whole spread. A bucket costs at most one table
+// whatever its width.
 class BucketTimes {
 public:
     void Add(int32_t ms)

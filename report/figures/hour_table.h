@@ -20,7 +20,7 @@ public:
     // A clock hour's bucket, or a record of one where the clock was set back.
     void Take(const Bucket& hour, const BucketTimes& connects, const BucketTimes& receives);
     void JoinOlder(const HourTable& older);
-    // After the last entry; a second call changes nothing.
+    // After the last clock hour is fed; a second call changes nothing.
     void Finish();
 
     const HourRow& Hour(int hour) const { return hours_[hour]; }
