@@ -421,14 +421,15 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
 TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLookupAlone)
 {
     // slow.quorvex.test is in no hosts file: the test's name server answers
-    // each lookup 6 s after it came, the first three with 127.0.0.6 and the
+    // each lookup 4 s after it came, the first three with 127.0.0.6 and the
     // fourth with 127.0.0.5. Three runs are stopped during their lookups and
     // a fourth goes on. A run that waited for an earlier run's lookup would
     // ask only once that lookup had been answered. The four runs' presses
     // and queries take well under a second together, and more than two on a
-    // busy machine under Wine: the answer comes late enough for both.
+    // busy machine under Wine; the answer still comes before the resolver's
+    // own 5 s, after which it would ask again.
     static const int kAtOnce[] = {0};
-    constexpr int kLookupMs = 6000;
+    constexpr int kLookupMs = 4000;
     LateDns dns(kLookupMs, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
     ConnectionCounter stopped("127.0.0.6", kAtOnce, 1), last("127.0.0.5", kAtOnce, 1);
     ASSERT_TRUE(dns.IsListening() && stopped.IsListening() && last.IsListening());
