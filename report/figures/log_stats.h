@@ -3,8 +3,9 @@
 // widths, all in one pass over the entries in file order (newest first), with
 // memory that does not grow with the log but for one small record per bucket.
 //
-// Its parts are aggregate states: each is made empty, adds an entry, joins
-// the part of the log read apart after it (JoinOlder), and is finished once,
+// Its parts are aggregate states: each is made empty, adds an entry (the
+// hour-of-day table a clock hour's bucket), joins the part of the log read
+// apart after it (JoinOlder), and is finished once,
 // so a log read in parts at once is a list of those calls. Knows no platform.
 #pragma once
 

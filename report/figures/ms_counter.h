@@ -20,19 +20,7 @@ class MsCounter {
 public:
     static constexpr int32_t kTabled = 4096;
 
-    void Add(int32_t ms)
-    {
-        if (ms >= 0 && ms < kTabled) {
-            if (tabled_.empty())
-                tabled_.assign(kTabled, 0);
-            ++tabled_[static_cast<size_t>(ms)];
-            low_ = ms < low_ ? ms : low_;
-            high_ = ms > high_ ? ms : high_;
-        } else {
-            ++others_[ms];
-        }
-        ++total_;
-    }
+    void Add(int32_t ms) { AddAll(&ms, 1); }
     // Many times at once, as a bucket hands on the ones it kept.
     void AddAll(const int32_t* times, size_t count);
     void Merge(const MsCounter& other);
