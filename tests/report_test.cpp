@@ -16,6 +16,7 @@
 #include "probe/result_line.h"
 #include "report/command/make_report.h"
 #include "report/command/progress_gate.h"
+#include "report/export/text_writer.h"
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
@@ -256,6 +257,56 @@ TEST(RecordSplitter, GivesTheSameLinesWhereverTheBlocksEnd)
         ASSERT_EQ(SplitInBlocks(c.bytes, everyByte), c.lines) << "one byte a block";
     }
     EXPECT_EQ(FindLineFeed(nullptr, nullptr), nullptr);
+}
+
+namespace {
+
+// What a writer hands on, with the size of every handing.
+class Collected final : public TextWriter {
+public:
+    explicit Collected(size_t capacity) : TextWriter(capacity) {}
+    std::string text;
+    std::vector<size_t> handed;
+
+private:
+    void Take(const char* data, size_t size) override
+    {
+        text.append(data, size);
+        handed.push_back(size);
+    }
+};
+
+} // namespace
+
+TEST(TextWriter, HandsOnTheWholeTextInOrderWhateverItsBuffersRoom)
+{
+    for (const size_t capacity : {1u, 3u, 16u, 1000u}) {
+        Collected out(capacity);
+        std::string expected;
+        for (size_t n = 0; n < 40; ++n) {
+            // A piece of every length, a byte, and room written into, some of it more than the buffer holds.
+            const std::string piece(n, static_cast<char>('a' + n % 26));
+            out.Append(piece);
+            out.Append('|');
+            char* at = out.Room(n + 1);
+            for (size_t k = 0; k < n / 2; ++k)
+                *at++ = static_cast<char>('0' + k % 10);
+            out.Commit(at);
+            expected += piece + "|";
+            for (size_t k = 0; k < n / 2; ++k)
+                expected += static_cast<char>('0' + k % 10);
+        }
+        out.Flush();
+        out.Flush();
+        EXPECT_EQ(out.text, expected) << capacity;
+        for (size_t size : out.handed)
+            EXPECT_GT(size, 0u) << capacity << ": nothing is handed on empty";
+    }
+    Collected few(1000);
+    few.Append(std::string(300, 'x'));
+    few.Append(std::string(300, 'y'));
+    few.Flush();
+    EXPECT_EQ(few.handed, std::vector<size_t>{600}) << "what fits the buffer is handed on at once";
 }
 
 TEST(PageText, FiguresAsAPersonReadsThem)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "report/export/csv_export.h"
 #include "report/export/output_files.h"
@@ -159,19 +158,22 @@ ReportOutcome MakeReport(const ReportRequest& request)
     Stopwatch watch;
     outcome.findings = FindingsOf(stats);
     outcome.phases.findings = watch.Lap();
-    // The export and the page are made side by side, one on a thread of its own.
-    std::string csv;
-    std::thread exporting([&] {
-        Stopwatch own;
-        csv = CsvExport(shown);
-        outcome.phases.csv = own.Lap();
+    // The page and the export are made side by side, each into its file as it goes.
+    const OutputResult output = WriteFilesTogether({
+        {outcome.pagePath,
+         [&](TextWriter& out) {
+             Stopwatch own;
+             HtmlReport(shown, outcome.findings, out);
+             outcome.phases.page = own.Lap();
+         }},
+        {outcome.csvPath,
+         [&](TextWriter& out) {
+             Stopwatch own;
+             CsvExport(shown, out);
+             outcome.phases.csv = own.Lap();
+         }},
     });
-    const std::string html = HtmlReport(shown, outcome.findings);
-    outcome.phases.page = watch.Lap();
-    exporting.join();
-    watch.Lap();
-    const OutputResult output = WriteFilesTogether({{outcome.pagePath, &html}, {outcome.csvPath, &csv}});
-    outcome.phases.write = watch.Lap();
+    outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;
     outcome.unwritten = output.failedPath;
     outcome.writeError = output.error;

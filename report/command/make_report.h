@@ -22,7 +22,8 @@ struct ReportOutcome {
     std::vector<LineReport> lines;
     std::vector<Finding> findings;
     // Where the time went, in seconds: reading every log, finishing the figures, the findings, the
-    // page and the export (made side by side), and putting both in place.
+    // page and the export (made side by side, each handed to its file as it is made), and what
+    // putting both in place took beyond them.
     struct Phases {
         double read = 0, finish = 0, findings = 0, page = 0, csv = 0, write = 0;
     } phases;

@@ -67,25 +67,23 @@ char* Figure(char* at, int32_t value)
     return value == Bucket::kNone ? at : std::to_chars(at, at + kFigureRoom - 1, value).ptr;
 }
 
-// The most a row with this name takes, and what one mostly takes beside its name.
+// The most a row with this name takes.
 size_t RowRoom(const std::string& name)
 {
     return name.size() + kTimeRoom + kRowFigures * kFigureRoom + 2;
 }
-constexpr size_t kTypicalRow = 56;
-constexpr size_t kBlockRows = 4096;
+// What a block of rows is given room for at most, well within the buffer of a file being written.
+constexpr size_t kBlockRoom = 64 * 1024;
 
-// The rows of one line, a block of them at a time into room for their longest, cut back to what they took.
-void AppendRows(std::string& csv, const std::string& name, const BucketSeries& series)
+// The rows of one line, a block of them at a time into room for their longest, kept up to what they took.
+void AppendRows(TextWriter& out, const std::string& name, const BucketSeries& series)
 {
-    const size_t most = RowRoom(name);
+    const size_t most = RowRoom(name), rows = std::max<size_t>(1, kBlockRoom / most);
     const std::vector<Bucket>& buckets = series.Buckets();
     SpreadsheetTime time;
-    for (size_t from = 0; from < buckets.size(); from += kBlockRows) {
-        const size_t to = std::min(buckets.size(), from + kBlockRows);
-        size_t used = csv.size();
-        csv.resize(used + (to - from) * most);
-        char* at = &csv[used];
+    for (size_t from = 0; from < buckets.size(); from += rows) {
+        const size_t to = std::min(buckets.size(), from + rows);
+        char* at = out.Room((to - from) * most);
         for (size_t i = from; i < to; ++i) {
             const Bucket& b = buckets[i];
             std::memcpy(at, name.data(), name.size());
@@ -96,27 +94,16 @@ void AppendRows(std::string& csv, const std::string& name, const BucketSeries& s
             *at++ = '\r';
             *at++ = '\n';
         }
-        used = static_cast<size_t>(at - csv.data());
-        csv.resize(used);
+        out.Commit(at);
     }
 }
 
 } // namespace
 
-std::string CsvExport(const std::vector<LineFigures>& lines)
+void CsvExport(const std::vector<LineFigures>& lines, TextWriter& out)
 {
-    std::string csv = u8"\uFEFF线路,时间,时段长(秒),探测,连接失败,发送数据失败,接收数据失败,"
-                      u8"连接延时中位数(ms),连接延时90%(ms),接收数据延时中位数(ms),接收数据延时90%(ms)\r\n";
-    // Room for every row as long as a row mostly is, and for a block of the longest, made once.
-    std::vector<std::string> names;
-    size_t room = csv.size(), longest = 0;
-    for (const LineFigures& line : lines) {
-        names.push_back(Field(line.name) + ",");
-        longest = std::max(longest, RowRoom(names.back()));
-        room += line.stats->Export().Buckets().size() * (names.back().size() + kTypicalRow);
-    }
-    csv.reserve(room + kBlockRows * longest);
-    for (size_t i = 0; i < lines.size(); ++i)
-        AppendRows(csv, names[i], lines[i].stats->Export());
-    return csv;
+    out.Append(u8"\uFEFF线路,时间,时段长(秒),探测,连接失败,发送数据失败,接收数据失败,"
+               u8"连接延时中位数(ms),连接延时90%(ms),接收数据延时中位数(ms),接收数据延时90%(ms)\r\n");
+    for (const LineFigures& line : lines)
+        AppendRows(out, Field(line.name) + ",", line.stats->Export());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/export/text_writer.h"
 #include "report/figures/line_figures.h"
 
-std::string CsvExport(const std::vector<LineFigures>& lines);
+void CsvExport(const std::vector<LineFigures>& lines, TextWriter& out);

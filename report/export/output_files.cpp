@@ -15,19 +15,43 @@ namespace {
 const wchar_t kPart[] = L".part";
 const wchar_t kAside[] = L".old";
 
+// Few enough writes that the system's share of them is small, and still in the processor's cache.
+constexpr size_t kBuffer = 256 * 1024;
+
+// Hands a text to a file as it is made. The first write that fails keeps its
+// reason, and what follows it is dropped.
+class FileOut final : public TextWriter {
+public:
+    explicit FileOut(HANDLE file) : TextWriter(kBuffer), file_(file) {}
+    DWORD Error() const { return error_; }
+
+private:
+    void Take(const char* data, size_t size) override
+    {
+        for (size_t at = 0; at < size && error_ == 0;) {
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(size - at, 1 << 24));
+            DWORD written = 0;
+            if (!WriteFile(file_, data + at, want, &written, nullptr))
+                error_ = GetLastError();
+            at += written;
+        }
+    }
+
+    HANDLE file_;
+    DWORD error_ = 0;
+};
+
 // The system's error code of the first step that failed; 0 when the file is whole on the disk.
-DWORD WriteFlushed(const std::wstring& path, const std::string& content)
+DWORD MakeFlushed(const std::wstring& path, const std::function<void(TextWriter&)>& make)
 {
     UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return GetLastError();
-    for (size_t at = 0; at < content.size();) {
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(content.size() - at, 1 << 24));
-        DWORD written = 0;
-        if (!WriteFile(file.Get(), content.data() + at, want, &written, nullptr))
-            return GetLastError();
-        at += written;
-    }
+    FileOut out(file.Get());
+    make(out);
+    out.Flush();
+    if (out.Error() != 0)
+        return out.Error();
     return FlushFileBuffers(file.Get()) ? 0 : GetLastError();
 }
 
@@ -62,14 +86,15 @@ public:
 
     OutputResult Write()
     {
-        // Each part on a thread of its own, so their writes and flushes wait
-        // on the disk side by side; the first in order that failed is told.
+        // Each part made on a thread of its own, so the texts are made side by
+        // side and their writes and flushes wait on the disk side by side; the
+        // first in order that failed is told.
         std::vector<DWORD> errors(files_.size(), 0);
         std::vector<std::thread> writers;
         for (size_t i = 1; i < files_.size(); ++i)
-            writers.emplace_back([&, i] { errors[i] = WriteFlushed(files_[i].path + kPart, *files_[i].content); });
+            writers.emplace_back([&, i] { errors[i] = MakeFlushed(files_[i].path + kPart, files_[i].make); });
         if (!files_.empty())
-            errors[0] = WriteFlushed(files_[0].path + kPart, *files_[0].content);
+            errors[0] = MakeFlushed(files_[0].path + kPart, files_[0].make);
         for (std::thread& writer : writers)
             writer.join();
         for (size_t i = 0; i < files_.size(); ++i)

@@ -1,13 +1,16 @@
-// The report's files put in place together: each written whole to a file of
-// its own beside it and flushed, then all of them moved in at once, or none.
+// The report's files put in place together: each made into a file of its own
+// beside it as it goes and flushed, then all of them moved in at once, or none.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "report/export/text_writer.h"
+
 struct OutputFile {
     std::wstring path;
-    const std::string* content;
+    std::function<void(TextWriter&)> make; // the file's text, into out
 };
 
 struct OutputResult {
@@ -16,6 +19,7 @@ struct OutputResult {
     unsigned long error = 0; // and the system's reason
 };
 
-// Writes path.part for each, flushes it, then replaces each path by its part.
+// Makes path.part for each, each on a thread of its own, flushes it, then
+// replaces each path by its part.
 // On any failure every earlier file is as it was, and no .part stays behind.
 OutputResult WriteFilesTogether(const std::vector<OutputFile>& files);

@@ -202,107 +202,107 @@ const struct {
     {"r9", [](const Bucket& b) { return b.receive90; }},
 };
 
-// Appends a column of figures to out, written in place: the most a figure of 32 bits and its comma take
-// is made room for once, then cut to what was written.
+// Appends a column of figures to out, a run of them at a time written in place: room for the most a
+// figure of 32 bits and its comma take is made for the run, then kept up to what was written.
 template <typename ValueOf>
-void AppendColumn(std::string& out, const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
+void AppendColumn(TextWriter& out, const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
 {
     constexpr size_t kWidest = 12; // "-2147483648,"
-    out += '"';
-    out += key;
-    out += "\":[";
-    const size_t from = out.size();
-    out.resize(from + buckets.size() * kWidest);
-    char* const start = &out[from];
-    char* at = start;
-    for (const Bucket& b : buckets) {
-        // Every figure fits 32 bits (the times are counted in buckets), where no 64-bit division is needed.
-        const int32_t v = static_cast<int32_t>(valueOf(b));
-        if (v == Bucket::kNone) {
-            std::memcpy(at, "null", 4);
-            at += 4;
-        } else {
-            at = std::to_chars(at, at + kWidest, v).ptr;
+    constexpr size_t kRun = 4096;
+    out.Append('"');
+    out.Append(key);
+    out.Append("\":[");
+    for (size_t from = 0; from < buckets.size(); from += kRun) {
+        const size_t to = std::min(buckets.size(), from + kRun);
+        char* at = out.Room((to - from) * kWidest);
+        for (size_t i = from; i < to; ++i) {
+            // Every figure fits 32 bits (the times are counted in buckets), where no 64-bit division is needed.
+            const int32_t v = static_cast<int32_t>(valueOf(buckets[i]));
+            if (v == Bucket::kNone) {
+                std::memcpy(at, "null", 4);
+                at += 4;
+            } else {
+                at = std::to_chars(at, at + kWidest, v).ptr;
+            }
+            *at++ = ',';
         }
-        *at++ = ',';
+        // The last comma closes the column instead.
+        if (to == buckets.size())
+            --at;
+        out.Commit(at);
     }
-    // The last comma closes the column instead.
-    if (at != start)
-        --at;
-    out.resize(from + static_cast<size_t>(at - start));
-    out += ']';
+    out.Append(']');
 }
 
 // Appends one width of a line's buckets: a column a figure, times as buckets from its first.
-void AppendLevel(std::string& out, const BucketSeries& series)
+void AppendLevel(TextWriter& out, const BucketSeries& series)
 {
     const std::vector<Bucket>& buckets = series.Buckets();
     const int64_t width = series.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
-    out += "{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n";
+    out.Append("{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n");
     AppendColumn(out, kPlaceKey, buckets, [&](const Bucket& b) { return (b.start - first) / width; });
     for (const auto& column : kChartColumns) {
-        out += ",\n";
+        out.Append(",\n");
         AppendColumn(out, column.key, buckets, column.valueOf);
     }
-    out += '}';
+    out.Append('}');
 }
 
 // Appends the charts' data: each line's colour, its buckets at each of its levels, finest first, and its
 // clock hours; into the page itself, which it is most of.
-void AppendChartData(std::string& out, const Lines& lines)
+void AppendChartData(TextWriter& out, const Lines& lines)
 {
-    out += "{\"lines\":[";
+    out.Append("{\"lines\":[");
     for (size_t i = 0; i < lines.size(); ++i) {
-        out += (i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-               ColourOf(i) + "\",\"levels\":[";
+        out.Append((i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
+                   ColourOf(i) + "\",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
-            out += l ? ",\n" : "\n";
+            out.Append(l ? ",\n" : "\n");
             AppendLevel(out, *levels[l]);
         }
         // The clock hours, for the picture of when.
-        out += "],\n\"hourly\":";
+        out.Append("],\n\"hourly\":");
         AppendLevel(out, lines[i].stats->Hourly());
-        out += '}';
+        out.Append('}');
     }
-    out += "]}";
+    out.Append("]}");
 }
 
 } // namespace
 
-std::string HtmlReport(const Lines& lines, const std::vector<Finding>& findings)
+void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWriter& out)
 {
     std::vector<std::string> names;
     for (const LineFigures& line : lines)
         names.push_back(line.name);
     const std::vector<Standing> standings = StandingsOf(lines.size(), findings);
     const std::vector<size_t> order = InOrder(standings);
-    std::string html = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
-                       u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
-                       "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n";
-    html += OrderTable(lines, standings);
-    html += FindingsSection(findings, names);
+    out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
+               u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
+               "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n");
+    out.Append(OrderTable(lines, standings));
+    out.Append(FindingsSection(findings, names));
     // What a person looks at first comes first: the charts, the picture of when, then the detail tables.
-    html += std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
-            u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
-            u8"失败图中每条线路一行，柱高是失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
-            u8"点图例可隐藏或显示一条线路。" +
-            "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
-            "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n";
-    html += std::string("<section id=\"when\">\n<h2>") + u8"什么时候" + "</h2>\n<p>" +
-            u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
-            u8"红框是有失败的小时，虚线框是结论里变慢或更快的时段。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
-            "</p>\n<div id=\"grids\"></div>\n</section>\n";
-    html += std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order);
-    html += std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines, order);
-    html += std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines, order);
-    html += std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines, order);
-    html += "<script type=\"application/json\" id=\"report-data\">";
-    // The data is most of the page: written into it, not copied again with every piece that follows it.
-    AppendChartData(html, lines);
+    out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
+               u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
+               u8"失败图中每条线路一行，柱高是失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
+               u8"点图例可隐藏或显示一条线路。" +
+               "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
+               "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n");
+    out.Append(std::string("<section id=\"when\">\n<h2>") + u8"什么时候" + "</h2>\n<p>" +
+               u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
+               u8"红框是有失败的小时，虚线框是结论里变慢或更快的时段。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
+               "</p>\n<div id=\"grids\"></div>\n</section>\n");
+    out.Append(std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order));
+    out.Append(std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines, order));
+    out.Append(std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines, order));
+    out.Append(std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines, order));
+    out.Append("<script type=\"application/json\" id=\"report-data\">");
+    // The data is most of the page.
+    AppendChartData(out, lines);
     for (const char* piece : {"</script>\n<script>\n", page_assets::kUplotJs, "\n</script>\n<script>\n",
                               page_assets::kChartJs, "\n</script>\n<!--\n", page_assets::kUplotLicence,
                               "\n-->\n</body></html>\n"})
-        html += piece;
-    return html;
+        out.Append(piece);
 }

@@ -1,13 +1,14 @@
 // The report as one self-contained HTML page in UTF-8: the findings in
 // words, the tables, and the charts drawn by a charting library inlined into
 // the page with its licence, from the buckets' data in the page itself.
-// Nothing is fetched from outside.
+// Nothing is fetched from outside. Made into out as it goes.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "report/figures/line_figures.h"
+#include "report/export/text_writer.h"
 #include "report/findings/finding.h"
 
-std::string HtmlReport(const std::vector<LineFigures>& lines, const std::vector<Finding>& findings);
+void HtmlReport(const std::vector<LineFigures>& lines, const std::vector<Finding>& findings, TextWriter& out);
