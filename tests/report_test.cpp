@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -474,7 +475,7 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     EXPECT_EQ(stats.Hours().Hour(10).probes, 10);
     EXPECT_EQ(stats.Hours().Hour(10).failures, 3);
     // One bucket a minute, oldest first; one clock hour and one day.
-    const std::vector<Bucket>& minutes = stats.Chart().Buckets();
+    const BucketList& minutes = stats.Chart().Buckets();
     ASSERT_EQ(minutes.size(), 10u);
     EXPECT_EQ(minutes[0].start, SecondsOf({2026, 12, 16, 10, 0, 0}));
     EXPECT_EQ(minutes[3].failures[ResultFields::kConnectFailed], 1);
@@ -511,7 +512,7 @@ TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
     EXPECT_EQ(longest[1].Seconds(), 20) << "from 10:00:50 to the success at 10:01:10";
     EXPECT_EQ(stats.Outages().Seconds(), 50);
     // 10:01 met twice: one bucket of both records' probes.
-    const std::vector<Bucket>& buckets = stats.Chart().Buckets();
+    const BucketList& buckets = stats.Chart().Buckets();
     ASSERT_EQ(buckets.size(), 3u);
     EXPECT_EQ(buckets[1].start, SecondsOf({2026, 12, 16, 10, 1, 0}));
     EXPECT_EQ(buckets[1].probes, 2);
@@ -921,18 +922,22 @@ TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
     EXPECT_EQ(stats.Hourly().Buckets().size(), 2u) << "10 and 11 o'clock";
 }
 
-TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
+namespace {
+
+// A log of lines a second apart up to size bytes, an outage of ten minutes around the 150,000th.
+std::string SecondsOfLines(size_t size, int64_t newest)
 {
-    // 24 MiB of lines a second apart, an outage of ten minutes around the middle.
-    TempDir dir;
-    const std::string path = dir.File("ping日志.log");
     std::string text;
-    const int64_t newest = SecondsOf({2026, 12, 16, 23, 0, 0});
-    for (int64_t i = 0; text.size() < (size_t(24) << 20); ++i)
+    for (int64_t i = 0; text.size() < size; ++i)
         text += FormatLogRecord(newest - i, i >= 150000 && i < 150600 ? Failed(ResultFields::kConnectFailed)
                                                                     : Ok(static_cast<int32_t>(i % 9), static_cast<int32_t>(20 + i % 31)));
-    ASSERT_TRUE(WriteWholeFile(path, text));
-    LogStats onePass(60);
+    return text;
+}
+
+// The figures of one pass over the whole text, in one piece.
+std::unique_ptr<LogStats> OnePass(const std::string& text, int64_t width)
+{
+    auto stats = std::make_unique<LogStats>(width);
     struct Sink {
         LogStats& stats;
         LogRecordParser parser;
@@ -943,10 +948,22 @@ TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
                 stats.Add(e);
         }
         void Broken() {}
-    } sink{onePass, {}};
+    } sink{*stats, {}};
     RecordSplitter splitter;
     splitter.Feed(text.data(), text.size(), sink);
-    onePass.Finish();
+    stats->Finish();
+    return stats;
+}
+
+} // namespace
+
+TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
+{
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const std::string text = SecondsOfLines(size_t(24) << 20, SecondsOf({2026, 12, 16, 23, 0, 0}));
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    const std::unique_ptr<LogStats> onePass = OnePass(text, 60);
     // As many parts as the machine has cores, and as many as a bigger machine's: no part under 8 MiB.
     const struct {
         int asked, parts;
@@ -960,8 +977,60 @@ TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
         EXPECT_EQ(outcome.skipped, 0);
         ASSERT_EQ(read.Outages().Longest().size(), 1u);
         EXPECT_EQ(read.Outages().Longest()[0].probes, 600);
-        EXPECT_TRUE(Figures(read) == Figures(onePass)) << "the " << outcome.parts << " parts' figures differ from one pass";
+        EXPECT_TRUE(Figures(read) == Figures(*onePass)) << "the " << outcome.parts << " parts' figures differ from one pass";
     }
+}
+
+TEST(LogReport, SeveralLogsReadAtOnceGiveEachTheFiguresOfOnePassAndTellTheirProgressInTurn)
+{
+    TempDir dir;
+    // Logs of three parts, two and one, and one that is not there, read on as many cores as parts at most.
+    const size_t sizes[] = {size_t(25) << 20, 0, size_t(17) << 20, size_t(1) << 20};
+    std::vector<std::string> texts;
+    std::vector<std::unique_ptr<LogStats>> read;
+    std::vector<LogToRead> logs;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string path = dir.File("l" + std::to_string(i) + ".log");
+        texts.push_back(SecondsOfLines(sizes[i], SecondsOf({2026, 12, 16, 23, 0, 0}) - static_cast<int64_t>(i) * 7));
+        if (sizes[i] > 0) {
+            ASSERT_TRUE(WriteWholeFile(path, texts.back()));
+        }
+        read.push_back(std::make_unique<LogStats>(60));
+        logs.push_back({W(path), read.back().get()});
+    }
+    struct Told {
+        size_t log;
+        int64_t read, total;
+    };
+    std::vector<Told> told;
+    const std::vector<ReadOutcome> outcomes =
+        ReadLogFiles(logs, [&](size_t log, int64_t bytes, int64_t total) { told.push_back({log, bytes, total}); }, 3);
+    ASSERT_EQ(outcomes.size(), std::size(sizes));
+    EXPECT_EQ(outcomes[1].status, ReadOutcome::kNotOpened);
+    EXPECT_EQ(outcomes[1].error, static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
+    const int parts[] = {3, 0, 2, 1};
+    for (size_t i : {0, 2, 3}) {
+        read[i]->Finish();
+        EXPECT_EQ(outcomes[i].status, ReadOutcome::kWhole) << i;
+        EXPECT_EQ(outcomes[i].parts, parts[i]) << i;
+        EXPECT_TRUE(Figures(*read[i]) == Figures(*OnePass(texts[i], 60))) << "log " << i << " differs from its one pass";
+    }
+    // One log after another, each from fewer bytes to all of them, the missing one not at all.
+    ASSERT_FALSE(told.empty());
+    for (size_t k = 0; k < told.size(); ++k) {
+        EXPECT_NE(told[k].log, 1u);
+        EXPECT_EQ(told[k].total, static_cast<int64_t>(texts[told[k].log].size()));
+        if (k + 1 < told.size() && told[k + 1].log == told[k].log) {
+            EXPECT_LE(told[k].read, told[k + 1].read) << k;
+        }
+        if (k + 1 == told.size() || told[k + 1].log != told[k].log) {
+            EXPECT_EQ(told[k].read, told[k].total) << "log " << told[k].log << " ends on its whole";
+        }
+        if (k + 1 < told.size()) {
+            EXPECT_LE(told[k].log, told[k + 1].log) << "a log told again after the next";
+        }
+    }
+    EXPECT_EQ(told.back().log, 3u);
 }
 
 TEST(LogReport, TheExportWritesEachMinuteAsASpreadsheetReadsIt)

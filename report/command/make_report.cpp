@@ -122,31 +122,38 @@ ReportOutcome MakeReport(const ReportRequest& request)
     if (request.logs.empty())
         return outcome;
     const std::vector<std::wstring> names = LineNames(request.logs);
-    for (size_t i = 0; i < request.logs.size(); ++i) {
-        LineReport line;
+    std::vector<LineReport> lines(request.logs.size());
+    std::vector<LogToRead> reads;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        LineReport& line = lines[i];
         line.logPath = request.logs[i];
         line.name = names[i];
         int64_t oldest = 0, newest = 0, bytes = 0;
         // A log with no line of its own at either end gets minutes.
         const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? newest - oldest : 0;
-        const int64_t lines = std::max<int64_t>(1, bytes / kBytesPerLine);
-        const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(lines) : 60;
+        const int64_t count = std::max<int64_t>(1, bytes / kBytesPerLine);
+        const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(count) : 60;
         line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
-        std::function<void(int64_t, int64_t)> progress;
-        if (request.progress)
-            progress = [&](int64_t read, int64_t total) { request.progress(line.name, read, total); };
-        Stopwatch watch;
-        line.read = ReadLogFile(line.logPath, *line.stats, progress);
-        outcome.phases.read += watch.Lap();
-        if (line.read.status != ReadOutcome::kWhole) {
-            outcome.unreadLog = line.logPath;
-            outcome.unread = line.read;
+        reads.push_back({line.logPath, line.stats.get()});
+    }
+    std::function<void(size_t, int64_t, int64_t)> progress;
+    if (request.progress)
+        progress = [&](size_t log, int64_t read, int64_t total) { request.progress(lines[log].name, read, total); };
+    Stopwatch watch;
+    const std::vector<ReadOutcome> read = ReadLogFiles(reads, progress);
+    outcome.phases.read = watch.Lap();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].read = read[i];
+        if (read[i].status != ReadOutcome::kWhole) {
+            outcome.unreadLog = lines[i].logPath;
+            outcome.unread = read[i];
             return outcome;
         }
-        line.stats->Finish();
-        outcome.phases.finish += watch.Lap();
-        outcome.lines.push_back(std::move(line));
     }
+    for (LineReport& line : lines)
+        line.stats->Finish();
+    outcome.phases.finish = watch.Lap();
+    outcome.lines = std::move(lines);
     outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
     outcome.csvPath = CsvBeside(outcome.pagePath);
     std::vector<const LogStats*> stats;
@@ -155,7 +162,7 @@ ReportOutcome MakeReport(const ReportRequest& request)
         stats.push_back(line.stats.get());
         shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
     }
-    Stopwatch watch;
+    watch.Lap();
     outcome.findings = FindingsOf(stats);
     outcome.phases.findings = watch.Lap();
     // The page and the export are made side by side, each into its file as it goes.

@@ -79,7 +79,7 @@ constexpr size_t kBlockRoom = 64 * 1024;
 void AppendRows(TextWriter& out, const std::string& name, const BucketSeries& series)
 {
     const size_t most = RowRoom(name), rows = std::max<size_t>(1, kBlockRoom / most);
-    const std::vector<Bucket>& buckets = series.Buckets();
+    const BucketList& buckets = series.Buckets();
     SpreadsheetTime time;
     for (size_t from = 0; from < buckets.size(); from += rows) {
         const size_t to = std::min(buckets.size(), from + rows);

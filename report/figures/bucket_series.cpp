@@ -177,8 +177,7 @@ void BucketSeries::JoinOlder(BucketSeries& older)
         return;
     // Older's first bucket is done with: its closed ones and its open one follow.
     Leave();
-    buckets_.insert(buckets_.end(), older.buckets_.begin(), older.buckets_.end());
-    older.buckets_ = std::vector<Bucket>();
+    buckets_.TakeAll(older.buckets_);
     open_ = std::move(older.open_);
 }
 
@@ -186,9 +185,10 @@ void BucketSeries::Finish()
 {
     FeedOpen();
     Close(open_);
+    std::reverse(buckets_.begin(), buckets_.end());
+    // The held first bucket is the newest of the file's: last in time order.
     Close(lead_);
     hasLead_ = false;
-    std::reverse(buckets_.begin(), buckets_.end());
     // A log whose clock never went back is in order already, and sorting it would take a copy's room.
     const auto earlier = [](const Bucket& a, const Bucket& b) { return a.start < b.start; };
     if (!std::is_sorted(buckets_.begin(), buckets_.end(), earlier))
@@ -211,5 +211,5 @@ void BucketSeries::Finish()
         for (int k = 0; k < 3; ++k)
             into.failures[k] += b.failures[k];
     }
-    buckets_.resize(kept);
+    buckets_.Shorten(kept);
 }

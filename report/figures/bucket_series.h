@@ -7,17 +7,8 @@
 #include <vector>
 
 #include "probe/result_line.h"
+#include "report/figures/bucket_list.h"
 #include "report/figures/ms_counter.h"
-
-// One bucket: its probes, failures by kind and times.
-struct Bucket {
-    static constexpr int32_t kNone = INT32_MIN; // a percentile of no times
-    int64_t start = 0;                          // seconds, as SecondsOf counts them
-    int32_t probes = 0;
-    int32_t failures[3] = {}; // by kind: kConnectFailed, kSendFailed, kReceiveFailed
-    int32_t connectMedian = kNone, connect90 = kNone, receiveMedian = kNone, receive90 = kNone;
-    int32_t Failed() const { return failures[0] + failures[1] + failures[2]; }
-};
 
 // The start of the bucket of width seconds that holds a time: a whole number
 // of widths since 1970, also before it.
@@ -101,7 +92,7 @@ public:
     void Finish();
 
     int64_t Seconds() const { return seconds_; }
-    const std::vector<Bucket>& Buckets() const { return buckets_; } // oldest first, once finished
+    const BucketList& Buckets() const { return buckets_; } // oldest first, once finished
 
 private:
     struct Open {
@@ -126,7 +117,7 @@ private:
     void Close(Open& open);
 
     int64_t seconds_;
-    std::vector<Bucket> buckets_; // closed, in file order
+    BucketList buckets_; // closed, in file order
     bool hasLead_ = false;
     Open lead_; // the part's first bucket, held open until the part is joined or finished
     Open open_; // the bucket being filled

@@ -10,23 +10,32 @@ int64_t NearestRank(int64_t count, double fraction)
     return std::clamp<int64_t>((count * thousandths + 999) / 1000, 1, count);
 }
 
+void MsCounter::Grow(int32_t ms)
+{
+    // Doubled, so a table grows a few times at most, and no larger than the usual times reach.
+    const size_t reach = (static_cast<size_t>(ms) / kTableStep + 1) * kTableStep;
+    tabled_.resize(std::min<size_t>(kTabled, std::max(reach, 2 * tabled_.size())), 0);
+}
+
 void MsCounter::AddAll(const int32_t* times, size_t count)
 {
-    if (count == 0)
-        return;
-    if (tabled_.empty())
-        tabled_.assign(kTabled, 0);
-    uint32_t* const table = tabled_.data();
+    uint32_t* table = tabled_.data();
+    size_t size = tabled_.size();
     int32_t low = low_, high = high_;
     for (size_t i = 0; i < count; ++i) {
         const int32_t ms = times[i];
-        if (ms >= 0 && ms < kTabled) {
-            ++table[ms];
-            low = std::min(low, ms);
-            high = std::max(high, ms);
-        } else {
-            ++others_[ms];
+        if (static_cast<uint32_t>(ms) >= size) {
+            if (ms < 0 || ms >= kTabled) {
+                ++others_[ms];
+                continue;
+            }
+            Grow(ms);
+            table = tabled_.data();
+            size = tabled_.size();
         }
+        ++table[ms];
+        low = std::min(low, ms);
+        high = std::max(high, ms);
     }
     low_ = low;
     high_ = high;
@@ -36,8 +45,8 @@ void MsCounter::AddAll(const int32_t* times, size_t count)
 void MsCounter::Merge(const MsCounter& other)
 {
     if (other.low_ <= other.high_) {
-        if (tabled_.empty())
-            tabled_.assign(kTabled, 0);
+        if (static_cast<size_t>(other.high_) >= tabled_.size())
+            Grow(other.high_);
         for (int32_t ms = other.low_; ms <= other.high_; ++ms)
             tabled_[static_cast<size_t>(ms)] += other.tabled_[static_cast<size_t>(ms)];
         low_ = std::min(low_, other.low_);

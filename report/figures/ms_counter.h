@@ -15,7 +15,8 @@ int64_t NearestRank(int64_t count, double fraction);
 // The usual times are counted in a table; the rare others (below 0, or
 // seconds and more) by value. The table's values met lie in a range kept as
 // they come: a bucket's times span a few hundred ms of the table, and only
-// those are walked, joined and emptied.
+// those are walked, joined and emptied. The table reaches only as far as the
+// times met, so the many counters of a log read in parts stay small.
 class MsCounter {
 public:
     static constexpr int32_t kTabled = 4096;
@@ -34,6 +35,10 @@ public:
     std::optional<int32_t> Largest() const;
 
 private:
+    static constexpr size_t kTableStep = 256;
+    // The table reaching ms.
+    void Grow(int32_t ms);
+
     // A file of under 2 GiB holds far fewer lines than a count of 32 bits.
     std::vector<uint32_t> tabled_;
     int32_t low_ = kTabled, high_ = -1; // the table's values met, an empty range when none

@@ -33,7 +33,7 @@ int32_t WholeMs(double ms)
 std::vector<Day> WholeDays(const LogStats& stats)
 {
     std::vector<Day> days;
-    const std::vector<Bucket>& hours = stats.Hourly().Buckets();
+    const BucketList& hours = stats.Hourly().Buckets();
     size_t h = 0;
     for (const Bucket& d : stats.Daily().Buckets()) {
         Day day{&d, {}};

@@ -9,7 +9,7 @@
 namespace {
 
 // Two series' buckets of the same start, both probed at least kAnsweredPerUnit times.
-std::vector<Unit> SameTimes(const std::vector<Bucket>& a, const std::vector<Bucket>& b,
+std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
                             const std::vector<int64_t>* only = nullptr)
 {
     std::vector<Unit> units;

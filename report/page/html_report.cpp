@@ -205,7 +205,7 @@ const struct {
 // Appends a column of figures to out, a run of them at a time written in place: room for the most a
 // figure of 32 bits and its comma take is made for the run, then kept up to what was written.
 template <typename ValueOf>
-void AppendColumn(TextWriter& out, const char* key, const std::vector<Bucket>& buckets, ValueOf valueOf)
+void AppendColumn(TextWriter& out, const char* key, const BucketList& buckets, ValueOf valueOf)
 {
     constexpr size_t kWidest = 12; // "-2147483648,"
     constexpr size_t kRun = 4096;
@@ -237,7 +237,7 @@ void AppendColumn(TextWriter& out, const char* key, const std::vector<Bucket>& b
 // Appends one width of a line's buckets: a column a figure, times as buckets from its first.
 void AppendLevel(TextWriter& out, const BucketSeries& series)
 {
-    const std::vector<Bucket>& buckets = series.Buckets();
+    const BucketList& buckets = series.Buckets();
     const int64_t width = series.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
     out.Append("{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n");
     AppendColumn(out, kPlaceKey, buckets, [&](const Bucket& b) { return (b.start - first) / width; });

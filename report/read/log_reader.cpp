@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,7 +57,11 @@ bool ReadAt(const UniqueHandle& file, int64_t offset, char* buffer, DWORD length
     return Seek(file, offset) && ReadFile(file.Get(), buffer, length, &got, nullptr);
 }
 
-// Every entry of the log to the sink, a block's at a time; everything else counted as skipped.
+// Entries handed to the sink at once: few enough to stay in the processor's
+// cache, and to keep small what each of many parts holds.
+constexpr size_t kHanded = 2048;
+
+// Every entry of the log to the sink, a few thousand at a time; everything else counted as skipped.
 struct Reading {
     EntrySink& sink;
     LogRecordParser parser;
@@ -69,6 +74,8 @@ struct Reading {
         if (!parser.Parse(text, entries.back())) {
             entries.pop_back();
             ++skipped;
+        } else if (entries.size() == kHanded) {
+            Hand();
         }
     }
     void Broken() { ++skipped; }
@@ -85,17 +92,16 @@ struct PartRead {
     int64_t skipped = 0;
 };
 
-// Reads [from, to) of a file of total bytes into sink; the bytes read go to
-// read, shared with the other parts' threads, and to progress.
-PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, int64_t total, EntrySink& sink,
-                  std::atomic<int64_t>& read, const std::function<void(int64_t, int64_t)>& progress)
+// Reads [from, to) of a file into sink; the bytes read go to read, shared
+// with the other parts' threads, and tell, where given, is called after each block.
+PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, EntrySink& sink, std::atomic<int64_t>& read,
+                  const std::function<void()>& tell)
 {
     PartRead part;
     std::unique_ptr<char[]> block(new char[kBlock]);
     RecordSplitter splitter;
     Reading reading{sink, {}, {}};
-    // No record of the log is as short as 16 bytes, so a block's entries fit without a move.
-    reading.entries.reserve(kBlock / 16);
+    reading.entries.reserve(kHanded);
     int64_t at = from;
     if (!Seek(file, from)) {
         part.error = GetLastError();
@@ -114,8 +120,8 @@ PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, int64_t to
         read += got;
         splitter.Feed(block.get(), got, reading);
         reading.Hand();
-        if (progress)
-            progress(read.load(), total);
+        if (tell)
+            tell();
     }
     splitter.Finish(reading);
     reading.Hand();
@@ -173,65 +179,151 @@ ReadOutcome Outcome(ReadOutcome outcome, const std::vector<PartRead>& parts)
     return outcome;
 }
 
-// How many parts a file of size bytes is read in: one a core (two at least), none under kLeastPart.
+// The cores to read on: one a core (two at least), or as many as asked.
+int Cores(int asked)
+{
+    return asked > 0 ? asked : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// How many parts a file of size bytes is read in: one a core, none under kLeastPart.
 int PartsFor(int64_t size, int asked)
 {
     if (size < kSplitFrom)
         return 1;
-    const int cores = asked > 0 ? asked : std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(cores, size / kLeastPart)));
+    return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(Cores(asked), size / kLeastPart)));
+}
+
+// One log being read: where its parts begin, a handle and a result each, and
+// the parts joined into its sink so far. A part's own sink is made as the
+// part begins and freed once it is joined, so only the parts under way and
+// those waiting on an earlier one hold a sink.
+struct LogRead {
+    EntrySink* sink = nullptr;
+    ReadOutcome outcome;
+    std::vector<int64_t> starts; // each part's start, newest first, then the file's end
+    std::vector<UniqueHandle> handles;
+    std::vector<std::unique_ptr<EntrySink>> sinks; // the parts' after the first, which reads into sink
+    std::vector<PartRead> results;
+    std::vector<bool> done;
+    size_t joined = 1; // the parts in sink: the first ones
+    std::atomic<int64_t> read{0};
+    std::atomic<size_t> left{0}; // parts not yet done
+    std::mutex lock;
+
+    size_t Parts() const { return starts.size() - 1; }
+    bool Opened() const { return !starts.empty(); }
+};
+
+// Opens the log and finds where its parts begin; false, with the system's reason, when it cannot be read.
+bool Open(LogRead& log, const std::wstring& path, int parts)
+{
+    UniqueHandle file = OpenShared(path);
+    if (!file.IsValid() || !SizeOf(file, log.outcome.bytes)) {
+        log.outcome.error = GetLastError();
+        return false;
+    }
+    // A part whose window holds no line end joins the one before it.
+    std::vector<int64_t> starts = {0};
+    const int wanted = PartsFor(log.outcome.bytes, parts);
+    for (int k = 1; k < wanted; ++k) {
+        const int64_t at = SplitPoint(file, log.outcome.bytes * k / wanted, log.outcome.bytes);
+        if (at > starts.back())
+            starts.push_back(at);
+    }
+    starts.push_back(log.outcome.bytes);
+    log.handles.push_back(std::move(file));
+    // Each further part on its own handle, whose file pointer is its own.
+    for (size_t k = 1; k + 1 < starts.size(); ++k) {
+        log.handles.push_back(OpenShared(path));
+        if (!log.handles.back().IsValid()) {
+            log.outcome.error = GetLastError();
+            log.handles.clear();
+            return false;
+        }
+    }
+    log.starts = std::move(starts);
+    log.sinks.resize(log.Parts());
+    log.results.resize(log.Parts());
+    log.done.resize(log.Parts(), false);
+    log.left = log.Parts();
+    return true;
+}
+
+// Reads one part of a log and joins what can be joined: each part into the
+// one before it in file order, as soon as both are done.
+void ReadAndJoin(LogRead& log, size_t part, const std::function<void()>& tell)
+{
+    EntrySink* into = log.sink;
+    if (part > 0) {
+        log.sinks[part] = log.sink->ForPart();
+        into = log.sinks[part].get();
+    }
+    log.results[part] = ReadPart(log.handles[part], log.starts[part], log.starts[part + 1], *into, log.read, tell);
+    std::lock_guard<std::mutex> hold(log.lock);
+    log.done[part] = true;
+    for (; log.done[0] && log.joined < log.Parts() && log.done[log.joined]; ++log.joined) {
+        log.sink->JoinOlder(*log.sinks[log.joined]);
+        log.sinks[log.joined].reset();
+    }
+    --log.left;
 }
 
 } // namespace
 
+std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
+                                      const std::function<void(size_t, int64_t, int64_t)>& progress, int parts)
+{
+    std::vector<LogRead> reads(logs.size());
+    // Every part of every log, in order: the workers take them one after another.
+    std::vector<std::pair<size_t, size_t>> tasks;
+    for (size_t i = 0; i < logs.size(); ++i) {
+        reads[i].sink = logs[i].sink;
+        if (Open(reads[i], logs[i].path, parts))
+            for (size_t k = 0; k < reads[i].Parts(); ++k)
+                tasks.emplace_back(i, k);
+    }
+    // This thread tells the progress of one log at a time, in order, each to its whole once it is read.
+    size_t told = 0;
+    const auto tellUpTo = [&](size_t end) {
+        for (; told < end; ++told)
+            if (reads[told].Opened())
+                progress(told, reads[told].read.load(), reads[told].outcome.bytes);
+    };
+    std::function<void()> tell;
+    if (progress)
+        tell = [&] {
+            while (told < reads.size() && reads[told].left.load() == 0)
+                tellUpTo(told + 1);
+            if (told < reads.size() && reads[told].Opened())
+                progress(told, reads[told].read.load(), reads[told].outcome.bytes);
+        };
+    std::atomic<size_t> next{0};
+    const auto work = [&](const std::function<void()>& own) {
+        for (size_t t; (t = next++) < tasks.size();)
+            ReadAndJoin(reads[tasks[t].first], tasks[t].second, own);
+    };
+    const size_t workers = std::min(tasks.size(), static_cast<size_t>(Cores(parts)));
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(work, nullptr);
+    work(tell);
+    for (std::thread& t : threads)
+        t.join();
+    if (progress)
+        tellUpTo(reads.size());
+    std::vector<ReadOutcome> outcomes;
+    for (LogRead& read : reads)
+        outcomes.push_back(read.Opened() ? Outcome(read.outcome, read.results) : read.outcome);
+    return outcomes;
+}
+
 ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink, const std::function<void(int64_t, int64_t)>& progress,
                         int parts)
 {
-    ReadOutcome outcome;
-    UniqueHandle file = OpenShared(path);
-    if (!file.IsValid() || !SizeOf(file, outcome.bytes)) {
-        outcome.error = GetLastError();
-        return outcome;
-    }
-    // Where each part begins, newest first; a part whose window holds no line end joins the one before it.
-    std::vector<int64_t> starts = {0};
-    const int wanted = PartsFor(outcome.bytes, parts);
-    for (int k = 1; k < wanted; ++k) {
-        const int64_t at = SplitPoint(file, outcome.bytes * k / wanted, outcome.bytes);
-        if (at > starts.back())
-            starts.push_back(at);
-    }
-    starts.push_back(outcome.bytes);
-    const size_t count = starts.size() - 1;
-    // Each part further on its own handle, into a sink of its own, on a thread of its own.
-    std::vector<UniqueHandle> handles(count);
-    std::vector<std::unique_ptr<EntrySink>> sinks(count);
-    for (size_t k = 1; k < count; ++k) {
-        handles[k] = OpenShared(path);
-        if (!handles[k].IsValid()) {
-            outcome.error = GetLastError();
-            return outcome;
-        }
-        sinks[k] = sink.ForPart();
-    }
-    std::atomic<int64_t> read{0};
-    std::vector<PartRead> results(count);
-    std::vector<std::thread> threads;
-    for (size_t k = 1; k < count; ++k)
-        threads.emplace_back([&, k] {
-            results[k] = ReadPart(handles[k], starts[k], starts[k + 1], outcome.bytes, *sinks[k], read, nullptr);
-        });
-    // This thread reads the newest part and tells the progress of all.
-    results[0] = ReadPart(file, 0, starts[1], outcome.bytes, sink, read, progress);
-    for (std::thread& t : threads)
-        t.join();
-    // Each part joins the one before it in file order, so the newest holds them all.
-    for (size_t k = 1; k < count; ++k)
-        sink.JoinOlder(*sinks[k]);
-    // The newest part may end first: the figure of all the parts is told once more at the end.
-    if (progress && count > 1)
-        progress(read.load(), outcome.bytes);
-    return Outcome(outcome, results);
+    std::function<void(size_t, int64_t, int64_t)> told;
+    if (progress)
+        told = [&](size_t, int64_t read, int64_t total) { progress(read, total); };
+    return ReadLogFiles({{path, &sink}}, told, parts).front();
 }
 
 bool EndTimes(const std::wstring& path, int64_t& oldest, int64_t& newest, int64_t& bytes)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "report/read/entry_sink.h"
 
@@ -33,6 +34,19 @@ struct ReadOutcome {
 // the same moment shares it.
 ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink,
                         const std::function<void(int64_t read, int64_t total)>& progress = nullptr, int parts = 0);
+
+// Several logs at once, each into its own sink as ReadLogFile reads it: all
+// their parts share the machine's cores, taken in the logs' order, so no log
+// waits for the one before it to end. progress is called on this thread with
+// the log (its index), its bytes read so far and its size, for one log after
+// another, each last with all its bytes read.
+struct LogToRead {
+    std::wstring path;
+    EntrySink* sink;
+};
+std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
+                                      const std::function<void(size_t log, int64_t read, int64_t total)>& progress = nullptr,
+                                      int parts = 0);
 
 // The seconds of the newest and the oldest line of the log, from the file's
 // head and tail alone, and the file's size then; false when either holds no

@@ -48,7 +48,7 @@ bool Same(const LogEntry& a, const LogEntry& b)
            a.result.bytes == b.result.bytes;
 }
 
-bool SameBuckets(const std::vector<Bucket>& a, const std::vector<Bucket>& b)
+bool SameBuckets(const BucketList& a, const BucketList& b)
 {
     if (a.size() != b.size())
         return false;
