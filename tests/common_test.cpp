@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
 
+#include "common/helper_threads.h"
 #include "common/run_directory.h"
 #include "common/text.h"
 #include "common/program_texts.h"
@@ -119,4 +126,39 @@ TEST(RunDirectory, ReadsAPathLongerThanTheFirstBufferWhole)
     EXPECT_EQ(DirectoryOfPath(ReadWholePath(ReadLongModulePath)),
               LongModulePath().substr(0, LongModulePath().rfind('\\')));
     EXPECT_EQ(ReadWholePath(FailToRead), "");
+}
+
+TEST(HelperThreads, RunTheJobsSideBySideOnThreadsKeptFromOneTaskToTheNext)
+{
+    HelperThreads helpers;
+    // Each job waits for all of them to have begun: jobs run one after another would wait in vain.
+    const auto task = [&](size_t count, std::vector<std::thread::id>& ran) {
+        std::atomic<size_t> begun{0};
+        std::vector<bool> metAll(count, false);
+        ran.assign(count, {});
+        std::vector<std::function<void()>> jobs;
+        for (size_t i = 0; i < count; ++i)
+            jobs.push_back([&, i] {
+                ran[i] = std::this_thread::get_id();
+                ++begun;
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (begun.load() < count && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                metAll[i] = begun.load() == count;
+            });
+        helpers.RunTogether(jobs);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(metAll[i]) << "job " << i << " of " << count << " did not run beside the others";
+    };
+    std::vector<std::thread::id> first, second, third;
+    task(3, first);
+    EXPECT_EQ(first[0], std::this_thread::get_id()) << "the first job runs on the caller's thread";
+    EXPECT_EQ(std::set<std::thread::id>(first.begin(), first.end()).size(), 3u);
+    task(3, second);
+    EXPECT_EQ(second, first) << "the same threads run the next task";
+    helpers.Keep(1);
+    task(2, third);
+    EXPECT_EQ(third, std::vector<std::thread::id>(first.begin(), first.begin() + 2)) << "the kept one stays";
+    task(1, third);
+    EXPECT_EQ(third[0], std::this_thread::get_id());
 }

@@ -139,8 +139,12 @@ ReportOutcome MakeReport(const ReportRequest& request)
     std::function<void(size_t, int64_t, int64_t)> progress;
     if (request.progress)
         progress = [&](size_t log, int64_t read, int64_t total) { request.progress(lines[log].name, read, total); };
+    // The same threads read the logs and then make the files.
+    HelperThreads helpers;
     Stopwatch watch;
-    const std::vector<ReadOutcome> read = ReadLogFiles(reads, progress);
+    const std::vector<ReadOutcome> read = ReadLogFiles(reads, progress, 0, &helpers);
+    // The files need one beside this thread.
+    helpers.Keep(1);
     outcome.phases.read = watch.Lap();
     for (size_t i = 0; i < lines.size(); ++i) {
         lines[i].read = read[i];
@@ -179,7 +183,7 @@ ReportOutcome MakeReport(const ReportRequest& request)
              CsvExport(shown, out);
              outcome.phases.csv = own.Lap();
          }},
-    });
+    }, &helpers);
     outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;
     outcome.unwritten = output.failedPath;

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <thread>
 
+#include "common/helper_threads.h"
 #include "common/unique_handle.h"
 
 namespace {
@@ -16,7 +16,7 @@ const wchar_t kPart[] = L".part";
 const wchar_t kAside[] = L".old";
 
 // Few enough writes that the system's share of them is small, and still in the processor's cache.
-constexpr size_t kBuffer = 256 * 1024;
+constexpr size_t kBuffer = 64 * 1024;
 
 // Hands a text to a file as it is made. The first write that fails keeps its
 // reason, and what follows it is dropped.
@@ -68,7 +68,10 @@ Standing StandingAt(const std::wstring& path)
 
 class Output {
 public:
-    explicit Output(const std::vector<OutputFile>& files) : files_(files), aside_(files.size(), false), placed_(files.size(), false) {}
+    Output(const std::vector<OutputFile>& files, HelperThreads* helpers)
+        : files_(files), helpers_(helpers), aside_(files.size(), false), placed_(files.size(), false)
+    {
+    }
     // Every step undone that was done, whatever failed.
     ~Output()
     {
@@ -90,13 +93,11 @@ public:
         // side and their writes and flushes wait on the disk side by side; the
         // first in order that failed is told.
         std::vector<DWORD> errors(files_.size(), 0);
-        std::vector<std::thread> writers;
-        for (size_t i = 1; i < files_.size(); ++i)
-            writers.emplace_back([&, i] { errors[i] = MakeFlushed(files_[i].path + kPart, files_[i].make); });
-        if (!files_.empty())
-            errors[0] = MakeFlushed(files_[0].path + kPart, files_[0].make);
-        for (std::thread& writer : writers)
-            writer.join();
+        std::vector<std::function<void()>> writers;
+        for (size_t i = 0; i < files_.size(); ++i)
+            writers.push_back([&, i] { errors[i] = MakeFlushed(files_[i].path + kPart, files_[i].make); });
+        HelperThreads own;
+        (helpers_ != nullptr ? *helpers_ : own).RunTogether(writers);
         for (size_t i = 0; i < files_.size(); ++i)
             if (errors[i] != 0)
                 return Failed(files_[i].path, errors[i]);
@@ -133,13 +134,14 @@ private:
     }
 
     const std::vector<OutputFile>& files_;
+    HelperThreads* helpers_;
     std::vector<bool> aside_, placed_;
     bool done_ = false;
 };
 
 } // namespace
 
-OutputResult WriteFilesTogether(const std::vector<OutputFile>& files)
+OutputResult WriteFilesTogether(const std::vector<OutputFile>& files, HelperThreads* helpers)
 {
-    return Output(files).Write();
+    return Output(files, helpers).Write();
 }

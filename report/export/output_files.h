@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/helper_threads.h"
 #include "report/export/text_writer.h"
 
 struct OutputFile {
@@ -22,4 +23,5 @@ struct OutputResult {
 // Makes path.part for each, each on a thread of its own, flushes it, then
 // replaces each path by its part.
 // On any failure every earlier file is as it was, and no .part stays behind.
-OutputResult WriteFilesTogether(const std::vector<OutputFile>& files);
+// The files after the first are made on helpers, where given.
+OutputResult WriteFilesTogether(const std::vector<OutputFile>& files, HelperThreads* helpers = nullptr);

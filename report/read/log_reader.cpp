@@ -14,13 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/helper_threads.h"
 #include "common/unique_handle.h"
 #include "report/read/record_splitter.h"
 
 namespace {
 
 // Small enough to stay in the processor's cache between the read and the parse.
-constexpr DWORD kBlock = 256 * 1024;
+constexpr DWORD kBlock = 64 * 1024;
 // The head and the tail that EndTimes reads: many lines of the log each.
 constexpr DWORD kEndWindow = 64 * 1024;
 // A file of fewer bytes is read in one part: a second thread would not pay for itself.
@@ -271,7 +272,8 @@ void ReadAndJoin(LogRead& log, size_t part, const std::function<void()>& tell)
 } // namespace
 
 std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
-                                      const std::function<void(size_t, int64_t, int64_t)>& progress, int parts)
+                                      const std::function<void(size_t, int64_t, int64_t)>& progress, int parts,
+                                      HelperThreads* helpers)
 {
     std::vector<LogRead> reads(logs.size());
     // Every part of every log, in order: the workers take them one after another.
@@ -302,13 +304,11 @@ std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
         for (size_t t; (t = next++) < tasks.size();)
             ReadAndJoin(reads[tasks[t].first], tasks[t].second, own);
     };
-    const size_t workers = std::min(tasks.size(), static_cast<size_t>(Cores(parts)));
-    std::vector<std::thread> threads;
-    for (size_t w = 1; w < workers; ++w)
-        threads.emplace_back(work, nullptr);
-    work(tell);
-    for (std::thread& t : threads)
-        t.join();
+    std::vector<std::function<void()>> workers = {[&] { work(tell); }};
+    for (size_t w = 1; w < std::min(tasks.size(), static_cast<size_t>(Cores(parts))); ++w)
+        workers.push_back([&] { work(nullptr); });
+    HelperThreads own;
+    (helpers != nullptr ? *helpers : own).RunTogether(workers);
     if (progress)
         tellUpTo(reads.size());
     std::vector<ReadOutcome> outcomes;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/helper_threads.h"
 #include "report/read/entry_sink.h"
 
 struct ReadOutcome {
@@ -39,14 +40,15 @@ ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink,
 // their parts share the machine's cores, taken in the logs' order, so no log
 // waits for the one before it to end. progress is called on this thread with
 // the log (its index), its bytes read so far and its size, for one log after
-// another, each last with all its bytes read.
+// another, each last with all its bytes read. The parts beside this thread's
+// are read on helpers, where given, else on threads of the call's own.
 struct LogToRead {
     std::wstring path;
     EntrySink* sink;
 };
 std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
                                       const std::function<void(size_t log, int64_t read, int64_t total)>& progress = nullptr,
-                                      int parts = 0);
+                                      int parts = 0, HelperThreads* helpers = nullptr);
 
 // The seconds of the newest and the oldest line of the log, from the file's
 // head and tail alone, and the file's size then; false when either holds no
