@@ -3,7 +3,7 @@
 // days (newest first, a second apart or K a second, times that vary, a failure now and
 // then), or N such logs, PATH.1 to PATH.N, then makes their report and prints
 // the probes, the report's time in seconds, the page's size, the process's
-// peak working set and the most memory the report took in MiB, and the seconds of its phases
+// peak working set in MiB, and the seconds of its phases
 // (read, finish, findings, page, export beside it, write), for bench/all.
 // --keep leaves the page and its export for a browser.
 #include <windows.h>
@@ -86,16 +86,11 @@ int main(int argc, char** argv)
     }
     if (logs > 1)
         request.pagePath = WideOf(std::string(argv[1]) + ".html");
-    PROCESS_MEMORY_COUNTERS before = {};
-    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
     const int64_t start = ReadCounter();
     const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
     PROCESS_MEMORY_COUNTERS memory = {};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    // Wine's peak private memory is its private memory now, so the peak is the working set's: what
-    // the report took at most is how far its peak rose above the working set it started from.
-    const double taken = (static_cast<double>(memory.PeakWorkingSetSize) - static_cast<double>(before.WorkingSetSize)) / 1048576.0;
     // The page's size too: it must stay small enough to open whatever the log's size.
     WIN32_FILE_ATTRIBUTE_DATA page = {};
     GetFileAttributesExW(report.pagePath.c_str(), GetFileExInfoStandard, &page);
@@ -103,9 +98,10 @@ int main(int argc, char** argv)
     for (const LineReport& line : report.lines)
         probes += line.stats->Counts().Probes();
     const ReportOutcome::Phases& p = report.phases;
-    printf("%lld %.3f %.1f %.1f %.1f %.3f %.3f %.3f %.3f %.3f %.3f\n", static_cast<long long>(report.written ? probes : 0),
-           seconds, page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0,
-           taken, p.read, p.finish, p.findings, p.page, p.csv, p.write);
+    // Wine's peak private memory is its private memory now: bench/all samples the exe's from outside.
+    printf("%lld %.3f %.1f %.1f %.3f %.3f %.3f %.3f %.3f %.3f\n", static_cast<long long>(report.written ? probes : 0), seconds,
+           page.nFileSizeLow / 1048576.0, memory.PeakWorkingSetSize / 1048576.0, p.read, p.finish, p.findings, p.page, p.csv,
+           p.write);
     if (!keep) {
         DeleteFileW(report.pagePath.c_str());
         DeleteFileW(report.csvPath.c_str());
