@@ -840,6 +840,41 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
     }
 }
 
+TEST(BucketList, TakesAnotherOnInOrderWhereverEitherEndsWithinItsBlocks)
+{
+    constexpr size_t kBlock = BucketList::kBlock;
+    const size_t sizes[] = {0, 1, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, 3 * kBlock - 7};
+    const auto listOf = [](size_t count, int64_t from) {
+        BucketList list;
+        for (size_t i = 0; i < count; ++i) {
+            Bucket b;
+            b.start = from + static_cast<int64_t>(i);
+            b.probes = static_cast<int32_t>(i % 7);
+            list.push_back(b);
+        }
+        return list;
+    };
+    for (size_t first : sizes)
+        for (size_t later : sizes) {
+            BucketList list = listOf(first, 0), more = listOf(later, 1000000);
+            list.TakeAll(more);
+            EXPECT_TRUE(more.empty());
+            ASSERT_EQ(list.size(), first + later) << first << " then " << later;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const int64_t start = i < first ? static_cast<int64_t>(i) : 1000000 + static_cast<int64_t>(i - first);
+                ASSERT_EQ(list[i].start, start) << first << " then " << later << ", at " << i;
+            }
+            // And it grows on after it, and is cut back, as one list.
+            Bucket last;
+            last.start = -1;
+            list.push_back(last);
+            EXPECT_EQ(list.back().start, -1);
+            list.Shorten(first);
+            EXPECT_EQ(list.size(), first);
+            EXPECT_EQ(std::distance(list.begin(), list.end()), static_cast<std::ptrdiff_t>(first));
+        }
+}
+
 TEST(BucketSeries, EachBucketsMedianAnd90thPercentileAtEveryWidthAreThoseOfItsSortedTimes)
 {
     // Three hours, two probes a second: clock hours of 7200 times and a day of 21600, which are counted, not
