@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "common/program_texts.h"
+#include "common/text_writer.h"
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
 #include "probe/result_line.h"
 #include "report/command/make_report.h"
 #include "report/command/progress_gate.h"
-#include "report/export/text_writer.h"
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"

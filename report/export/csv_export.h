@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/export/text_writer.h"
+#include "common/text_writer.h"
 #include "report/figures/line_figures.h"
 
 void CsvExport(const std::vector<LineFigures>& lines, TextWriter& out);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/helper_threads.h"
-#include "report/export/text_writer.h"
+#include "common/text_writer.h"
 
 struct OutputFile {
     std::wstring path;

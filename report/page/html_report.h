@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text_writer.h"
 #include "report/figures/line_figures.h"
-#include "report/export/text_writer.h"
 #include "report/findings/finding.h"
 
 void HtmlReport(const std::vector<LineFigures>& lines, const std::vector<Finding>& findings, TextWriter& out);

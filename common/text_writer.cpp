@@ -1,4 +1,4 @@
-#include "report/export/text_writer.h"
+#include "common/text_writer.h"
 
 #include <cstring>
 
