@@ -868,7 +868,7 @@ TEST(BucketList, TakesAnotherOnInOrderWhereverEitherEndsWithinItsBlocks)
             Bucket last;
             last.start = -1;
             list.push_back(last);
-            EXPECT_EQ(list.back().start, -1);
+            EXPECT_EQ(list.Last().start, -1);
             list.Shorten(first);
             EXPECT_EQ(list.size(), first);
             EXPECT_EQ(std::distance(list.begin(), list.end()), static_cast<std::ptrdiff_t>(first));

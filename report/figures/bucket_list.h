@@ -68,8 +68,8 @@ public:
     bool empty() const { return size_ == 0; }
     Bucket& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
     const Bucket& operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-    const Bucket& front() const { return (*this)[0]; }
-    const Bucket& back() const { return (*this)[size_ - 1]; }
+    const Bucket& First() const { return (*this)[0]; }
+    const Bucket& Last() const { return (*this)[size_ - 1]; }
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, size_}; }
     const_iterator begin() const { return {this, 0}; }

@@ -238,7 +238,7 @@ void AppendColumn(TextWriter& out, const char* key, const BucketList& buckets, V
 void AppendLevel(TextWriter& out, const BucketSeries& series)
 {
     const BucketList& buckets = series.Buckets();
-    const int64_t width = series.Seconds(), first = buckets.empty() ? 0 : buckets.front().start;
+    const int64_t width = series.Seconds(), first = buckets.empty() ? 0 : buckets.First().start;
     out.Append("{\"width\":" + std::to_string(width) + ",\"first\":" + std::to_string(first) + ",\n");
     AppendColumn(out, kPlaceKey, buckets, [&](const Bucket& b) { return (b.start - first) / width; });
     for (const auto& column : kChartColumns) {

@@ -216,7 +216,7 @@ struct LogRead {
 };
 
 // Opens the log and finds where its parts begin; false, with the system's reason, when it cannot be read.
-bool Open(LogRead& log, const std::wstring& path, int parts)
+bool OpenParts(LogRead& log, const std::wstring& path, int parts)
 {
     UniqueHandle file = OpenShared(path);
     if (!file.IsValid() || !SizeOf(file, log.outcome.bytes)) {
@@ -280,7 +280,7 @@ std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
     std::vector<std::pair<size_t, size_t>> tasks;
     for (size_t i = 0; i < logs.size(); ++i) {
         reads[i].sink = logs[i].sink;
-        if (Open(reads[i], logs[i].path, parts))
+        if (OpenParts(reads[i], logs[i].path, parts))
             for (size_t k = 0; k < reads[i].Parts(); ++k)
                 tasks.emplace_back(i, k);
     }
