@@ -134,7 +134,8 @@ TEST(HelperThreads, RunTheJobsSideBySideOnThreadsKeptFromOneTaskToTheNext)
     // Each job waits for all of them to have begun: jobs run one after another would wait in vain.
     const auto task = [&](size_t count, std::vector<std::thread::id>& ran) {
         std::atomic<size_t> begun{0};
-        std::vector<bool> metAll(count, false);
+        // A byte each: the jobs set theirs at once, where the bits of a vector<bool> share a word.
+        std::vector<char> metAll(count, 0);
         ran.assign(count, {});
         std::vector<std::function<void()>> jobs;
         for (size_t i = 0; i < count; ++i)
@@ -144,11 +145,11 @@ TEST(HelperThreads, RunTheJobsSideBySideOnThreadsKeptFromOneTaskToTheNext)
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                 while (begun.load() < count && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::yield();
-                metAll[i] = begun.load() == count;
+                metAll[i] = begun.load() == count ? 1 : 0;
             });
         helpers.RunTogether(jobs);
         for (size_t i = 0; i < count; ++i)
-            EXPECT_TRUE(metAll[i]) << "job " << i << " of " << count << " did not run beside the others";
+            EXPECT_EQ(metAll[i], 1) << "job " << i << " of " << count << " did not run beside the others";
     };
     std::vector<std::thread::id> first, second, third;
     task(3, first);
