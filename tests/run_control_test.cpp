@@ -445,7 +445,7 @@ TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLooku
     }
     EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; }, 2 * kLookupMs)) << "the last run never probed its address";
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }, 2 * kLookupMs));
+    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }, 2 * kLookupMs)) << "queries " << dns.Queries() << ", answered " << dns.Answered();
     EXPECT_TRUE(WorkersEnd(threads)) << "a worker or a lookup's thread outlived the lookups";
     EXPECT_EQ(stopped.Accepted(), 0) << "a stopped run probed the address its lookup found";
     EXPECT_EQ(last.MostOpenAtOnce(), 1);
