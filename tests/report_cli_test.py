@@ -25,7 +25,12 @@ def windows(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def report(exe, wine, *args, stdin=subprocess.DEVNULL):
+# Wine's loader ends with this code when it could not start a program; the
+# program itself never ends with it before saying why.
+WINE_COULD_NOT_START = 1
+
+
+def run_once(exe, wine, args, stdin):
     made = subprocess.Popen([*wine, exe, "--no-open", *args], stdin=stdin, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     try:
@@ -35,6 +40,17 @@ def report(exe, wine, *args, stdin=subprocess.DEVNULL):
         out, err = made.communicate()
         return None, out.decode("gbk", "replace"), err.decode("gbk", "replace")
     return made.returncode, out.decode("gbk", "replace"), err.decode("gbk", "replace")
+
+
+def report(exe, wine, *args, stdin=subprocess.DEVNULL):
+    """The exe's exit code, output and errors; started once more where Wine,
+    not the program, could not start it (it ended at once, saying nothing)."""
+    code, out, err = run_once(exe, wine, args, stdin)
+    if code == WINE_COULD_NOT_START and not out and not err:
+        print(f"note {' '.join(args)[:60]!r}: Wine did not start the report (exit code {code}, "
+              "nothing said); starting it again", flush=True)
+        code, out, err = run_once(exe, wine, args, stdin)
+    return code, out, err
 
 
 def log_of(lines, newest=1797465600):
