@@ -29,8 +29,8 @@ struct ReadOutcome {
 // progress now and then with the bytes read so far. A big file is read in as
 // many parts at once as the machine has cores (two at least, none under a few
 // MiB; parts, where given, says how many), each further part on a thread of
-// its own into a sink of its own, joined into sink at the end, so what sink
-// sums is what one pass sums. The file is opened for reading only, sharing
+// its own into a sink of its own, joined into the one before it once both
+// are read, so what sink sums is what one pass sums. The file is opened for reading only, sharing
 // reading, writing and deletion, as the program that may be writing it at
 // the same moment shares it.
 ReadOutcome ReadLogFile(const std::wstring& path, EntrySink& sink,
