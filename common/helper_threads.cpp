@@ -1,5 +1,7 @@
 #include "common/helper_threads.h"
 
+#include <algorithm>
+
 void HelperThreads::Serve(Helper& helper)
 {
     std::unique_lock<std::mutex> hold(lock_);
@@ -50,8 +52,7 @@ void HelperThreads::Keep(size_t count)
             helpers_[i]->end = true;
             ending.push_back(std::move(helpers_[i]));
         }
-        if (helpers_.size() > count)
-            helpers_.resize(count);
+        helpers_.resize(std::min(count, helpers_.size()));
     }
     changed_.notify_all();
     for (std::unique_ptr<Helper>& helper : ending)
