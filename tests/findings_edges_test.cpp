@@ -132,6 +132,32 @@ TEST(FindingEdges, TheDaysAComparisonNeeds)
     }
 }
 
+TEST(FindingEdges, DaysAreComparedOnlyWhereBothLinesProbedThemWhole)
+{
+    // One day fewer than a comparison by days needs, whole in both lines, and a day before them that
+    // one line probed from noon on: that half day is no day of comparison, so the lines are compared
+    // by clock hours, the half day's among them.
+    int64_t toHold = 1;
+    while (SignTestP(toHold, 0) >= kSignificance / 2)
+        ++toHold;
+    const int64_t start = KnownLinesStart(), end = start + toHold * kDaySeconds;
+    const auto line = [=](int64_t from, int32_t ms) {
+        auto stats = std::make_unique<LogStats>(60);
+        for (int64_t t = end - 60; t >= from; t -= 60)
+            stats->Add({t, Answer(ms)});
+        stats->Finish();
+        return stats;
+    };
+    for (const bool firstFromNoon : {false, true}) {
+        const int64_t noon = start + kDaySeconds / 2;
+        const auto found = Of(line(firstFromNoon ? noon : start, 60), line(firstFromNoon ? start : noon, 84));
+        const auto better = OfKind<BetterFinding>(found);
+        ASSERT_EQ(better.size(), 1u) << (firstFromNoon ? "the first line" : "the second line") << " from noon";
+        EXPECT_FALSE(better[0].units.byDays) << (firstFromNoon ? "the first line" : "the second line") << " from noon";
+        EXPECT_EQ(better[0].units.count, (toHold - 1) * kDayHours + kDayHours / 2);
+    }
+}
+
 TEST(FindingEdges, WhatAUnitAndAWholeDayHold)
 {
     // Clock hours of kAnsweredPerUnit answers are units of comparison; one failure in each and they are not.
@@ -262,24 +288,33 @@ TEST(FindingEdges, BetterHoursAtTheirRatioMarginAndShareOfDays)
 
 TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
 {
-    // Daily medians on a straight line: its change over the period at the bound, or just under it.
-    const int32_t first = 300, change = static_cast<int32_t>(first * kTrendChangePercent / 100);
+    // Daily medians on a straight line, every day on it, so each case's Mann–Kendall p is as small as
+    // its days allow and the change alone decides: from a first day of 100 ms for each day after it,
+    // kTrendChangePercent ms a day is a change at the bound, a millisecond a day less just under it.
     const struct {
         int64_t days;
-        int32_t from, to;
+        int32_t perDay;
         bool trend;
     } cases[] = {
-        {kDaysForTrend, first, first + change, true},
-        {kDaysForTrend, first + 1, first + change, false},
-        {kDaysForTrend - 1, first, first + change, false},
+        {kDaysForTrend, kTrendChangePercent, true},
+        {kDaysForTrend, kTrendChangePercent - 1, false},
+        {kDaysForTrend - 1, kTrendChangePercent, false},
     };
     for (const auto& c : cases) {
-        const int64_t steps = c.days - 1;
+        const int32_t first = static_cast<int32_t>(100 * (c.days - 1));
         const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t, int64_t) {
-            return Answer(static_cast<int32_t>(c.from + (c.to - c.from) * day / steps));
+            return Answer(first + c.perDay * day);
         }));
-        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trend ? 1u : 0u) << c.days << " days from " << c.from << " to " << c.to;
+        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trend ? 1u : 0u) << c.days << " days from " << first << " ms, "
+                                                                        << c.perDay << " ms a day more";
     }
+    // Whole-millisecond daily medians tie: a week rising two days at a time holds at p = 0.0082 with the
+    // ties taken out of the variance as they must be, and would not at 0.0107 with them left in.
+    const int32_t steps[] = {300, 360, 360, 420, 420, 480, 480};
+    static_assert(static_cast<int64_t>(std::size(steps)) == kDaysForTrend, "a week of the fewest days a trend takes");
+    EXPECT_EQ(OfKind<TrendFinding>(Of(Exact(kDaysForTrend, 60, [&](int day, int64_t, int64_t) {
+                  return Answer(steps[day]);
+              }))).size(), 1u);
 }
 
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)

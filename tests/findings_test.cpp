@@ -54,6 +54,9 @@ TEST(Findings, TheStatisticsTheyRestOn)
     EXPECT_LT(MannKendallP({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 0.001);
     EXPECT_GT(MannKendallP({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 20), 0.01) << "ten days worth one each half a day";
     EXPECT_GT(MannKendallP({5, 1, 4, 2, 6, 3, 5, 2, 4, 3}), 0.1);
+    // Three values three times: S = 27, each tie of three takes 3 * 2 * 11 from 9 * 8 * 23, so the variance
+    // is 1458 / 18 = 81 and z = (27 - 1) / 9; p = erfc(z / sqrt 2) (0.00671 with the ties left in).
+    EXPECT_NEAR(MannKendallP({1, 1, 1, 2, 2, 2, 3, 3, 3}), 0.0038661, 1e-7);
     EXPECT_DOUBLE_EQ(TheilSenSlope({0, 1, 2, 3, 4}, {10, 12, 100, 16, 18}), 2.0) << "one wild day does not bend it";
     EXPECT_DOUBLE_EQ(TheilSenSlope({0, 2, 4}, {10, 14, 18}), 2.0) << "a missing day keeps its place";
     EXPECT_DOUBLE_EQ(TheilSenSlope({0, 1, 2, 3}, {0, 1, 3, 3}), 1.0) << "of an even count of slopes, the middle two's mean";

@@ -96,6 +96,7 @@ TEST(LogLine, EveryFormTheProgramWritesReadsBackAndNothingElseDoes)
         {"2024年3月5日   " + FormatResultLine(Ok(12, 31, 20480)) + "0", true, ResultFields::kSuccess, 12, 31, 204800,
          {2024, 3, 5, 0, 0, 0}},
         {"2024年3月5日   " + c12 + "   接收数据延时:ms   接收数据长度:1", false, {}, 0, 0, 0, {}},
+        {"2024年3月5日   " + FormatResultLine(Ok(12, 31, 1460)) + "abc", false, {}, 0, 0, 0, {}}, // bytes after the last field
         {"2024年3月5日   连接延时:99999999999ms   接收数据失败", false, {}, 0, 0, 0, {}}, // past 32 bits
         {"2024年3月5日   连接失败\r", false, {}, 0, 0, 0, {}},
     };
