@@ -10,9 +10,12 @@ legend click hides a line on every chart; its findings are read off their
 <li> elements and the console's lines; where Firefox ESR is installed,
 its screenshot shows both lines drawn. The page's script writes a stamp as
 the log writes it, on a table of instants whose stamps the report itself
-wrote into its outage table. Nothing reaches the page's console, and a page
-whose data names a column the script does not know says so there. A log
-without probes has no medians.
+wrote into its outage table. All of it with the browser's clock in the zone
+the test is given (zoned_browser.py), far from the log's UTC-read clock, so
+the stamps, the time axis's labels, the zoomed span and the grid's hours
+show where the page reads the browser's zone instead. Nothing reaches the
+page's console, and a page whose data names a column the script does not
+know says so there. A log without probes has no medians.
 
 Usage: report_browser_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
@@ -21,6 +24,7 @@ import calendar
 import datetime
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -28,8 +32,7 @@ import tempfile
 
 from checks import check, finish
 from week_logs import EIGHT_RANKS, OUTAGE, WEEK_END, log_stamp, write_eight, write_week
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from zoned_browser import chromium, zone, zone_of
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
@@ -144,6 +147,7 @@ def week_checks(driver, exe, wine, folder):
     x_min, x_max = spans[0]
     check(300 <= x_max - x_min <= 1200, f"three drags show about ten minutes ({x_max - x_min:.0f} s)")
     levels_check(driver, "about ten minutes")
+    axis_check(driver, "about ten minutes")
     steps = driver.execute_script(
         "var x = window.reportCharts[2].data[0], least = Infinity;"
         "for (var i = 1; i < x.length; i++) least = Math.min(least, x[i] - x[i - 1]); return least;")
@@ -159,6 +163,7 @@ def week_checks(driver, exe, wine, folder):
     wholes = driver.execute_script("return window.reportCharts.map(function (u) { return u.scales.x.max - u.scales.x.min; });")
     check(span.text == whole and all(w >= 7 * 86400 - 20 for w in wholes),
           f"a double-click brings the whole week back to every chart: {span.text!r} {wholes}")
+    axis_check(driver, "the whole week")
     drag(driver, overs[2], 0.3, 0.6)
     driver.find_element(By.ID, "whole").click()
     check(span.text == whole, f"and so does the button: {span.text!r}")
@@ -171,6 +176,27 @@ def week_checks(driver, exe, wine, folder):
         check(shown == [[False, False, True, True], [False, False, True, True], [False, True]],
               f"a click on it hides line A on every chart, line B stays: {shown}")
         entry[0].click()
+
+
+# A label of the time axis: a date, hours and minutes, or minutes and seconds, as far as it goes.
+AXIS_LABEL = re.compile(r"(?:(\d+)月(\d+)日)?(?:(\d+)时)?(?:(\d+)分)?(?:(\d+)秒)?")
+
+
+def axis_check(driver, where):
+    """Each label of the time axis names its place's time on the log's clock as far as it goes, and
+    that time has nothing below its last part: a date alone stands at midnight, an hour on the hour."""
+    splits, labels = driver.execute_script("var x = window.reportCharts[0].axes[0]; return [x._splits, x._values];")
+    wrong = []
+    for at, label in zip(splits, labels):
+        t = datetime.datetime.fromtimestamp(round(at), datetime.timezone.utc)
+        parts = AXIS_LABEL.fullmatch(label)
+        named = [int(p) if p else None for p in parts.groups()] if parts else [None] * 5
+        actual = (t.month, t.day, t.hour, t.minute, t.second)
+        last = max((i for i, p in enumerate(named) if p is not None), default=-1)
+        if last < 0 or any(p is not None and p != a for p, a in zip(named, actual)) or any(actual[last + 1:]):
+            wrong.append((label, t.strftime("%m-%d %H:%M:%S")))
+    check(len(labels) >= 2 and not wrong,
+          f"at {where} the time axis's {len(labels)} labels are the log's clock (labels wrong, and their UTC times: {wrong})")
 
 
 def levels_check(driver, where):
@@ -327,17 +353,6 @@ def table(driver, name, by_header=True):
     return [dict(zip(header, r)) for r in rows] if by_header else rows
 
 
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1300,1200", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
 def drag(driver, element, from_fraction, to_fraction):
     driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
     width = element.size["width"]
@@ -366,8 +381,9 @@ def main():
             return
         check(os.path.exists(os.path.join(folder, "线路A", "ping日志对比.csv")), "and its .csv beside it")
 
-        driver = browser(os.path.join(folder, "profile"))
+        driver = chromium(os.path.join(folder, "profile"))
         driver.get(pathlib.Path(page).resolve().as_uri())
+        check(zone_of(driver)[0] == zone(), f"the browser's clock is in {zone()}: {zone_of(driver)}")
         order = table(driver, "order")
         by = {r["线路"]: r for r in order}
         check(sorted(by) == ["线路A", "线路B"], f"one row per line, named by its folder: {order}")
@@ -392,6 +408,7 @@ def main():
         span = driver.find_element(By.ID, "span")
         whole = f"显示：{stamp(0)} 至 {stamp(19)}"
         check(span.text == whole, f"the words above the chart name the whole period: {span.text!r}")
+        axis_check(driver, "the whole period")
         overs = driver.find_elements(By.CSS_SELECTOR, "#charts .u-over")
         check(len(overs) == 3, f"three charts: connect, receive, failures ({len(overs)})")
         over = overs[0]
