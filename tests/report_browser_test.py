@@ -164,6 +164,8 @@ def week_checks(driver, exe, wine, folder):
     check(span.text == whole and all(w >= 7 * 86400 - 20 for w in wholes),
           f"a double-click brings the whole week back to every chart: {span.text!r} {wholes}")
     axis_check(driver, "the whole week")
+    dates = {label for label in driver.execute_script("return window.reportCharts[0].axes[0]._values;") if label.endswith("日")}
+    check(dates >= {f"12月{day}日" for day in range(2, 8)}, f"and it marks each midnight of the week with its date: {sorted(dates)}")
     drag(driver, overs[2], 0.3, 0.6)
     driver.find_element(By.ID, "whole").click()
     check(span.text == whole, f"and so does the button: {span.text!r}")
@@ -185,6 +187,7 @@ AXIS_LABEL = re.compile(r"(?:(\d+)月(\d+)日)?(?:(\d+)时)?(?:(\d+)分)?(?:(\d+
 def axis_check(driver, where):
     """Each label of the time axis names its place's time on the log's clock as far as it goes, and
     that time has nothing below its last part: a date alone stands at midnight, an hour on the hour."""
+    # uPlot keeps the places and the labels it last drew on the axis.
     splits, labels = driver.execute_script("var x = window.reportCharts[0].axes[0]; return [x._splits, x._values];")
     wrong = []
     for at, label in zip(splits, labels):

@@ -13,8 +13,8 @@ def zone():
     return os.environ.get("QV_BROWSER_ZONE", "UTC")
 
 
-def chromium(profile, in_zone=None):
-    """Chromium with its profile in the folder profile, its clock in in_zone (the test's zone by default)."""
+def chromium(profile):
+    """Chromium with its profile in the folder profile, its clock in the test's zone."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -23,7 +23,7 @@ def chromium(profile, in_zone=None):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     # The browser takes its zone from TZ, as it does on a person's Linux desktop; its driver starts it.
-    service = Service("/usr/bin/chromedriver", env=dict(os.environ, TZ=in_zone or zone()))
+    service = Service("/usr/bin/chromedriver", env=dict(os.environ, TZ=zone()))
     return webdriver.Chrome(service=service, options=options)
 
 
