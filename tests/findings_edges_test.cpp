@@ -22,7 +22,7 @@ namespace {
 // A line of whole days of probes step seconds apart, each probe as result gives it (newest first).
 std::unique_ptr<LogStats> Exact(int days, int64_t step, const std::function<ResultFields(int day, int64_t ofDay, int64_t i)>& result)
 {
-    auto stats = std::make_unique<LogStats>(60);
+    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
     const int64_t start = KnownLinesStart();
     for (int64_t t = start + days * kDaySeconds - step; t >= start; t -= step)
         stats->Add({t, result(static_cast<int>((t - start) / kDaySeconds), (t - start) % kDaySeconds, (t - start) / step)});
@@ -75,7 +75,7 @@ TEST(FindingEdges, TheGradesScalesAtEachBound)
         // 1000 probes a second apart: a bound of one decimal is a whole number of failures.
         const int64_t failing = std::llround((100 - kAvailabilityBounds[i]) * 10);
         for (const int64_t more : {0, 1}) {
-            auto stats = std::make_unique<LogStats>(60);
+            auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
             for (int64_t n = 999; n >= 0; --n)
                 stats->Add({KnownLinesStart() + n, n < failing + more ? ResultFields{} : Answer(10)});
             stats->Finish();
@@ -146,7 +146,7 @@ TEST(FindingEdges, WhatAUnitAndAWholeDayHold)
     }
     // A day is whole with probes in kWholeDayHours of its hours; the hours without are hours the log has no line of.
     for (const int hours : {kWholeDayHours, kWholeDayHours - 1}) {
-        auto stats = std::make_unique<LogStats>(60);
+        auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         const int64_t start = KnownLinesStart();
         for (int64_t t = start + kDaysForTrend * kDaySeconds - 60; t >= start; t -= 60)
             if ((t - start) % kDaySeconds / kHourSeconds < hours)

@@ -206,7 +206,7 @@ TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
 TEST(Findings, ALogWithoutProbesHasNone)
 {
     std::vector<std::unique_ptr<LogStats>> lines;
-    lines.push_back(std::make_unique<LogStats>(60));
+    lines.push_back(std::make_unique<LogStats>(60, kOutageSeconds));
     lines.back()->Finish();
     EXPECT_TRUE(FindingsOf(Pointers(lines)).empty());
 }

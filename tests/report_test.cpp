@@ -21,6 +21,7 @@
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/rules.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_reader.h"
@@ -444,7 +445,7 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     ASSERT_TRUE(EndTimes(W(path), oldest, newest, bytes));
     EXPECT_EQ(StampOf(oldest), "2026年12月16日10时");
     EXPECT_EQ(StampOf(newest), "2026年12月16日10时9分");
-    LogStats stats(60);
+    LogStats stats(60, kOutageSeconds);
     const ReadOutcome read = ReadLogFile(W(path), stats);
     stats.Finish();
     EXPECT_EQ(read.status, ReadOutcome::kWhole);
@@ -503,7 +504,7 @@ TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
                                          LogLine({2026, 12, 16, 10, 1, 10}, Ok(4, 40)) +
                                          LogLine({2026, 12, 16, 10, 0, 50}, down) +
                                          LogLine({2026, 12, 16, 10, 1, 20}, Ok(8, 80))));
-    LogStats stats(60);
+    LogStats stats(60, kOutageSeconds);
     ReadLogFile(W(path), stats);
     stats.Finish();
     const std::vector<Outage>& longest = stats.Outages().Longest();
@@ -525,7 +526,7 @@ TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
     const std::string path = dir.File("ping日志.log");
     const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, Failed(ResultFields::kConnectFailed));
     ASSERT_TRUE(WriteWholeFile(path, line + std::string(3 << 20, 'x') + "\r\n" + line + std::string(5000, 'y')));
-    LogStats stats;
+    LogStats stats(kMinuteSeconds, kOutageSeconds);
     const ReadOutcome read = ReadLogFile(W(path), stats);
     EXPECT_EQ(stats.Counts().Probes(), 2);
     EXPECT_EQ(read.skipped, 2) << "the long run, and the cut run at the end";
@@ -773,9 +774,12 @@ std::string Figures(const LogStats& s)
     out += ", connect " + times(s.Connect()) + ", receive " + times(s.Receive()) + ", jitter " +
            std::to_string(c.Jitter().value_or(-1));
     out += ", " + std::to_string(s.Outages().Count()) + " stretches, down " + std::to_string(s.Outages().Seconds()) + " s in";
-    for (const Outage& o : s.Outages().Longest())
-        out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +
-               StampOf(o.until) + "]";
+    for (const std::vector<Outage>* outages : {&s.Outages().Longest(), &s.Outages().Listed()}) {
+        out += outages == &s.Outages().Listed() ? "; listed" : "";
+        for (const Outage& o : *outages)
+            out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +
+                   StampOf(o.until) + " steps " + std::to_string(o.steps) + "]";
+    }
     if (c.Probes())
         out += ", span " + StampOf(c.Oldest()) + "-" + StampOf(c.Newest());
     for (int h = 0; h < 24; ++h) {
@@ -795,15 +799,19 @@ std::string Figures(const LogStats& s)
     return out;
 }
 
-// Lines ten seconds apart, newest first, from 11:00 back; failing where pattern says "x".
+// Lines ten seconds apart, newest first, from 11:00 back; failing where pattern says "x" (to connect),
+// "s" (to send) or "r" (to receive).
 std::vector<LogEntry> EntriesOf(const std::string& pattern)
 {
     std::vector<LogEntry> entries;
     const int64_t newest = SecondsOf({2026, 12, 16, 11, 0, 0});
     for (size_t i = 0; i < pattern.size(); ++i) {
         const int32_t connect = static_cast<int32_t>(i % 7), receive = static_cast<int32_t>(10 + i % 13);
+        const char c = pattern[i];
         entries.push_back({newest - 10 * static_cast<int64_t>(i),
-                           pattern[i] == 'x' ? Failed(ResultFields::kConnectFailed) : Ok(connect, receive)});
+                           c == 'o' ? Ok(connect, receive)
+                                    : Failed(c == 'x' ? ResultFields::kConnectFailed
+                                                      : c == 's' ? ResultFields::kSendFailed : ResultFields::kReceiveFailed)});
     }
     return entries;
 }
@@ -812,13 +820,15 @@ std::vector<LogEntry> EntriesOf(const std::string& pattern)
 
 TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
 {
-    // Stretches of failures at the newest end, across bucket edges, at the oldest end.
+    // Stretches of failures at the newest end, across bucket edges, at the oldest end; stretches of
+    // two, three and four lines, of 20 s (not listed) to 40 s, of one step or several.
     for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
-                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo", "x", "o"}) {
+                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo", "x", "o",
+                                      "xsroxxoxxxoxxxxorrrosxsoxrrrrorsxr", "sssoooooorrrrrrrrxxxxxooosssooor"}) {
         // The chart's buckets a minute wide, and narrower beside the export's minutes.
         for (int64_t width : {60, 20, 1}) {
             const std::vector<LogEntry> entries = EntriesOf(pattern);
-            LogStats whole(width);
+            LogStats whole(width, kOutageSeconds);
             for (const LogEntry& e : entries)
                 whole.Add(e);
             whole.Finish();
@@ -826,7 +836,7 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
             // and three parts, at every two such lines, the newest joining the middle one, then the oldest.
             for (size_t split = 0; split <= entries.size(); ++split) {
                 for (size_t second = split; second <= entries.size(); ++second) {
-                    LogStats newer(width), middle(width), older(width);
+                    LogStats newer(width, kOutageSeconds), middle(width, kOutageSeconds), older(width, kOutageSeconds);
                     for (size_t i = 0; i < entries.size(); ++i)
                         (i < split ? newer : i < second ? middle : older).Add(entries[i]);
                     newer.JoinOlder(middle);
@@ -837,6 +847,45 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
                 }
             }
         }
+    }
+}
+
+TEST(OutageTracker, ListsEveryStretchOfAtLeastTheThresholdWithTheStepsThatFailedWhereverAPartEnds)
+{
+    // Newest first, as the log: (seconds, kind). The stretch counts from its oldest failure to the success after it.
+    using K = ResultFields::Kind;
+    const K x = ResultFields::kConnectFailed, s = ResultFields::kSendFailed, r = ResultFields::kReceiveFailed,
+            o = ResultFields::kSuccess;
+    const std::vector<std::pair<int64_t, K>> lines = {
+        {400, o}, {370, r}, {360, r},            // 40 s: receive only
+        {300, o}, {281, x},                      // 19 s
+        {250, o}, {221, s}, {210, x},            // 40 s: connect and send
+        {200, o}, {171, x}, {160, r}, {150, s},  // 50 s: all three
+        {100, o}, {71, x},                       // 29 s: just short
+        {50, o}, {21, s}, {20, r},               // 30 s
+    };
+    const struct {
+        int64_t from, seconds;
+        int steps;
+    } listed[] = {{150, 50, Outage::kConnect | Outage::kSend | Outage::kReceive},
+                  {360, 40, Outage::kReceive}, // of two as long, the newer first
+                  {210, 40, Outage::kConnect | Outage::kSend},
+                  {20, 30, Outage::kSend | Outage::kReceive}};
+    // Read whole, and cut in two at every line, within a stretch too.
+    for (size_t cut = 0; cut <= lines.size(); ++cut) {
+        OutageTracker newer(kOutageSeconds), older(kOutageSeconds);
+        for (size_t i = 0; i < lines.size(); ++i)
+            (i < cut ? newer : older).Add(lines[i].first, lines[i].second);
+        newer.JoinOlder(older);
+        newer.Finish();
+        const std::vector<Outage>& got = newer.Listed();
+        ASSERT_EQ(got.size(), std::size(listed)) << "cut before line " << cut;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].from, listed[i].from) << "cut " << cut << ", stretch " << i;
+            EXPECT_EQ(got[i].Seconds(), listed[i].seconds) << "cut " << cut << ", stretch " << i;
+            EXPECT_EQ(got[i].steps, listed[i].steps) << "cut " << cut << ", stretch " << i;
+        }
+        EXPECT_EQ(newer.Count(), 6) << "every stretch, listed or not, counted once";
     }
 }
 
@@ -889,7 +938,7 @@ TEST(BucketSeries, EachBucketsMedianAnd90thPercentileAtEveryWidthAreThoseOfItsSo
         const int32_t connect = static_cast<int32_t>((noise >> 8) % spread), receive = static_cast<int32_t>((noise >> 4) % (2 * spread)) - 3;
         entries.push_back({seconds, (noise >> 20) % 17 == 0 ? Failed(ResultFields::kReceiveFailed, connect) : Ok(connect, receive)});
     }
-    LogStats stats(1);
+    LogStats stats(1, kOutageSeconds);
     for (const LogEntry& e : entries)
         stats.Add(e);
     stats.Finish();
@@ -942,7 +991,7 @@ TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
     for (const auto& c : cases)
         EXPECT_EQ(BucketSecondsFor(c.span, c.interval, c.logs), c.width) << c.span << " s, " << c.logs << " logs";
     // Narrower than a minute: the export keeps minutes.
-    LogStats stats(5);
+    LogStats stats(5, kOutageSeconds);
     for (const LogEntry& e : EntriesOf("ooxoooooooooooo"))
         stats.Add(e);
     stats.Finish();
@@ -972,7 +1021,7 @@ std::string SecondsOfLines(size_t size, int64_t newest)
 // The figures of one pass over the whole text, in one piece.
 std::unique_ptr<LogStats> OnePass(const std::string& text, int64_t width)
 {
-    auto stats = std::make_unique<LogStats>(width);
+    auto stats = std::make_unique<LogStats>(width, kOutageSeconds);
     struct Sink {
         LogStats& stats;
         LogRecordParser parser;
@@ -1004,7 +1053,7 @@ TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
         int asked, parts;
     } cases[] = {{0, std::min(std::max(2, static_cast<int>(std::thread::hardware_concurrency())), 3)}, {2, 2}, {3, 3}, {8, 3}};
     for (const auto& c : cases) {
-        LogStats read(60);
+        LogStats read(60, kOutageSeconds);
         const ReadOutcome outcome = ReadLogFile(W(path), read, nullptr, c.asked);
         read.Finish();
         EXPECT_EQ(outcome.parts, c.parts) << "asked for " << c.asked;
@@ -1030,7 +1079,7 @@ TEST(LogReport, SeveralLogsReadAtOnceGiveEachTheFiguresOfOnePassAndTellTheirProg
         if (sizes[i] > 0) {
             ASSERT_TRUE(WriteWholeFile(path, texts.back()));
         }
-        read.push_back(std::make_unique<LogStats>(60));
+        read.push_back(std::make_unique<LogStats>(60, kOutageSeconds));
         logs.push_back({W(path), read.back().get()});
     }
     struct Told {
