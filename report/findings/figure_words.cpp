@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "logfile/timestamp.h"
 #include "report/read/log_clock.h"
 
 std::string Grouped(int64_t value)
@@ -38,4 +39,33 @@ std::string DurationInWords(int64_t seconds)
     if (minutes > 0)
         return n(minutes) + u8"分" + n(s) + u8"秒";
     return n(s) + u8"秒";
+}
+
+std::string IsoStamp(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    char text[32];
+    snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return text;
+}
+
+std::string IsoDay(int64_t seconds)
+{
+    return IsoStamp(seconds).substr(0, 10);
+}
+
+std::string DayHourInWords(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    const auto n = [](int v) { return std::to_string(v); };
+    return n(t.month) + u8"月" + n(t.day) + u8"日" + n(t.hour) + u8"时" + (t.minute ? n(t.minute) + u8"分" : std::string());
+}
+
+std::string MinutesInWords(int64_t seconds)
+{
+    const int64_t hours = seconds / kHourSeconds, minutes = seconds / kMinuteSeconds % 60;
+    const auto n = [](int64_t v) { return std::to_string(v); };
+    if (hours == 0)
+        return n(minutes) + u8"分钟";
+    return n(hours) + u8"小时" + (minutes ? n(minutes) + u8"分钟" : std::string());
 }

@@ -11,3 +11,11 @@ std::string Grouped(int64_t value);
 std::string Percent(int64_t part, int64_t whole);
 // A span of seconds in words: 45秒, 3分0秒, 1小时34分, 2天3小时5分.
 std::string DurationInWords(int64_t seconds);
+// A time on the log's clock as a machine reads it: 2026-12-03T14:20:00.
+std::string IsoStamp(int64_t seconds);
+// The day of a time, 2026-12-03.
+std::string IsoDay(int64_t seconds);
+// A time to the minute without its year: 12月4日3时, 12月4日3时20分.
+std::string DayHourInWords(int64_t seconds);
+// A span of whole minutes: 10分钟, 2小时, 1小时5分钟.
+std::string MinutesInWords(int64_t seconds);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
@@ -264,6 +265,27 @@ struct Row<WorstOutageFinding> {
 };
 
 template <>
+struct Row<TogetherFinding> {
+    static constexpr char kKind[] = "together";
+    // Of no one line.
+    static void Attributes(const TogetherFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-from", IsoStamp(f.from));
+        w.attributes.emplace_back("data-seconds", Whole(f.seconds));
+    }
+    static std::string Sentence(const TogetherFinding& f, const Names&)
+    {
+        return DayHourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+               u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
+    }
+    static std::string Rule()
+    {
+        return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
+               u8" 条）的探测全都失败；相连的分钟合为一段。这样的时段里各线路的中断在中断表里标为共同的。";
+    }
+};
+
+template <>
 struct Row<TrendFinding> {
     static constexpr char kKind[] = "trend";
     static size_t Line(const TrendFinding& f) { return f.line; }
@@ -305,6 +327,12 @@ struct Row<TooLittleFinding> {
     }
 };
 
+// Whether a kind's items are of one line, and say which.
+template <typename R, typename = void>
+struct OfALine : std::false_type {};
+template <typename R>
+struct OfALine<R, std::void_t<decltype(&R::Line)>> : std::true_type {};
+
 } // namespace
 
 const char kNoFindingsInWords[] = u8"没有探测，无从下结论。";
@@ -314,7 +342,9 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
     return std::visit(
         [&](const auto& f) {
             using R = Row<std::decay_t<decltype(f)>>;
-            FindingWords w{R::kKind, {{"data-line", names[R::Line(f)]}}, R::Sentence(f, names), R::Rule()};
+            FindingWords w{R::kKind, {}, R::Sentence(f, names), R::Rule()};
+            if constexpr (OfALine<R>::value)
+                w.attributes.emplace_back("data-line", names[R::Line(f)]);
             R::Attributes(f, names, w);
             return w;
         },

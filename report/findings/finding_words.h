@@ -11,7 +11,7 @@
 
 struct FindingWords {
     const char* kind; // its data-kind
-    // Its data- attributes, data-line first, values as they stand (not yet escaped).
+    // Its data- attributes, data-line first where it is of one line, values as they stand (not yet escaped).
     std::vector<std::pair<const char*, std::string>> attributes;
     std::string sentence, rule;
 };

@@ -14,6 +14,7 @@
 #include "report/findings/pairs.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
+#include "report/findings/together.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
             for (const SlowHoursFinding& f : SlowHours(i, *lines[i], days[i], probed.size()))
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
+        findings.push_back(f);
+    for (const TogetherFinding& f : TogetherOf(lines))
         findings.push_back(f);
     for (size_t i : probed)
         if (TrendFinding f{}; Trend(i, days[i], f))

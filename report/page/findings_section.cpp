@@ -67,7 +67,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         std::vector<Item> items;
         for (size_t k = findings[i].index(); i < findings.size() && findings[i].index() == k; ++i) {
             FindingWords words = WordsOf(findings[i], names);
-            const std::string line = words.attributes.front().second;
+            const std::string line = std::string(words.attributes.front().first) == "data-line" ? words.attributes.front().second : "";
             items.push_back({std::move(words), line, std::holds_alternative<RankFinding>(findings[i])});
         }
         JoinAlike(items);
