@@ -324,8 +324,28 @@ TEST(PageText, FiguresAsAPersonReadsThem)
     EXPECT_EQ(Grouped(999), "999");
     EXPECT_EQ(Grouped(1000), "1,000");
     EXPECT_EQ(Grouped(1141152), "1,141,152");
-    EXPECT_EQ(Percent(1, 0), "-");
-    EXPECT_EQ(Percent(997, 1000), "99.70 %");
+    // Cut, never rounded across a bound: 99.896 % is not 99.90 %, 96.997 % not 97.00 %; a share on a step stays.
+    const struct {
+        int64_t part, whole;
+        Cut cut;
+        const char* shown;
+    } percents[] = {{1, 0, Cut::kDown, "-"},          {997, 1000, Cut::kDown, "99.70 %"},
+                    {99896, 100000, Cut::kDown, "99.89 %"}, {96997, 100000, Cut::kDown, "96.99 %"},
+                    {999, 1000, Cut::kDown, "99.90 %"},  {999, 1000, Cut::kUp, "99.90 %"},
+                    {104, 100000, Cut::kUp, "0.11 %"},    {104, 100000, Cut::kDown, "0.10 %"},
+                    {1, 1, Cut::kDown, "100.00 %"},      {0, 7, Cut::kUp, "0.00 %"}};
+    for (const auto& p : percents)
+        EXPECT_EQ(Percent(p.part, p.whole, p.cut), p.shown) << p.part << "/" << p.whole;
+    const struct {
+        double value;
+        int decimals;
+        Cut cut;
+        const char* shown;
+    } decimals[] = {{99.896, 2, Cut::kDown, "99.89"}, {96.997, 2, Cut::kDown, "96.99"}, {99.9, 2, Cut::kDown, "99.90"},
+                    {100.0 * 999 / 1000, 2, Cut::kUp, "99.90"}, {0.96, 1, Cut::kDown, "0.9"}, {0.31, 1, Cut::kUp, "0.4"},
+                    {1.0, 1, Cut::kUp, "1.0"}};
+    for (const auto& d : decimals)
+        EXPECT_EQ(Decimals(d.value, d.decimals, d.cut), d.shown) << d.value;
     EXPECT_EQ(JsonString(u8"a\"</script>&\u2028"), "\"a\\\"\\u003c/script\\u003e\\u0026\\u2028\"");
 }
 

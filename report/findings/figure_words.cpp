@@ -1,5 +1,7 @@
 #include "report/findings/figure_words.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "logfile/timestamp.h"
@@ -18,12 +20,26 @@ std::string Grouped(int64_t value)
     return out;
 }
 
-std::string Percent(int64_t part, int64_t whole)
+std::string Percent(int64_t part, int64_t whole, Cut cut)
 {
     if (whole <= 0)
         return "-";
+    // In hundredths of a per cent, whole numbers all the way, so a share at a bound is met exactly.
+    const int64_t scaled = part * 10000, hundredths = scaled / whole + (cut == Cut::kUp && scaled % whole != 0);
     char text[32];
-    snprintf(text, sizeof(text), "%.2f %%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    snprintf(text, sizeof(text), "%lld.%02lld %%", static_cast<long long>(hundredths / 100),
+             static_cast<long long>(hundredths % 100));
+    return text;
+}
+
+std::string Decimals(double value, int decimals, Cut cut)
+{
+    const double scale = std::pow(10.0, decimals), scaled = value * scale;
+    // A figure that stands on a step already, but for the last bit of a double, stays on it.
+    const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
+    const double cutTo = cut == Cut::kDown ? std::floor(scaled + slack) : std::ceil(scaled - slack);
+    char text[32];
+    snprintf(text, sizeof(text), "%.*f", decimals, cutTo / scale);
     return text;
 }
 

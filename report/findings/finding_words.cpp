@@ -91,7 +91,7 @@ struct Row<GradeFinding> {
     static std::string Sentence(const GradeFinding& f, const Names& names)
     {
         const char* const decidedBy[] = {u8"可用率", u8"接收数据延时中位数", u8"抖动"};
-        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + WithDecimals(f.availabilityPercent, 2) +
+        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + Decimals(f.availabilityPercent, 2, Cut::kDown) +
                u8" %，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；" +
                (f.grade == 5 ? std::string(u8"三项都在最好的一档。")
                              : u8"决定评级的是" + std::string(decidedBy[static_cast<int>(f.decidedBy)]) + u8"。");
@@ -152,7 +152,9 @@ struct Row<BetterFinding> {
     }
     static std::string Sentence(const BetterFinding& f, const Names& names)
     {
-        const std::string failures = WithDecimals(f.failedPercent, 2) + u8" % 对 " + WithDecimals(f.otherFailedPercent, 2) + u8" %";
+        // Cut apart, so the fewer never shows as more.
+        const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
+                                     Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
         std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) +
                                             u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
                                       : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
@@ -234,8 +236,8 @@ struct Row<SlowHoursFinding> {
     static std::string Sentence(const SlowHoursFinding& f, const Names& names)
     {
         return names[f.line] + " " + Hours(f.span) + u8" 变慢：接收数据延时中位数 " + Whole(f.spanMedian) +
-               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + WithDecimals(f.spanFailedPercent, 1) +
-               u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
+               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + Decimals(f.spanFailedPercent, 1, Cut::kDown) +
+               u8" %（其余 " + Decimals(f.restFailedPercent, 1, Cut::kUp) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
                u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
     }
     static std::string Rule()

@@ -116,7 +116,7 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const Standing& s = standings[i];
         rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"") +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) + Cell(kGradeNames[s.grade], false) +
-                Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes()) + "</b>") +
+                Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes(), Cut::kDown) + "</b>") +
                 Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds())) +
                 Cell(o.Longest().empty() ? "-" : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " + Stamp(o.Longest().front().from), false) +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
@@ -135,7 +135,7 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
         const LineCounts& c = lines[i].stats->Counts();
         rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
         for (const auto kind : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
-            rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes()));
+            rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
     }
     return Table("failures", rows);
@@ -181,7 +181,7 @@ std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
             const HourRow& row = lines[i].stats->Hours().Hour(h);
             if (row.probes > 0)
                 rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
-                        Cell(Percent(row.failures, row.probes)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
+                        Cell(Percent(row.failures, row.probes, Cut::kUp)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
                         Cell(MsOrDash(row.receive.Percentile(0.5))) + "</tr>\n";
         }
     return Table("hours", rows);
