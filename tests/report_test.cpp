@@ -719,11 +719,71 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     ASSERT_TRUE(report.written);
     EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
     const std::string page = ReadWholeFile(A(report.pagePath));
-    // Its row of the order: no place, no grade, no availability, no medians, no jitter, no period.
+    // Its row of the order: no place, no grade, no availability, no medians, no jitter; no period, in
+    // no headline, and no days.
     EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
     EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
-                        "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td><td>-</td></tr>"),
+                        "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td></tr>"),
               std::string::npos);
+    EXPECT_EQ(page.find("id=\"headline\""), std::string::npos);
+    EXPECT_EQ(page.find("id=\"days\""), std::string::npos);
+}
+
+TEST(LogReport, ThePageListsEveryOutageAndEachDayOfAKnownLog)
+{
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(path, Fixture().text));
+    const ReportOutcome report = ReportOf({path});
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    // Down from 10:03 to the success at 10:06, failing to connect, to send and to receive.
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T10:03:00\" data-seconds=\"180\" data-step=\"7\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>连接失败、发送数据失败、接收数据失败</td>"), std::string::npos);
+    EXPECT_NE(page.find(u8"每次连续失败至少 30秒"), std::string::npos) << "the threshold said";
+    EXPECT_NE(page.find(u8"data-day=\"2026-12-16\" title=\"2026-12-16 " ), std::string::npos);
+    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分\""), std::string::npos);
+    const std::string from = std::to_string(SecondsOf({2026, 12, 16, 10, 3, 0}));
+    EXPECT_NE(page.find("\"outages\":[[" + from + ",180,3,7,0]]}],\n\"together\":[],\n\"rules\":{\"outageSeconds\":30,\"lossPercent\":1},"
+                        "\"newest\":" + std::to_string(SecondsOf({2026, 12, 16, 10, 9, 0})) + "}"),
+              std::string::npos);
+    EXPECT_NE(page.find(u8"：9分0秒，1 条线路，约每 60 秒探测一次。"), std::string::npos) << "the headline";
+}
+
+TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
+{
+    // Two lines probed every ten seconds from 9:00 to 19:00: both down 10:00 to 10:05; the first also
+    // down for 40 s every ten minutes (one of them within the shared five) and for 20 s, not an outage,
+    // at 200 s past each.
+    TempDir dir;
+    std::vector<std::string> logs;
+    for (const bool often : {true, false}) {
+        const std::string folder = dir.File(often ? "often" : "seldom");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        std::string text;
+        for (int64_t s = 10 * 3600; s >= 0; s -= 10) {
+            const bool down = (s >= 3600 && s < 3900) || (often && (s % 600 < 40 || (s % 600 >= 200 && s % 600 < 220)));
+            text += LogLine(DateTimeOfSeconds(SecondsOf({2026, 12, 16, 9, 0, 0}) + s),
+                            down ? Failed(ResultFields::kConnectFailed) : Ok(5, 50));
+        }
+        logs.push_back(folder + "\\ping日志.log");
+        ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+    }
+    const ReportOutcome report = ReportOf(logs, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    EXPECT_NE(page.find(u8"<li data-kind=\"together\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\">"), std::string::npos);
+    const std::string shared = u8"data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\" data-step=\"1\" data-shared=\"1\"";
+    EXPECT_NE(page.find(shared), std::string::npos);
+    EXPECT_NE(page.find(shared, page.find(shared) + 1), std::string::npos) << "both lines' outage is shared";
+    EXPECT_EQ(page.find("data-shared", page.find(shared, page.find(shared) + 1) + shared.size()), std::string::npos)
+        << "no other";
+    size_t rows = 0;
+    for (size_t at = page.find("<table id=\"outages\">"); (at = page.find("<tr data-line", at + 1)) < page.find("</table>", page.find("<table id=\"outages\">"));)
+        ++rows;
+    EXPECT_EQ(rows, 50u);
+    // The two shared and 59 of 40 s (the newest line's failure is no stretch of any length).
+    EXPECT_NE(page.find(u8"另有 11 次更短的中断未列出。"), std::string::npos);
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)

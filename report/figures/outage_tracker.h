@@ -25,6 +25,9 @@ struct Outage {
     int64_t Seconds() const { return until > from ? until - from : 0; }
 };
 
+// Which of two stretches ranks first: the longer, then the one of more probes, then the newer.
+bool Longer(const Outage& a, const Outage& b);
+
 class OutageTracker {
 public:
     static constexpr size_t kKept = 5;

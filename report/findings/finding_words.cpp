@@ -256,6 +256,7 @@ struct Row<WorstOutageFinding> {
     static size_t Line(const WorstOutageFinding& f) { return f.line; }
     static void Attributes(const WorstOutageFinding& f, const Names&, FindingWords& w)
     {
+        w.attributes.emplace_back("data-from", IsoStamp(f.outage.from));
         w.attributes.emplace_back("data-seconds", Whole(f.outage.Seconds()));
     }
     static std::string Sentence(const WorstOutageFinding& f, const Names& names)
@@ -357,4 +358,23 @@ std::string GradeScalesInWords()
 {
     return u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ " + Scale(kAvailabilityBounds) +
            u8" %；接收数据延时中位数 < " + Scale(kMedianBounds) + u8" ms；抖动 < " + Scale(kJitterBounds) + u8" ms。";
+}
+
+std::string NamesInWords(const Names& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i ? u8"、" : "") + names[i];
+    return text;
+}
+
+std::string SlowHoursOfAllInWords(const Names& lines, HourSpan span)
+{
+    return NamesInWords(lines) + u8" 都在 " + Hours(span) + u8" 变慢。";
+}
+
+std::string BetterHoursOfAllInWords(const Names& better, const Names& worse, HourSpan span)
+{
+    return Hours(span) + " " + NamesInWords(better) + (better.size() > 1 ? u8" 都比 " : u8" 比 ") + NamesInWords(worse) +
+           (better.size() > 1 || worse.size() == 1 ? u8" 快。" : u8" 都快。");
 }

@@ -33,7 +33,7 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     const LineCounts& c = stats.Counts();
     GradeFinding f{line, 0, GradeFigure::kAvailability, PercentOf(c.Probes() - c.Failed(), c.Probes()),
                    stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0)};
-    const int grades[] = {GradeOn(f.availabilityPercent, kAvailabilityBounds, [](double v, double b) { return v >= b; }),
+    const int grades[] = {AvailabilityGrade(f.availabilityPercent),
                           stats.Receive().Count() ? GradeOn(f.median, kMedianBounds, [](int32_t v, int32_t b) { return v < b; }) : 1,
                           c.Jitter() ? GradeOn(f.jitter, kJitterBounds, [](int32_t v, int32_t b) { return v < b; }) : 5};
     const auto weakest = std::min_element(std::begin(grades), std::end(grades));
@@ -174,6 +174,11 @@ void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
 }
 
 } // namespace
+
+int AvailabilityGrade(double percent)
+{
+    return GradeOn(percent, kAvailabilityBounds, [](double v, double b) { return v >= b; });
+}
 
 std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
 {

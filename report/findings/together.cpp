@@ -51,3 +51,10 @@ std::vector<TogetherFinding> TogetherOf(const std::vector<const LogStats*>& line
     }
     return found;
 }
+
+bool Shared(const Outage& outage, const std::vector<TogetherFinding>& together)
+{
+    return std::any_of(together.begin(), together.end(), [&](const TogetherFinding& t) {
+        return outage.from >= t.from - kMinuteSeconds && outage.until <= t.from + t.seconds + kMinuteSeconds;
+    });
+}

@@ -11,3 +11,6 @@
 // The stretches, oldest first, of buckets in which at least kTogetherLines lines were probed and
 // every probe of each of them failed; a line not probed then neither blocks nor counts.
 std::vector<TogetherFinding> TogetherOf(const std::vector<const LogStats*>& lines);
+// An outage lies within such a stretch: all of it, but for the part minutes at the stretch's ends
+// in which the lines' probes were not yet, or no longer, all failing.
+bool Shared(const Outage& outage, const std::vector<TogetherFinding>& together);
