@@ -22,6 +22,7 @@
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
+#include "report/page/findings_section.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_reader.h"
@@ -343,7 +344,7 @@ TEST(PageText, FiguresAsAPersonReadsThem)
         const char* shown;
     } decimals[] = {{99.896, 2, Cut::kDown, "99.89"}, {96.997, 2, Cut::kDown, "96.99"}, {99.9, 2, Cut::kDown, "99.90"},
                     {100.0 * 999 / 1000, 2, Cut::kUp, "99.90"}, {0.96, 1, Cut::kDown, "0.9"}, {0.31, 1, Cut::kUp, "0.4"},
-                    {1.0, 1, Cut::kUp, "1.0"}};
+                    {1.0, 1, Cut::kUp, "1.0"}, {0.0, 1, Cut::kUp, "0.0"}};
     for (const auto& d : decimals)
         EXPECT_EQ(Decimals(d.value, d.decimals, d.cut), d.shown) << d.value;
     EXPECT_EQ(JsonString(u8"a\"</script>&\u2028"), "\"a\\\"\\u003c/script\\u003e\\u0026\\u2028\"");
@@ -784,6 +785,64 @@ TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
     EXPECT_EQ(rows, 50u);
     // The two shared and 59 of 40 s (the newest line's failure is no stretch of any length).
     EXPECT_NE(page.find(u8"另有 11 次更短的中断未列出。"), std::string::npos);
+}
+
+namespace {
+
+// The <li> items of a findings section, in their order: the sentence, and "hidden: " before it where it is hidden.
+std::vector<std::string> Items(const std::string& html)
+{
+    std::vector<std::string> items;
+    for (size_t at = 0; (at = html.find("<li ", at)) != std::string::npos; ++at) {
+        const size_t open = html.find('>', at), close = html.find("</li>", at);
+        const bool hidden = html.compare(open - 7, 7, " hidden") == 0;
+        items.push_back((hidden ? "hidden: " : "") + html.substr(open + 1, close - open - 1));
+    }
+    return items;
+}
+
+} // namespace
+
+TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
+{
+    const std::vector<std::string> names = {"A", "B", "C", "D"};
+    const std::vector<size_t> order = {3, 0, 1, 2}; // D best
+    const SlowHoursFinding slow{0, {20, 23}, 200, 60, 0, 0, 7, 7};
+    SlowHoursFinding slowC = slow, slowD = slow, morning = slow;
+    slowC.line = 2;
+    slowD.line = 3;
+    morning.span = {6, 8};
+    const auto better = [](size_t b, size_t w, int from) { return BetterHoursFinding{b, w, {from, from + 3}, 50, 200, 7, 7}; };
+    const std::vector<Finding> findings = {
+        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5},
+        // Each of D and A faster than each of B and C from 20 o'clock; at 1 o'clock D than B and C, A than C only.
+        better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
+        better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),
+        slow, slowC, slowD, morning,
+        WorstOutageFinding{1, {}},
+        TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600},
+    };
+    const std::vector<std::string> items = Items(FindingsSection(findings, names, order));
+    const std::vector<std::string> expected = {
+        u8"最长的一次中断：B，1970年1月1日起，0秒（0 次探测失败）。",
+        u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。",
+        std::string("hidden: ") + u8"A：优。可用率 100.00 %，接收数据延时中位数 50 ms，抖动 5 ms；三项都在最好的一档。",
+        u8"20时–23时 D、A 都比 B、C 快。",
+        u8"hidden: 20时–23时 D 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"1时–4时 D 比 B、C 都快。",
+        u8"hidden: 1时–4时 D 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"hidden: 20时–23时 A 比 B 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"hidden: 20时–23时 A 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"1时–4时 A 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"D、A、C 都在 20时–23时 变慢。",
+        u8"hidden: A 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"A 6时–8时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"hidden: C 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+    };
+    std::string said;
+    for (const std::string& item : items)
+        said += item + "\n";
+    EXPECT_EQ(items, expected) << said;
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)

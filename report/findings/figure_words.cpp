@@ -39,7 +39,8 @@ std::string Decimals(double value, int decimals, Cut cut)
     const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
     const double cutTo = cut == Cut::kDown ? std::floor(scaled + slack) : std::ceil(scaled - slack);
     char text[32];
-    snprintf(text, sizeof(text), "%.*f", decimals, cutTo / scale);
+    // Plus zero, so a nothing cut up is not shown as "-0.0".
+    snprintf(text, sizeof(text), "%.*f", decimals, cutTo / scale + 0.0);
     return text;
 }
 
