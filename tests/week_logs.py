@@ -72,18 +72,18 @@ def write_eight(folder, days=7):
 # Eight lines of a week with outages planted: each line's own (start, minutes, result) of 3 minutes to
 # 3 hours, one twelve minutes long all lines share, scattered single failures on two lines (a share
 # of their probes, never two in a row), and one line that never fails: it was not probed while the
-# others all failed.
+# others all failed. Given in an order other than their speeds'.
 SHARED_OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), 12)
 PLANTED = (
-    ("甲", 40, 0, ()),
-    ("乙", 45, 0, ((datetime.datetime(2026, 12, 2, 9, 0), 3, "连接失败"),)),
-    ("丙", 60, 0, ((datetime.datetime(2026, 12, 6, 14, 0), 180, "连接延时:20ms   接收数据失败"),)),
-    ("丁", 60, 0.03, ()),
     ("戊", 90, 0.0005, ((datetime.datetime(2026, 12, 3, 21, 30), 20, "连接延时:20ms   发送数据失败"),)),
+    ("甲", 40, 0, ()),
+    ("辛", 200, 0, ((datetime.datetime(2026, 12, 3, 1, 0), 30, "连接失败"),)),
+    ("丙", 60, 0, ((datetime.datetime(2026, 12, 6, 14, 0), 180, "连接延时:20ms   接收数据失败"),)),
+    ("乙", 45, 0, ((datetime.datetime(2026, 12, 2, 9, 0), 3, "连接失败"),)),
     ("己", 90, 0, ((datetime.datetime(2026, 12, 1, 12, 0), 45, "连接失败"),
                    (datetime.datetime(2026, 12, 7, 6, 15), 60, "连接延时:20ms   接收数据失败"))),
+    ("丁", 60, 0.03, ()),
     ("庚", 130, 0, ((datetime.datetime(2026, 12, 5, 18, 5), 7, "连接失败"),)),
-    ("辛", 200, 0, ((datetime.datetime(2026, 12, 3, 1, 0), 30, "连接失败"),)),
 )
 
 
