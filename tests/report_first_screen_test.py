@@ -16,7 +16,6 @@ Runs inside the test sandbox (loopback only); the page reaches for nothing outsi
 import json
 import os
 import pathlib
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -130,9 +129,7 @@ def screen_checks(driver, page):
 
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
-    folder = tempfile.mkdtemp(prefix="qv-first-screen-", dir=os.path.dirname(exe))
-    driver = None
-    try:
+    with tempfile.TemporaryDirectory(prefix="qv-first-screen-", dir=os.path.dirname(exe)) as folder:
         logs = write_planted(folder)
         made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
                               capture_output=True, timeout=240)
@@ -140,14 +137,12 @@ def main():
         if not check(made.returncode == 0 and page.exists(), f"the page of eight lines is made (exit code {made.returncode})"):
             return
         driver = browser(os.path.join(folder, "profile"))
-        screen_checks(driver, page.resolve().as_uri())
-        outage_checks(driver)
-        order_checks(driver)
-    finally:
-        if driver:
+        try:
+            screen_checks(driver, page.resolve().as_uri())
+            outage_checks(driver)
+            order_checks(driver)
+        finally:
             driver.quit()
-        shutil.rmtree(folder, ignore_errors=True)
-
 
 if __name__ == "__main__":
     main()

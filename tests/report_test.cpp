@@ -824,8 +824,9 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
     };
     const std::vector<std::string> items = Items(FindingsSection(findings, names, order));
     const std::vector<std::string> expected = {
-        u8"最长的一次中断：B，1970年1月1日起，0秒（0 次探测失败）。",
-        u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。",
+        // A stamp is kept on one line.
+        u8"最长的一次中断：B，<span class=\"stamp\">1970年1月1日</span>起，0秒（0 次探测失败）。",
+        u8"<span class=\"stamp\">12月4日3时</span>起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。",
         std::string("hidden: ") + u8"A：优。可用率 100.00 %，接收数据延时中位数 50 ms，抖动 5 ms；三项都在最好的一档。",
         u8"20时–23时 D、A 都比 B、C 快。",
         u8"hidden: 20时–23时 D 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
@@ -1304,6 +1305,13 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
               std::string::npos);
     EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#e69f00\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
+    // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
+    const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");
+    ASSERT_NE(fineRow, std::string::npos);
+    ASSERT_NE(coarseRow, std::string::npos);
+    EXPECT_NE(page.find(u8"<th>时段</th>"), std::string::npos);
+    EXPECT_NE(page.substr(fineRow, page.find("</tr>", fineRow) - fineRow).find(u8"2026年12月16日11时50分1秒</span> &ndash; "), std::string::npos);
+    EXPECT_EQ(page.find("<td></td></tr>", coarseRow), page.find("</tr>", coarseRow) - 9) << "an empty span cell ends its row";
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";

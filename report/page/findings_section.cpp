@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <variant>
 
 #include "report/findings/finding_words.h"
@@ -62,14 +63,21 @@ void JoinAlike(std::vector<Item>& items)
     }
 }
 
-// The first item of each span of hours says it of all the lines it holds for; the others are hidden.
-void JoinSlowHours(std::vector<Item>& items, const std::vector<std::string>& names)
+// The items of a kind of hours, by their span of hours, each span's in their order.
+template <typename Kind>
+std::map<std::pair<int, int>, std::vector<size_t>> BySpan(const std::vector<Item>& items)
 {
     std::map<std::pair<int, int>, std::vector<size_t>> bySpan;
     for (size_t i = 0; i < items.size(); ++i)
-        if (const auto* f = std::get_if<SlowHoursFinding>(items[i].finding))
+        if (const auto* f = std::get_if<Kind>(items[i].finding))
             bySpan[{f->span.fromHour, f->span.toHour}].push_back(i);
-    for (const auto& [span, of] : bySpan) {
+    return bySpan;
+}
+
+// The first item of each span of hours says it of all the lines it holds for; the others are hidden.
+void JoinSlowHours(std::vector<Item>& items, const std::vector<std::string>& names)
+{
+    for (const auto& [span, of] : BySpan<SlowHoursFinding>(items)) {
         if (of.size() < 2)
             continue;
         std::vector<std::string> lines;
@@ -85,11 +93,7 @@ void JoinSlowHours(std::vector<Item>& items, const std::vector<std::string>& nam
 // of them; else one of each faster line and the lines it is faster than.
 void JoinBetterHours(std::vector<Item>& items, const std::vector<std::string>& names)
 {
-    std::map<std::pair<int, int>, std::vector<size_t>> bySpan;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (const auto* f = std::get_if<BetterHoursFinding>(items[i].finding))
-            bySpan[{f->span.fromHour, f->span.toHour}].push_back(i);
-    for (const auto& [span, of] : bySpan) {
+    for (const auto& [span, of] : BySpan<BetterHoursFinding>(items)) {
         std::vector<size_t> better, worse; // lines, in the order of their first item
         for (size_t i : of) {
             const auto& f = std::get<BetterHoursFinding>(*items[i].finding);
@@ -129,12 +133,19 @@ void JoinBetterHours(std::vector<Item>& items, const std::vector<std::string>& n
     }
 }
 
+// A sentence's stamps (2026年12月4日3时10分, 12月4日3时) each kept on one line.
+std::string StampsKeptWhole(const std::string& html)
+{
+    static const std::regex stamp(u8"([0-9]+年)?[0-9]+月[0-9]+日([0-9]+时)?([0-9]+分)?([0-9]+秒)?");
+    return std::regex_replace(html, stamp, "<span class=\"stamp\">$&</span>");
+}
+
 std::string ItemHtml(const Item& item)
 {
     std::string html = std::string("<li data-kind=\"") + item.words.kind + "\"";
     for (const auto& [name, value] : item.words.attributes)
         html += std::string(" ") + name + "=\"" + EscapeHtml(value) + "\"";
-    return html + (item.hidden ? " hidden>" : ">") + EscapeHtml(item.words.sentence) + "</li>\n";
+    return html + (item.hidden ? " hidden>" : ">") + StampsKeptWhole(EscapeHtml(item.words.sentence)) + "</li>\n";
 }
 
 } // namespace
