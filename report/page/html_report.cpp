@@ -14,41 +14,23 @@
 #include "report/findings/days.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
-#include "report/findings/findings.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
+#include "report/page/days_table.h"
 #include "report/page/findings_section.h"
+#include "report/page/outage_table.h"
 #include "report/page/page_assets.h"
 #include "report/page/page_text.h"
+#include "report/page/table_cells.h"
 #include "report/read/encoding.h"
 
 namespace {
 
 using Lines = std::vector<LineFigures>;
 
-// A stamp never broken across lines.
-std::string Stamp(int64_t seconds)
-{
-    return "<span class=\"stamp\">" + EscapeHtml(Utf8Stamp(seconds)) + "</span>";
-}
-
-std::string Cell(const std::string& html, bool number = true)
-{
-    return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
-}
-
 std::string MsOrDash(const std::optional<int32_t>& ms)
 {
     return ms ? std::to_string(*ms) : "-";
-}
-
-// Each line's colour on every table and chart: the Okabe–Ito colours, which stay apart for the
-// common colour blindnesses, the yellow darkened to stand on white.
-const char* const kLineColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00"};
-
-const char* ColourOf(size_t line)
-{
-    return kLineColours[line % std::size(kLineColours)];
 }
 
 // A line's place and grade, from the findings; 0 where it has none (a log without probes); the
@@ -88,31 +70,6 @@ std::vector<size_t> InOrder(const std::vector<Standing>& standings)
     return order;
 }
 
-// A line's first cell: its name in its colour, its log's path in a tooltip.
-std::string NameCell(const LineFigures& line, size_t index)
-{
-    return std::string("<td class=\"line\" title=\"") + EscapeHtml(line.logPath) + "\"><span class=\"swatch\" style=\"background:" +
-           ColourOf(index) + "\"></span>" + EscapeHtml(line.name) + "</td>";
-}
-
-std::string RowStart(const LineFigures& line, size_t index, const std::string& more = "")
-{
-    return "<tr data-line=\"" + EscapeHtml(line.name) + "\"" + more + " style=\"border-left:6px solid " + ColourOf(index) + "\">";
-}
-
-std::string HeaderRow(std::initializer_list<const char*> headers)
-{
-    std::string row = "<tr>";
-    for (const char* h : headers)
-        row += std::string("<th>") + h + "</th>";
-    return row + "</tr>\n";
-}
-
-std::string Table(const char* id, const std::string& rows)
-{
-    return std::string("<table id=\"") + id + "\">\n" + rows + "</table>\n";
-}
-
 const char* const kGradeNames[] = {"-", u8"很差", u8"差", u8"中", u8"良", u8"优"};
 
 // The period of all the lines' probes; none where no line probed.
@@ -135,6 +92,13 @@ Period PeriodOf(const Lines& lines)
     return p;
 }
 
+// A line probed over a span of its own, not the period's.
+bool OwnSpan(const LineFigures& line, const Period& period)
+{
+    const LineCounts& c = line.stats->Counts();
+    return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
+}
+
 // A stamp without its year where the whole period lies within one year, which the headline says.
 std::string StampWithin(int64_t seconds, const Period& period)
 {
@@ -150,10 +114,7 @@ std::string StampWithin(int64_t seconds, const Period& period)
 std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
 {
     const Period period = PeriodOf(lines);
-    const bool spans = std::any_of(lines.begin(), lines.end(), [&](const LineFigures& l) {
-        const LineCounts& c = l.stats->Counts();
-        return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
-    });
+    const bool spans = std::any_of(lines.begin(), lines.end(), [&](const LineFigures& l) { return OwnSpan(l, period); });
     // The long headers wrap, the short ones never, so eight lines fit a narrow screen.
     std::string rows = "<tr><th>" + std::string(u8"名次") + "</th><th>" + u8"线路" + "</th><th>" + u8"评级" + "</th><th>" +
                        u8"可用率" + "</th><th>" + u8"失败时长" + "</th><th>" + u8"最长连续失败" + "</th><th class=\"wrap\">" +
@@ -165,7 +126,6 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineCounts& c = l.stats->Counts();
         const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
-        const bool ownSpan = c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
         rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"") +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
@@ -179,7 +139,7 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
-                (spans ? Cell(ownSpan ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
+                (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
     }
     return Table("order", rows);
 }
@@ -221,59 +181,6 @@ std::string Headline(const Lines& lines)
            Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。</p>\n";
 }
 
-// The days' cells coloured on the availability's scale, by the grade each day's share would earn.
-const char* const kDayColours[] = {"", "#f08a80", "#ffb38a", "#ffe08a", "#eef5c8", "#e4f4e4"};
-
-// A line a row, a day a column: each day's availability, its longest outage in the cell's title.
-std::string DaysTable(const Lines& lines, const std::vector<size_t>& order)
-{
-    std::vector<int64_t> days;
-    for (const LineFigures& l : lines)
-        for (const Bucket& b : l.stats->Daily().Buckets())
-            days.push_back(b.start);
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    if (days.empty())
-        return "";
-    std::string rows = std::string("<tr><th>") + u8"线路" + "</th>";
-    for (int64_t d : days)
-        rows += "<th>" + IsoDay(d).substr(5) + "</th>";
-    rows += "</tr>\n";
-    for (size_t i : order) {
-        const LineFigures& l = lines[i];
-        rows += RowStart(l, i) + NameCell(l, i);
-        const BucketList& daily = l.stats->Daily().Buckets();
-        size_t at = 0;
-        for (int64_t d : days) {
-            while (at < daily.size() && daily[at].start < d)
-                ++at;
-            const std::string day = IsoDay(d);
-            if (at == daily.size() || daily[at].start != d) {
-                rows += "<td class=\"none\" data-line=\"" + EscapeHtml(l.name) + "\" data-day=\"" + day + "\"></td>";
-                continue;
-            }
-            const Bucket& b = daily[at];
-            const Outage* longest = nullptr;
-            for (const Outage& o : l.stats->Outages().Listed())
-                if (o.from >= d && o.from < d + kDaySeconds) {
-                    longest = &o; // the list is longest first
-                    break;
-                }
-            const int64_t answered = b.probes - b.Failed();
-            const std::string shown = Percent(answered, b.probes, Cut::kDown);
-            const std::string title = day + " " + l.name + u8"：可用率 " + shown + u8"，" +
-                                      (longest ? u8"最长的中断 " + DurationInWords(longest->Seconds()) + u8"，从 " + Utf8Stamp(longest->from)
-                                               : u8"没有 " + DurationInWords(kOutageSeconds) + u8" 以上的中断");
-            rows += "<td class=\"n\" data-line=\"" + EscapeHtml(l.name) + "\" data-day=\"" + day + "\" title=\"" +
-                    EscapeHtml(title) + "\" style=\"background:" +
-                    kDayColours[AvailabilityGrade(PercentOf(answered, b.probes))] + "\">" +
-                    shown.substr(0, shown.size() - 2) + "</td>";
-        }
-        rows += "</tr>\n";
-    }
-    return std::string("<h2>") + u8"每天" + "</h2>\n" + Table("days", rows);
-}
-
 std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
 {
     std::string rows = HeaderRow({u8"线路", u8"探测次数", u8"跳过的行 (skipped)", u8"连接失败", "%", u8"发送数据失败", "%",
@@ -308,60 +215,6 @@ std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
         rows += "</tr>\n";
     }
     return Table("times", rows);
-}
-
-// The failing steps of a stretch in words: 连接失败, or which of them, joined with 、.
-std::string StepsInWords(int steps)
-{
-    const struct {
-        int bit;
-        const char* words;
-    } kSteps[] = {{Outage::kConnect, u8"连接失败"}, {Outage::kSend, u8"发送数据失败"}, {Outage::kReceive, u8"接收数据失败"}};
-    std::string text;
-    for (const auto& step : kSteps)
-        if (steps & step.bit)
-            text += (text.empty() ? "" : u8"、") + std::string(step.words);
-    return text;
-}
-
-// As many outages as a person reads down; the rest are counted below, and all are in the page's data.
-constexpr size_t kOutagesShown = 50;
-
-// Every outage of every line, longest first; those within a stretch all lines shared marked so.
-std::string OutageTable(const Lines& lines, const std::vector<size_t>& order, const std::vector<TogetherFinding>& together)
-{
-    struct Row {
-        size_t line;
-        const Outage* outage;
-    };
-    std::vector<Row> all;
-    for (size_t i : order)
-        for (const Outage& o : lines[i].stats->Outages().Listed())
-            all.push_back({i, &o});
-    // Of two as long, the line ranked higher first.
-    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return Longer(*a.outage, *b.outage); });
-    std::string html = std::string("<h2>") + u8"中断" + "</h2>\n<p>" + u8"每次连续失败至少 " + DurationInWords(kOutageSeconds) +
-                       u8"，最长的在前；从第一次失败到再次成功。标着“所有线路同时”的，是所有线路一起失败的时候。" + "</p>\n";
-    if (all.empty())
-        return html + "<p class=\"note\" id=\"no-outages\">" + u8"没有中断。" + "</p>\n";
-    std::string rows = HeaderRow({u8"线路", u8"从", u8"到", u8"时长", u8"失败的步骤", u8"失败次数"});
-    for (size_t n = 0; n < all.size() && n < kOutagesShown; ++n) {
-        const LineFigures& l = lines[all[n].line];
-        const Outage& o = *all[n].outage;
-        const bool shared = Shared(o, together);
-        rows += RowStart(l, all[n].line,
-                         " data-from=\"" + IsoStamp(o.from) + "\" data-seconds=\"" + std::to_string(o.Seconds()) +
-                             "\" data-step=\"" + std::to_string(o.steps) + "\"" + (shared ? " data-shared=\"1\"" : "")) +
-                NameCell(l, all[n].line) + Cell(Stamp(o.from), false) + Cell(Stamp(o.until), false) +
-                Cell(DurationInWords(o.Seconds())) +
-                Cell(StepsInWords(o.steps) + (shared ? std::string(u8" <span class=\"shared\">所有线路同时</span>") : std::string()), false) +
-                Cell(Grouped(o.probes)) + "</tr>\n";
-    }
-    html += Table("outages", rows);
-    if (all.size() > kOutagesShown)
-        html += "<p class=\"note\" id=\"outages-more\">" + std::string(u8"另有 ") + Grouped(static_cast<int64_t>(all.size() - kOutagesShown)) +
-                u8" 次更短的中断未列出。" + "</p>\n";
-    return html;
 }
 
 std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
