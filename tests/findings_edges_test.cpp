@@ -301,7 +301,12 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
         const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t, int64_t) {
             return Answer(static_cast<int32_t>(c.from + (c.to - c.from) * day / steps));
         }));
-        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trend ? 1u : 0u) << c.days << " days from " << c.from << " to " << c.to;
+        const std::vector<TrendFinding> trends = OfKind<TrendFinding>(found);
+        EXPECT_EQ(trends.size(), c.trend ? 1u : 0u) << c.days << " days from " << c.from << " to " << c.to;
+        // The figures the words give show the change the rule found, not less.
+        if (!trends.empty()) {
+            EXPECT_GE(100 * (trends[0].toMs - trends[0].fromMs), kTrendChangePercent * trends[0].fromMs);
+        }
     }
 }
 

@@ -70,7 +70,12 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
     const double first = offset + slope * at.front(), last = offset + slope * at.back();
     if (100 * std::fabs(last - first) < static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
         return false;
-    f = {line, slope, WholeMs(first), WholeMs(last), static_cast<int64_t>(medians.size())};
+    // Cut apart, the lower down and the higher up, so the change the words show is never less than the one found.
+    // A fit that stands on a whole ms but for a double's last bits stays on it.
+    const auto cutDown = [](double ms) { return WholeMs(std::floor(ms + 1e-6)); };
+    const auto cutUp = [](double ms) { return WholeMs(std::ceil(ms - 1e-6)); };
+    f = {line, slope, first < last ? cutDown(first) : cutUp(first), first < last ? cutUp(last) : cutDown(last),
+         static_cast<int64_t>(medians.size())};
     return true;
 }
 
