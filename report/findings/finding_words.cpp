@@ -284,7 +284,7 @@ struct Row<TogetherFinding> {
     static std::string Rule()
     {
         return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
-               u8" 条）的探测全都失败；相连的分钟合为一段。这样的时段里各线路的中断在中断表里标为共同的。";
+               u8" 条）的探测全都失败；相连的分钟合为一段。落在这样一段里的中断，在中断表里标着“所有线路同时”。";
     }
 };
 
