@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ namespace {
 // A line of whole days of probes step seconds apart, each probe as result gives it (newest first).
 std::unique_ptr<LogStats> Exact(int days, int64_t step, const std::function<ResultFields(int day, int64_t ofDay, int64_t i)>& result)
 {
-    auto stats = std::make_unique<LogStats>(60);
+    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
     const int64_t start = KnownLinesStart();
     for (int64_t t = start + days * kDaySeconds - step; t >= start; t -= step)
         stats->Add({t, result(static_cast<int>((t - start) / kDaySeconds), (t - start) % kDaySeconds, (t - start) / step)});
@@ -75,7 +76,7 @@ TEST(FindingEdges, TheGradesScalesAtEachBound)
         // 1000 probes a second apart: a bound of one decimal is a whole number of failures.
         const int64_t failing = std::llround((100 - kAvailabilityBounds[i]) * 10);
         for (const int64_t more : {0, 1}) {
-            auto stats = std::make_unique<LogStats>(60);
+            auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
             for (int64_t n = 999; n >= 0; --n)
                 stats->Add({KnownLinesStart() + n, n < failing + more ? ResultFields{} : Answer(10)});
             stats->Finish();
@@ -94,6 +95,28 @@ TEST(FindingEdges, TheGradesScalesAtEachBound)
             EXPECT_EQ(OfKind<GradeFinding>(found).at(0).jitter, jitter);
             EXPECT_EQ(GradeOf(found), jitter < kJitterBounds[i] ? 5 - static_cast<int>(i) : 4 - static_cast<int>(i))
                 << "a jitter of " << jitter << " ms";
+        }
+}
+
+TEST(FindingEdges, TheGradesFigureIsNeverShownPastTheBoundItMissed)
+{
+    // 100000 probes: 4 failures in 100000 short of each bound, as 99.896 % is of 99.9 %, and at it.
+    for (size_t i = 0; i < std::size(kAvailabilityBounds); ++i)
+        for (const int64_t shortBy : {4, 0}) {
+            const int64_t failing = std::llround((100 - kAvailabilityBounds[i]) * 1000) + shortBy;
+            auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+            for (int64_t n = 99999; n >= 0; --n)
+                stats->Add({KnownLinesStart() + n, n % 1000 < failing / 100 || (n % 1000 == 999 && n / 1000 < failing % 100)
+                                                       ? ResultFields{} : Answer(10)});
+            stats->Finish();
+            ASSERT_EQ(stats->Counts().Failed(), failing);
+            const std::vector<Finding> found = Of(std::move(stats));
+            const GradeFinding grade = OfKind<GradeFinding>(found).at(0);
+            EXPECT_EQ(grade.grade, shortBy ? 4 - static_cast<int>(i) : 5 - static_cast<int>(i)) << failing;
+            char shown[32];
+            snprintf(shown, sizeof(shown), u8"可用率 %.2f %%", kAvailabilityBounds[i] - (shortBy ? 0.01 : 0));
+            const std::string sentence = WordsOf(grade, {"A"}).sentence;
+            EXPECT_NE(sentence.find(shown), std::string::npos) << sentence << "\n  does not say " << shown;
         }
 }
 
@@ -172,7 +195,7 @@ TEST(FindingEdges, WhatAUnitAndAWholeDayHold)
     }
     // A day is whole with probes in kWholeDayHours of its hours; the hours without are hours the log has no line of.
     for (const int hours : {kWholeDayHours, kWholeDayHours - 1}) {
-        auto stats = std::make_unique<LogStats>(60);
+        auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         const int64_t start = KnownLinesStart();
         for (int64_t t = start + kDaysForTrend * kDaySeconds - 60; t >= start; t -= 60)
             if ((t - start) % kDaySeconds / kHourSeconds < hours)
@@ -305,8 +328,13 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
         const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t, int64_t) {
             return Answer(first + c.perDay * day);
         }));
-        EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trend ? 1u : 0u) << c.days << " days from " << first << " ms, "
-                                                                        << c.perDay << " ms a day more";
+        const std::vector<TrendFinding> trends = OfKind<TrendFinding>(found);
+        EXPECT_EQ(trends.size(), c.trend ? 1u : 0u) << c.days << " days from " << first << " ms, " << c.perDay
+                                                    << " ms a day more";
+        // The figures the words give show the change the rule found, not less.
+        if (!trends.empty()) {
+            EXPECT_GE(100 * (trends[0].toMs - trends[0].fromMs), kTrendChangePercent * trends[0].fromMs);
+        }
     }
     // Whole-millisecond daily medians tie: a week rising two days at a time holds at p = 0.0082 with the
     // ties taken out of the variance as they must be, and would not at 0.0107 with them left in.
@@ -359,6 +387,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string better = rule(BetterHoursFinding{0, 1, {20, 23}, 0, 0, 0, 0});
     const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
     const std::string little = rule(TooLittleFinding{0, 1, 0});
+    const std::string together = rule(TogetherFinding{0, 60});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -368,6 +397,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"p < 0.01"}},
         {trend, {u8"至少 7 个整天", u8"p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
+        {together, {u8"至少 2 条"}},
     };
     for (const auto& c : cases)
         for (const char* words : c.says)

@@ -5,6 +5,7 @@
 // said of lines drawn alike. Then every rule at the edges of its thresholds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,7 +210,69 @@ TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
 TEST(Findings, ALogWithoutProbesHasNone)
 {
     std::vector<std::unique_ptr<LogStats>> lines;
-    lines.push_back(std::make_unique<LogStats>(60));
+    lines.push_back(std::make_unique<LogStats>(60, kOutageSeconds));
     lines.back()->Finish();
     EXPECT_TRUE(FindingsOf(Pointers(lines)).empty());
+}
+
+namespace {
+
+// A line probed every ten seconds from 10:00 to 11:00 of a day, newest first: failing within the spans
+// down gives, not probed within those gap gives (seconds from 10:00, to the end not included).
+struct Span {
+    int64_t from, to;
+};
+std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+{
+    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+    const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
+    const auto in = [](int64_t s, const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
+    };
+    for (int64_t s = 3590; s >= 0; s -= 10) {
+        if (in(s, gaps))
+            continue;
+        ResultFields r;
+        if (!in(s, down))
+            r = {ResultFields::kSuccess, 20, 60, 38};
+        stats->Add({start + s, r});
+    }
+    stats->Finish();
+    return stats;
+}
+
+} // namespace
+
+TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
+{
+    const Span tenMinutes{300, 900}, later{600, 1200}, offTheMinute{330, 930};
+    const struct {
+        const char* what;
+        std::vector<std::vector<Span>> down, gaps;
+        std::vector<Span> together; // minutes from 10:00
+    } cases[] = {
+        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {{5, 15}}},
+        {"one line alone down", {{tenMinutes}, {}}, {}, {}},
+        {"one line down, the other two not", {{tenMinutes}, {}, {}}, {}, {}},
+        {"two of three down, the third up", {{tenMinutes}, {tenMinutes}, {}}, {}, {}},
+        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {{5, 15}}},
+        {"only one line probed while it is down", {{tenMinutes}, {}}, {{}, {{0, 1800}}}, {}},
+        {"overlapping outages: the minutes both were down", {{tenMinutes}, {later}}, {}, {{10, 15}}},
+        {"off the minute: the whole minutes within", {{offTheMinute}, {offTheMinute}}, {}, {{6, 15}}},
+        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{1, 3}, {40, 42}}},
+    };
+    const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t i = 0; i < c.down.size(); ++i)
+            lines.push_back(Hour(c.down[i], i < c.gaps.size() ? c.gaps[i] : std::vector<Span>{}));
+        const std::vector<TogetherFinding> found = OfKind<TogetherFinding>(FindingsOf(Pointers(lines)));
+        ASSERT_EQ(found.size(), c.together.size()) << c.what;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].from, start + 60 * c.together[i].from) << c.what;
+            EXPECT_EQ(found[i].seconds, 60 * (c.together[i].to - c.together[i].from)) << c.what;
+        }
+    }
+    EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
+              u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
 }

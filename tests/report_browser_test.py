@@ -295,30 +295,29 @@ def eight_checks(driver, exe, wine, folder):
 # Instants whose stamps leave out their zero parts in each way, at the edges of a day, a month and a year.
 STAMP_INSTANTS = [datetime.datetime(*t) for t in (
     (2026, 12, 31, 0, 0, 0), (2026, 12, 31, 7, 0, 0), (2026, 12, 31, 9, 5, 0), (2026, 12, 31, 10, 0, 7),
-    (2026, 12, 31, 11, 0, 1), (2026, 12, 31, 23, 59, 59), (2027, 1, 1, 0, 0, 0))]
+    (2026, 12, 31, 11, 0, 1), (2026, 12, 31, 12, 0, 0), (2026, 12, 31, 23, 59, 59), (2027, 1, 1, 0, 0, 0))]
 
 
 def stamp_checks(driver, exe, wine, folder):
     """The script's stamps against the report's own: the first and last instant are the log's period,
-    each between them a failure of its own, so the outage table writes its stamp as the log does."""
+    which the headline writes, and each two between them an outage's start and end (a failure, and
+    the success that ended it), so the outage table writes their stamps as the log does."""
     os.makedirs(os.path.join(folder, "时刻"))
     log = os.path.join(folder, "时刻", "ping日志.log")
     answered = "连接延时:5ms   接收数据延时:9ms   接收数据长度:38"
     lines = []
+    # Newest first: the period's end, then each outage's ending success and its failure, then the period's start.
     for i, t in enumerate(sorted(STAMP_INSTANTS, reverse=True)):
-        if 0 < i < len(STAMP_INSTANTS) - 1:
-            # A success a second after each failure ends its stretch.
-            lines.append(f"{log_stamp(t + datetime.timedelta(seconds=1))}   {answered}\r\n")
-            lines.append(f"{log_stamp(t)}   连接失败\r\n")
-        else:
-            lines.append(f"{log_stamp(t)}   {answered}\r\n")
+        failed = i % 2 == 0 and 0 < i < len(STAMP_INSTANTS) - 1
+        lines.append(f"{log_stamp(t)}   {'连接失败' if failed else answered}\r\n")
     with open(log, "wb") as f:
         f.write("".join(lines).encode("gbk"))
     code, _ = report(exe, wine, log)
     check(code == 0, f"the log of chosen instants is reported (exit code {code})")
     driver.get(pathlib.Path(folder, "时刻", "ping日志.html").resolve().as_uri())
-    written = [tr.find_elements(By.CSS_SELECTOR, "td")[3].text for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr")[1:]]
-    stamps = written + table(driver, "order")[0]["时段"].split(" – ")
+    written = [td.text for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr")[1:]
+               for td in tr.find_elements(By.CSS_SELECTOR, "td")[1:3]]
+    stamps = written + [span.text for span in driver.find_elements(By.CSS_SELECTOR, "#headline .stamp")]
     check(len(stamps) == len(STAMP_INSTANTS), f"the report wrote a stamp of each instant: {stamps}")
     shown = set()
     for t, later in zip(STAMP_INSTANTS, STAMP_INSTANTS[1:]):
@@ -392,7 +391,9 @@ def main():
         check(sorted(by) == ["线路A", "线路B"], f"one row per line, named by its folder: {order}")
         check((by["线路A"]["可用率"], by["线路B"]["可用率"]) == ("70.00 %", "95.00 %"), "each line's availability")
         check((by["线路A"]["失败时长"], by["线路B"]["失败时长"]) == ("3分0秒", "1分0秒"), "the time in failures, in words")
-        check((by["线路A"]["最长连续失败"], by["线路B"]["最长连续失败"]) == (f"3分0秒，从 {stamp(3)}", f"1分0秒，从 {stamp(15)}"),
+        # Its year is the headline's.
+        check((by["线路A"]["最长连续失败"], by["线路B"]["最长连续失败"]) ==
+              (f"3分0秒，从 {stamp(3)[len('2026年'):]}", f"1分0秒，从 {stamp(15)[len('2026年'):]}"),
               "the longest stretch with its start")
         check((by["线路A"]["连接延时中位数 / 90% (ms)"], by["线路B"]["连接延时中位数 / 90% (ms)"]) == ("2 / 10", "20 / 20"),
               "the connect medians and 90th percentiles")

@@ -21,6 +21,8 @@
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/rules.h"
+#include "report/page/findings_section.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_reader.h"
@@ -324,8 +326,28 @@ TEST(PageText, FiguresAsAPersonReadsThem)
     EXPECT_EQ(Grouped(999), "999");
     EXPECT_EQ(Grouped(1000), "1,000");
     EXPECT_EQ(Grouped(1141152), "1,141,152");
-    EXPECT_EQ(Percent(1, 0), "-");
-    EXPECT_EQ(Percent(997, 1000), "99.70 %");
+    // Cut, never rounded across a bound: 99.896 % is not 99.90 %, 96.997 % not 97.00 %; a share on a step stays.
+    const struct {
+        int64_t part, whole;
+        Cut cut;
+        const char* shown;
+    } percents[] = {{1, 0, Cut::kDown, "-"},          {997, 1000, Cut::kDown, "99.70 %"},
+                    {99896, 100000, Cut::kDown, "99.89 %"}, {96997, 100000, Cut::kDown, "96.99 %"},
+                    {999, 1000, Cut::kDown, "99.90 %"},  {999, 1000, Cut::kUp, "99.90 %"},
+                    {104, 100000, Cut::kUp, "0.11 %"},    {104, 100000, Cut::kDown, "0.10 %"},
+                    {1, 1, Cut::kDown, "100.00 %"},      {0, 7, Cut::kUp, "0.00 %"}};
+    for (const auto& p : percents)
+        EXPECT_EQ(Percent(p.part, p.whole, p.cut), p.shown) << p.part << "/" << p.whole;
+    const struct {
+        double value;
+        int decimals;
+        Cut cut;
+        const char* shown;
+    } decimals[] = {{99.896, 2, Cut::kDown, "99.89"}, {96.997, 2, Cut::kDown, "96.99"}, {99.9, 2, Cut::kDown, "99.90"},
+                    {100.0 * 999 / 1000, 2, Cut::kUp, "99.90"}, {0.96, 1, Cut::kDown, "0.9"}, {0.31, 1, Cut::kUp, "0.4"},
+                    {1.0, 1, Cut::kUp, "1.0"}, {0.0, 1, Cut::kUp, "0.0"}};
+    for (const auto& d : decimals)
+        EXPECT_EQ(Decimals(d.value, d.decimals, d.cut), d.shown) << d.value;
     EXPECT_EQ(JsonString(u8"a\"</script>&\u2028"), "\"a\\\"\\u003c/script\\u003e\\u0026\\u2028\"");
 }
 
@@ -445,7 +467,7 @@ TEST(LogReport, TheFiguresOfAKnownLog)
     ASSERT_TRUE(EndTimes(W(path), oldest, newest, bytes));
     EXPECT_EQ(StampOf(oldest), "2026年12月16日10时");
     EXPECT_EQ(StampOf(newest), "2026年12月16日10时9分");
-    LogStats stats(60);
+    LogStats stats(60, kOutageSeconds);
     const ReadOutcome read = ReadLogFile(W(path), stats);
     stats.Finish();
     EXPECT_EQ(read.status, ReadOutcome::kWhole);
@@ -504,7 +526,7 @@ TEST(LogReport, StretchesOfFailuresAtEitherEndAndAClockSetBack)
                                          LogLine({2026, 12, 16, 10, 1, 10}, Ok(4, 40)) +
                                          LogLine({2026, 12, 16, 10, 0, 50}, down) +
                                          LogLine({2026, 12, 16, 10, 1, 20}, Ok(8, 80))));
-    LogStats stats(60);
+    LogStats stats(60, kOutageSeconds);
     ReadLogFile(W(path), stats);
     stats.Finish();
     const std::vector<Outage>& longest = stats.Outages().Longest();
@@ -526,7 +548,7 @@ TEST(LogReport, ALongRunWithoutLineEndsIsOneSkippedLine)
     const std::string path = dir.File("ping日志.log");
     const std::string line = LogLine({2026, 12, 16, 10, 0, 1}, Failed(ResultFields::kConnectFailed));
     ASSERT_TRUE(WriteWholeFile(path, line + std::string(3 << 20, 'x') + "\r\n" + line + std::string(5000, 'y')));
-    LogStats stats;
+    LogStats stats(kMinuteSeconds, kOutageSeconds);
     const ReadOutcome read = ReadLogFile(W(path), stats);
     EXPECT_EQ(stats.Counts().Probes(), 2);
     EXPECT_EQ(read.skipped, 2) << "the long run, and the cut run at the end";
@@ -699,11 +721,130 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     ASSERT_TRUE(report.written);
     EXPECT_FALSE(report.lines[0].stats->Connect().Percentile(0.5).has_value());
     const std::string page = ReadWholeFile(A(report.pagePath));
-    // Its row of the order: no place, no grade, no availability, no medians, no jitter, no period.
+    // Its row of the order: no place, no grade, no availability, no medians, no jitter; no period, in
+    // no headline, and no days.
     EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
     EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
-                        "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td><td>-</td></tr>"),
+                        "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td></tr>"),
               std::string::npos);
+    EXPECT_EQ(page.find("id=\"headline\""), std::string::npos);
+    EXPECT_EQ(page.find("id=\"days\""), std::string::npos);
+}
+
+TEST(LogReport, ThePageListsEveryOutageAndEachDayOfAKnownLog)
+{
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(path, Fixture().text));
+    const ReportOutcome report = ReportOf({path});
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    // Down from 10:03 to the success at 10:06, failing to connect, to send and to receive.
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T10:03:00\" data-seconds=\"180\" data-step=\"7\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>连接失败、发送数据失败、接收数据失败</td>"), std::string::npos);
+    EXPECT_NE(page.find(u8"每次连续失败至少 30秒"), std::string::npos) << "the threshold said";
+    EXPECT_NE(page.find(u8"data-day=\"2026-12-16\" title=\"2026-12-16 " ), std::string::npos);
+    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分\""), std::string::npos);
+    const std::string from = std::to_string(SecondsOf({2026, 12, 16, 10, 3, 0}));
+    EXPECT_NE(page.find("\"outages\":[[" + from + ",180,3,7,0]]}],\n\"together\":[],\n\"rules\":{\"outageSeconds\":30,\"lossPercent\":1},"
+                        "\"newest\":" + std::to_string(SecondsOf({2026, 12, 16, 10, 9, 0})) + "}"),
+              std::string::npos);
+    EXPECT_NE(page.find(u8"：9分0秒，1 条线路，约每 60 秒探测一次。"), std::string::npos) << "the headline";
+}
+
+TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
+{
+    // Two lines probed every ten seconds from 9:00 to 19:00: both down 10:00 to 10:05; the first also
+    // down for 40 s every ten minutes (one of them within the shared five) and for 20 s, not an outage,
+    // at 200 s past each.
+    TempDir dir;
+    std::vector<std::string> logs;
+    for (const bool often : {true, false}) {
+        const std::string folder = dir.File(often ? "often" : "seldom");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        std::string text;
+        for (int64_t s = 10 * 3600; s >= 0; s -= 10) {
+            const bool down = (s >= 3600 && s < 3900) || (often && (s % 600 < 40 || (s % 600 >= 200 && s % 600 < 220)));
+            text += LogLine(DateTimeOfSeconds(SecondsOf({2026, 12, 16, 9, 0, 0}) + s),
+                            down ? Failed(ResultFields::kConnectFailed) : Ok(5, 50));
+        }
+        logs.push_back(folder + "\\ping日志.log");
+        ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+    }
+    const ReportOutcome report = ReportOf(logs, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    EXPECT_NE(page.find(u8"<li data-kind=\"together\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\">"), std::string::npos);
+    const std::string shared = u8"data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\" data-step=\"1\" data-shared=\"1\"";
+    EXPECT_NE(page.find(shared), std::string::npos);
+    EXPECT_NE(page.find(shared, page.find(shared) + 1), std::string::npos) << "both lines' outage is shared";
+    EXPECT_EQ(page.find("data-shared", page.find(shared, page.find(shared) + 1) + shared.size()), std::string::npos)
+        << "no other";
+    size_t rows = 0;
+    for (size_t at = page.find("<table id=\"outages\">"); (at = page.find("<tr data-line", at + 1)) < page.find("</table>", page.find("<table id=\"outages\">"));)
+        ++rows;
+    EXPECT_EQ(rows, 50u);
+    // The two shared and 59 of 40 s (the newest line's failure is no stretch of any length).
+    EXPECT_NE(page.find(u8"另有 11 次更短的中断未列出。"), std::string::npos);
+}
+
+namespace {
+
+// The <li> items of a findings section, in their order: the sentence, and "hidden: " before it where it is hidden.
+std::vector<std::string> Items(const std::string& html)
+{
+    std::vector<std::string> items;
+    for (size_t at = 0; (at = html.find("<li ", at)) != std::string::npos; ++at) {
+        const size_t open = html.find('>', at), close = html.find("</li>", at);
+        const bool hidden = html.compare(open - 7, 7, " hidden") == 0;
+        items.push_back((hidden ? "hidden: " : "") + html.substr(open + 1, close - open - 1));
+    }
+    return items;
+}
+
+} // namespace
+
+TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
+{
+    const std::vector<std::string> names = {"A", "B", "C", "D"};
+    const std::vector<size_t> order = {3, 0, 1, 2}; // D best
+    const SlowHoursFinding slow{0, {20, 23}, 200, 60, 0, 0, 7, 7};
+    SlowHoursFinding slowC = slow, slowD = slow, morning = slow;
+    slowC.line = 2;
+    slowD.line = 3;
+    morning.span = {6, 8};
+    const auto better = [](size_t b, size_t w, int from) { return BetterHoursFinding{b, w, {from, from + 3}, 50, 200, 7, 7}; };
+    const std::vector<Finding> findings = {
+        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5},
+        // Each of D and A faster than each of B and C from 20 o'clock; at 1 o'clock D than B and C, A than C only.
+        better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
+        better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),
+        slow, slowC, slowD, morning,
+        WorstOutageFinding{1, {}},
+        TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600},
+    };
+    const std::vector<std::string> items = Items(FindingsSection(findings, names, order));
+    const std::vector<std::string> expected = {
+        // A stamp is kept on one line.
+        u8"最长的一次中断：B，<span class=\"stamp\">1970年1月1日</span>起，0秒（0 次探测失败）。",
+        u8"<span class=\"stamp\">12月4日3时</span>起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。",
+        std::string("hidden: ") + u8"A：优。可用率 100.00 %，接收数据延时中位数 50 ms，抖动 5 ms；三项都在最好的一档。",
+        u8"20时–23时 D、A 都比 B、C 快。",
+        u8"hidden: 20时–23时 D 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"1时–4时 D 比 B、C 都快。",
+        u8"hidden: 1时–4时 D 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"hidden: 20时–23时 A 比 B 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"hidden: 20时–23时 A 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"1时–4时 A 比 C 快：接收数据延时中位数 50 ms 对 200 ms；两条线路都有的 7 个整天中 7 天如此。",
+        u8"D、A、C 都在 20时–23时 变慢。",
+        u8"hidden: A 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"A 6时–8时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"hidden: C 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+    };
+    std::string said;
+    for (const std::string& item : items)
+        said += item + "\n";
+    EXPECT_EQ(items, expected) << said;
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
@@ -774,9 +915,12 @@ std::string Figures(const LogStats& s)
     out += ", connect " + times(s.Connect()) + ", receive " + times(s.Receive()) + ", jitter " +
            std::to_string(c.Jitter().value_or(-1));
     out += ", " + std::to_string(s.Outages().Count()) + " stretches, down " + std::to_string(s.Outages().Seconds()) + " s in";
-    for (const Outage& o : s.Outages().Longest())
-        out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +
-               StampOf(o.until) + "]";
+    for (const std::vector<Outage>* outages : {&s.Outages().Longest(), &s.Outages().Listed()}) {
+        out += outages == &s.Outages().Listed() ? "; listed" : "";
+        for (const Outage& o : *outages)
+            out += " [" + std::to_string(o.probes) + " " + StampOf(o.from) + "-" + StampOf(o.to) + " until " +
+                   StampOf(o.until) + " steps " + std::to_string(o.steps) + "]";
+    }
     if (c.Probes())
         out += ", span " + StampOf(c.Oldest()) + "-" + StampOf(c.Newest());
     for (int h = 0; h < 24; ++h) {
@@ -796,15 +940,19 @@ std::string Figures(const LogStats& s)
     return out;
 }
 
-// Lines ten seconds apart, newest first, from 11:00 back; failing where pattern says "x".
+// Lines ten seconds apart, newest first, from 11:00 back; failing where pattern says "x" (to connect),
+// "s" (to send) or "r" (to receive).
 std::vector<LogEntry> EntriesOf(const std::string& pattern)
 {
     std::vector<LogEntry> entries;
     const int64_t newest = SecondsOf({2026, 12, 16, 11, 0, 0});
     for (size_t i = 0; i < pattern.size(); ++i) {
         const int32_t connect = static_cast<int32_t>(i % 7), receive = static_cast<int32_t>(10 + i % 13);
+        const char c = pattern[i];
         entries.push_back({newest - 10 * static_cast<int64_t>(i),
-                           pattern[i] == 'x' ? Failed(ResultFields::kConnectFailed) : Ok(connect, receive)});
+                           c == 'o' ? Ok(connect, receive)
+                                    : Failed(c == 'x' ? ResultFields::kConnectFailed
+                                                      : c == 's' ? ResultFields::kSendFailed : ResultFields::kReceiveFailed)});
     }
     return entries;
 }
@@ -813,13 +961,15 @@ std::vector<LogEntry> EntriesOf(const std::string& pattern)
 
 TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
 {
-    // Stretches of failures at the newest end, across bucket edges, at the oldest end.
+    // Stretches of failures at the newest end, across bucket edges, at the oldest end; stretches of
+    // two, three and four lines, of 20 s (not listed) to 40 s, of one step or several.
     for (const std::string pattern : {"xxoooooxxxxxxxxxooooooxoooooxxxxxxxxxxxxxoooox", "oooooooooooxxxxxxxxxxxxxxxxxxx",
-                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo", "x", "o"}) {
+                                      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "ooooooxooooooxooooooxooooooxoooooo", "x", "o",
+                                      "xsroxxoxxxoxxxxorrrosxsoxrrrrorsxr", "sssoooooorrrrrrrrxxxxxooosssooor"}) {
         // The chart's buckets a minute wide, and narrower beside the export's minutes.
         for (int64_t width : {60, 20, 1}) {
             const std::vector<LogEntry> entries = EntriesOf(pattern);
-            LogStats whole(width);
+            LogStats whole(width, kOutageSeconds);
             for (const LogEntry& e : entries)
                 whole.Add(e);
             whole.Finish();
@@ -827,7 +977,7 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
             // and three parts, at every two such lines, the newest joining the middle one, then the oldest.
             for (size_t split = 0; split <= entries.size(); ++split) {
                 for (size_t second = split; second <= entries.size(); ++second) {
-                    LogStats newer(width), middle(width), older(width);
+                    LogStats newer(width, kOutageSeconds), middle(width, kOutageSeconds), older(width, kOutageSeconds);
                     for (size_t i = 0; i < entries.size(); ++i)
                         (i < split ? newer : i < second ? middle : older).Add(entries[i]);
                     newer.JoinOlder(middle);
@@ -838,6 +988,45 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
                 }
             }
         }
+    }
+}
+
+TEST(OutageTracker, ListsEveryStretchOfAtLeastTheThresholdWithTheStepsThatFailedWhereverAPartEnds)
+{
+    // Newest first, as the log: (seconds, kind). The stretch counts from its oldest failure to the success after it.
+    using K = ResultFields::Kind;
+    const K x = ResultFields::kConnectFailed, s = ResultFields::kSendFailed, r = ResultFields::kReceiveFailed,
+            o = ResultFields::kSuccess;
+    const std::vector<std::pair<int64_t, K>> lines = {
+        {400, o}, {370, r}, {360, r},            // 40 s: receive only
+        {300, o}, {281, x},                      // 19 s
+        {250, o}, {221, s}, {210, x},            // 40 s: connect and send
+        {200, o}, {171, x}, {160, r}, {150, s},  // 50 s: all three
+        {100, o}, {71, x},                       // 29 s: just short
+        {50, o}, {21, s}, {20, r},               // 30 s
+    };
+    const struct {
+        int64_t from, seconds;
+        int steps;
+    } listed[] = {{150, 50, Outage::kConnect | Outage::kSend | Outage::kReceive},
+                  {360, 40, Outage::kReceive}, // of two as long, the newer first
+                  {210, 40, Outage::kConnect | Outage::kSend},
+                  {20, 30, Outage::kSend | Outage::kReceive}};
+    // Read whole, and cut in two at every line, within a stretch too.
+    for (size_t cut = 0; cut <= lines.size(); ++cut) {
+        OutageTracker newer(kOutageSeconds), older(kOutageSeconds);
+        for (size_t i = 0; i < lines.size(); ++i)
+            (i < cut ? newer : older).Add(lines[i].first, lines[i].second);
+        newer.JoinOlder(older);
+        newer.Finish();
+        const std::vector<Outage>& got = newer.Listed();
+        ASSERT_EQ(got.size(), std::size(listed)) << "cut before line " << cut;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].from, listed[i].from) << "cut " << cut << ", stretch " << i;
+            EXPECT_EQ(got[i].Seconds(), listed[i].seconds) << "cut " << cut << ", stretch " << i;
+            EXPECT_EQ(got[i].steps, listed[i].steps) << "cut " << cut << ", stretch " << i;
+        }
+        EXPECT_EQ(newer.Count(), 6) << "every stretch, listed or not, counted once";
     }
 }
 
@@ -890,7 +1079,7 @@ TEST(BucketSeries, EachBucketsMedianAnd90thPercentileAtEveryWidthAreThoseOfItsSo
         const int32_t connect = static_cast<int32_t>((noise >> 8) % spread), receive = static_cast<int32_t>((noise >> 4) % (2 * spread)) - 3;
         entries.push_back({seconds, (noise >> 20) % 17 == 0 ? Failed(ResultFields::kReceiveFailed, connect) : Ok(connect, receive)});
     }
-    LogStats stats(1);
+    LogStats stats(1, kOutageSeconds);
     for (const LogEntry& e : entries)
         stats.Add(e);
     stats.Finish();
@@ -943,7 +1132,7 @@ TEST(Buckets, AsNarrowAsTheProbesAndAsWideAsThePageAllows)
     for (const auto& c : cases)
         EXPECT_EQ(BucketSecondsFor(c.span, c.interval, c.logs), c.width) << c.span << " s, " << c.logs << " logs";
     // Narrower than a minute: the export keeps minutes.
-    LogStats stats(5);
+    LogStats stats(5, kOutageSeconds);
     for (const LogEntry& e : EntriesOf("ooxoooooooooooo"))
         stats.Add(e);
     stats.Finish();
@@ -973,7 +1162,7 @@ std::string SecondsOfLines(size_t size, int64_t newest)
 // The figures of one pass over the whole text, in one piece.
 std::unique_ptr<LogStats> OnePass(const std::string& text, int64_t width)
 {
-    auto stats = std::make_unique<LogStats>(width);
+    auto stats = std::make_unique<LogStats>(width, kOutageSeconds);
     struct Sink {
         LogStats& stats;
         LogRecordParser parser;
@@ -1005,7 +1194,7 @@ TEST(LogReport, ABigLogIsReadInPartsAtOnceAndGivesTheFiguresOfOnePass)
         int asked, parts;
     } cases[] = {{0, std::min(std::max(2, static_cast<int>(std::thread::hardware_concurrency())), 3)}, {2, 2}, {3, 3}, {8, 3}};
     for (const auto& c : cases) {
-        LogStats read(60);
+        LogStats read(60, kOutageSeconds);
         const ReadOutcome outcome = ReadLogFile(W(path), read, nullptr, c.asked);
         read.Finish();
         EXPECT_EQ(outcome.parts, c.parts) << "asked for " << c.asked;
@@ -1031,7 +1220,7 @@ TEST(LogReport, SeveralLogsReadAtOnceGiveEachTheFiguresOfOnePassAndTellTheirProg
         if (sizes[i] > 0) {
             ASSERT_TRUE(WriteWholeFile(path, texts.back()));
         }
-        read.push_back(std::make_unique<LogStats>(60));
+        read.push_back(std::make_unique<LogStats>(60, kOutageSeconds));
         logs.push_back({W(path), read.back().get()});
     }
     struct Told {
@@ -1117,6 +1306,13 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
               std::string::npos);
     EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#e69f00\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
+    // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
+    const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");
+    ASSERT_NE(fineRow, std::string::npos);
+    ASSERT_NE(coarseRow, std::string::npos);
+    EXPECT_NE(page.find(u8"<th>时段</th>"), std::string::npos);
+    EXPECT_NE(page.substr(fineRow, page.find("</tr>", fineRow) - fineRow).find(u8"2026年12月16日11时50分1秒</span> &ndash; "), std::string::npos);
+    EXPECT_EQ(page.find("<td></td></tr>", coarseRow), page.find("</tr>", coarseRow) - 9) << "an empty span cell ends its row";
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";

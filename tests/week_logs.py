@@ -67,3 +67,56 @@ def write_eight(folder, days=7):
         with open(logs[-1], "wb") as f:
             f.write(week_line(seed, slow, outage, base, days))
     return logs
+
+
+# Eight lines of a week with outages planted: each line's own (start, minutes, result) of 3 minutes to
+# 3 hours, one twelve minutes long all lines share, scattered single failures on two lines (a share
+# of their probes, never two in a row), and one line that never fails: it was not probed while the
+# others all failed. Given in an order other than their speeds'.
+SHARED_OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), 12)
+PLANTED = (
+    ("戊", 90, 0.0005, ((datetime.datetime(2026, 12, 3, 21, 30), 20, "连接延时:20ms   发送数据失败"),)),
+    ("甲", 40, 0, ()),
+    ("辛", 200, 0, ((datetime.datetime(2026, 12, 3, 1, 0), 30, "连接失败"),)),
+    ("丙", 60, 0, ((datetime.datetime(2026, 12, 6, 14, 0), 180, "连接延时:20ms   接收数据失败"),)),
+    ("乙", 45, 0, ((datetime.datetime(2026, 12, 2, 9, 0), 3, "连接失败"),)),
+    ("己", 90, 0, ((datetime.datetime(2026, 12, 1, 12, 0), 45, "连接失败"),
+                   (datetime.datetime(2026, 12, 7, 6, 15), 60, "连接延时:20ms   接收数据失败"))),
+    ("丁", 60, 0.03, ()),
+    ("庚", 130, 0, ((datetime.datetime(2026, 12, 5, 18, 5), 7, "连接失败"),)),
+)
+
+
+def planted_line(seed, base, loss, outages):
+    """A week of probes ten seconds apart around base ms: failing within each of outages and the shared
+    one, and a share loss of the rest failing alone."""
+    noise = random.Random(seed)
+    spans = [(s, s + datetime.timedelta(minutes=m), r) for s, m, r in outages]
+    shared = (SHARED_OUTAGE[0], SHARED_OUTAGE[0] + datetime.timedelta(minutes=SHARED_OUTAGE[1]), "连接失败")
+    spans.append(shared)
+    lines, last_failed = [], False
+    for i in range(1, 7 * 8640 + 1):
+        t = WEEK_END - datetime.timedelta(seconds=10 * i)
+        if not outages and not loss and shared[0] <= t < shared[1]:
+            continue
+        down = next((r for s, e, r in spans if s <= t < e), None)
+        near = any(s - datetime.timedelta(seconds=10) <= t < e + datetime.timedelta(seconds=10) for s, e, _ in spans)
+        lost = not down and not near and not last_failed and noise.random() < loss
+        last_failed = lost
+        if down or lost:
+            result = down or "连接失败"
+        else:
+            result = f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{base + noise.randint(-10, 10)}ms   接收数据长度:38"
+        lines.append(f"{log_stamp(t)}   {result}\r\n")
+    return "".join(lines).encode("gbk")
+
+
+def write_planted(folder):
+    """The eight lines of PLANTED, each in a folder of its own under folder; their paths."""
+    logs = []
+    for seed, (name, base, loss, outages) in enumerate(PLANTED, start=30):
+        os.makedirs(os.path.join(folder, name))
+        logs.append(os.path.join(folder, name, "ping日志.log"))
+        with open(logs[-1], "wb") as f:
+            f.write(planted_line(seed, base, loss, outages))
+    return logs

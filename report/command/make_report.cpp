@@ -11,6 +11,7 @@
 
 #include "report/export/csv_export.h"
 #include "report/export/output_files.h"
+#include "report/findings/rules.h"
 #include "report/page/html_report.h"
 #include "report/read/encoding.h"
 
@@ -133,7 +134,8 @@ ReportOutcome MakeReport(const ReportRequest& request)
         const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? newest - oldest : 0;
         const int64_t count = std::max<int64_t>(1, bytes / kBytesPerLine);
         const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(count) : 60;
-        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()));
+        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()),
+                                                kOutageSeconds);
         reads.push_back({line.logPath, line.stats.get()});
     }
     std::function<void(size_t, int64_t, int64_t)> progress;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-LogStats::LogStats(int64_t chartSeconds) : chartSeconds_(std::max<int64_t>(1, chartSeconds))
+LogStats::LogStats(int64_t chartSeconds, int64_t outageSeconds)
+    : chartSeconds_(std::max<int64_t>(1, chartSeconds)), outageSeconds_(outageSeconds), outages_(outageSeconds)
 {
     const std::vector<int64_t> widths = SummedWidths(chartSeconds_);
     series_.reserve(widths.size());
@@ -43,7 +44,7 @@ std::vector<const BucketSeries*> LogStats::ChartLevels() const
 void LogStats::Add(const LogEntry& entry)
 {
     counts_.Add(entry);
-    outages_.Add(entry.seconds, entry.result.kind != ResultFields::kSuccess);
+    outages_.Add(entry.seconds, entry.result.kind);
     for (BucketSeries* s : lineFed_)
         s->Add(entry.seconds, entry.result);
 }
@@ -70,7 +71,7 @@ void LogStats::Add(const LogEntry* entries, size_t count)
 
 std::unique_ptr<EntrySink> LogStats::ForPart() const
 {
-    return std::make_unique<LogStats>(chartSeconds_);
+    return std::make_unique<LogStats>(chartSeconds_, outageSeconds_);
 }
 
 void LogStats::JoinOlder(EntrySink& older)

@@ -22,8 +22,9 @@
 
 class LogStats final : public EntrySink {
 public:
-    // chartSeconds: the width of the chart's buckets, at least one second.
-    explicit LogStats(int64_t chartSeconds = kMinuteSeconds);
+    // chartSeconds: the width of the chart's buckets, at least one second;
+    // outageSeconds: every stretch of failures at least this long is kept.
+    LogStats(int64_t chartSeconds, int64_t outageSeconds);
     // Its series feed each other by address.
     LogStats(const LogStats&) = delete;
     LogStats& operator=(const LogStats&) = delete;
@@ -58,7 +59,7 @@ public:
     const BucketSeries& Daily() const { return Series(kDaySeconds); }
 
 private:
-    int64_t chartSeconds_;
+    int64_t chartSeconds_, outageSeconds_;
     bool finished_ = false;
     LineCounts counts_;
     OutageTracker outages_;

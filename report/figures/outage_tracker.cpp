@@ -5,7 +5,16 @@
 #include <algorithm>
 #include <utility>
 
-void OutageTracker::AddFailure(int64_t seconds)
+bool Longer(const Outage& a, const Outage& b)
+{
+    if (a.Seconds() != b.Seconds())
+        return a.Seconds() > b.Seconds();
+    if (a.probes != b.probes)
+        return a.probes > b.probes;
+    return a.from != b.from ? a.from > b.from : a.to > b.to;
+}
+
+void OutageTracker::AddFailure(int64_t seconds, int step)
 {
     if (!any_)
         leadOpen_ = true;
@@ -15,6 +24,7 @@ void OutageTracker::AddFailure(int64_t seconds)
         run.until = any_ ? lastSeconds_ : seconds; // the success before it in the file, when there is one
     }
     run.from = seconds;
+    run.steps |= step;
     ++run.probes;
 }
 
@@ -25,19 +35,14 @@ void OutageTracker::Close(Outage& outage)
     seconds_ += outage.Seconds();
     ++count_;
     Rank(outage);
+    if (outage.Seconds() >= listedSeconds_)
+        listed_.push_back(outage);
     outage = Outage();
 }
 
 void OutageTracker::Rank(const Outage& outage)
 {
-    const auto longer = [](const Outage& a, const Outage& b) {
-        if (a.Seconds() != b.Seconds())
-            return a.Seconds() > b.Seconds();
-        if (a.probes != b.probes)
-            return a.probes > b.probes;
-        return a.from != b.from ? a.from > b.from : a.to > b.to;
-    };
-    longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), outage, longer), outage);
+    longest_.insert(std::upper_bound(longest_.begin(), longest_.end(), outage, Longer), outage);
     if (longest_.size() > kKept)
         longest_.pop_back();
 }
@@ -59,6 +64,7 @@ void OutageTracker::JoinOlder(OutageTracker& older)
             joined.to = edge.to;
             joined.until = edge.until;
             joined.probes += edge.probes;
+            joined.steps |= edge.steps;
         } else {
             joined.until = lastSeconds_;
         }
@@ -80,6 +86,8 @@ void OutageTracker::JoinOlder(OutageTracker& older)
         open_ = older.open_;
     for (const Outage& o : older.longest_)
         Rank(o);
+    listed_.insert(listed_.end(), older.listed_.begin(), older.listed_.end());
+    older.listed_.clear();
     seconds_ += older.seconds_;
     count_ += older.count_;
     lastFailed_ = older.lastFailed_;
@@ -91,4 +99,5 @@ void OutageTracker::Finish()
     Close(lead_);
     Close(open_);
     leadOpen_ = false;
+    std::sort(listed_.begin(), listed_.end(), Longer);
 }

@@ -7,7 +7,20 @@
 
 // 1141152 as 1,141,152.
 std::string Grouped(int64_t value);
-// A share of a whole in per cent with two decimals, "-" of nothing.
-std::string Percent(int64_t part, int64_t whole);
+// Which way a figure is cut to its decimals: toward the side that keeps what is said of it true, so
+// no figure is shown past a bound it did not pass (a share that decides "at least" is cut down).
+enum class Cut { kDown, kUp };
+// A share of a whole in per cent with two decimals, cut: "-" of nothing.
+std::string Percent(int64_t part, int64_t whole, Cut cut);
+// A figure with decimals, cut.
+std::string Decimals(double value, int decimals, Cut cut);
 // A span of seconds in words: 45秒, 3分0秒, 1小时34分, 2天3小时5分.
 std::string DurationInWords(int64_t seconds);
+// A time on the log's clock as a machine reads it: 2026-12-03T14:20:00.
+std::string IsoStamp(int64_t seconds);
+// The day of a time, 2026-12-03.
+std::string IsoDay(int64_t seconds);
+// A time to the minute without its year: 12月4日3时, 12月4日3时20分.
+std::string DayHourInWords(int64_t seconds);
+// A span of whole minutes: 10分钟, 2小时, 1小时5分钟.
+std::string MinutesInWords(int64_t seconds);

@@ -95,6 +95,12 @@ struct WorstOutageFinding {
     Outage outage;
 };
 
+// A stretch of whole buckets (minutes) in which every line probed failed, of two lines or more:
+// of no one line.
+struct TogetherFinding {
+    int64_t from, seconds;
+};
+
 // The daily receive median moving steadily: its slope, and the fitted figures of the first and last day.
 struct TrendFinding {
     size_t line;
@@ -111,4 +117,5 @@ struct TooLittleFinding {
 };
 
 using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
-                             BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TrendFinding, TooLittleFinding>;
+                             BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TogetherFinding, TrendFinding,
+                             TooLittleFinding>;

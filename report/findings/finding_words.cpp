@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
@@ -90,7 +91,7 @@ struct Row<GradeFinding> {
     static std::string Sentence(const GradeFinding& f, const Names& names)
     {
         const char* const decidedBy[] = {u8"可用率", u8"接收数据延时中位数", u8"抖动"};
-        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + WithDecimals(f.availabilityPercent, 2) +
+        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + Decimals(f.availabilityPercent, 2, Cut::kDown) +
                u8" %，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；" +
                (f.grade == 5 ? std::string(u8"三项都在最好的一档。")
                              : u8"决定评级的是" + std::string(decidedBy[static_cast<int>(f.decidedBy)]) + u8"。");
@@ -151,7 +152,9 @@ struct Row<BetterFinding> {
     }
     static std::string Sentence(const BetterFinding& f, const Names& names)
     {
-        const std::string failures = WithDecimals(f.failedPercent, 2) + u8" % 对 " + WithDecimals(f.otherFailedPercent, 2) + u8" %";
+        // Cut apart, so the fewer never shows as more.
+        const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
+                                     Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
         std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) +
                                             u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
                                       : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
@@ -233,8 +236,8 @@ struct Row<SlowHoursFinding> {
     static std::string Sentence(const SlowHoursFinding& f, const Names& names)
     {
         return names[f.line] + " " + Hours(f.span) + u8" 变慢：接收数据延时中位数 " + Whole(f.spanMedian) +
-               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + WithDecimals(f.spanFailedPercent, 1) +
-               u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
+               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + Decimals(f.spanFailedPercent, 1, Cut::kDown) +
+               u8" %（其余 " + Decimals(f.restFailedPercent, 1, Cut::kUp) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
                u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
     }
     static std::string Rule()
@@ -253,6 +256,7 @@ struct Row<WorstOutageFinding> {
     static size_t Line(const WorstOutageFinding& f) { return f.line; }
     static void Attributes(const WorstOutageFinding& f, const Names&, FindingWords& w)
     {
+        w.attributes.emplace_back("data-from", IsoStamp(f.outage.from));
         w.attributes.emplace_back("data-seconds", Whole(f.outage.Seconds()));
     }
     static std::string Sentence(const WorstOutageFinding& f, const Names& names)
@@ -261,6 +265,27 @@ struct Row<WorstOutageFinding> {
                DurationInWords(f.outage.Seconds()) + u8"（" + Whole(f.outage.probes) + u8" 次探测失败）。";
     }
     static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。"; }
+};
+
+template <>
+struct Row<TogetherFinding> {
+    static constexpr char kKind[] = "together";
+    // Of no one line.
+    static void Attributes(const TogetherFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-from", IsoStamp(f.from));
+        w.attributes.emplace_back("data-seconds", Whole(f.seconds));
+    }
+    static std::string Sentence(const TogetherFinding& f, const Names&)
+    {
+        return DayHourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+               u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
+    }
+    static std::string Rule()
+    {
+        return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
+               u8" 条）的探测全都失败；相连的分钟合为一段。落在这样一段里的中断，在中断表里标着“所有线路同时”。";
+    }
 };
 
 template <>
@@ -305,6 +330,12 @@ struct Row<TooLittleFinding> {
     }
 };
 
+// Whether a kind's items are of one line, and say which.
+template <typename R, typename = void>
+struct OfALine : std::false_type {};
+template <typename R>
+struct OfALine<R, std::void_t<decltype(&R::Line)>> : std::true_type {};
+
 } // namespace
 
 const char kNoFindingsInWords[] = u8"没有探测，无从下结论。";
@@ -314,7 +345,9 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
     return std::visit(
         [&](const auto& f) {
             using R = Row<std::decay_t<decltype(f)>>;
-            FindingWords w{R::kKind, {{"data-line", names[R::Line(f)]}}, R::Sentence(f, names), R::Rule()};
+            FindingWords w{R::kKind, {}, R::Sentence(f, names), R::Rule()};
+            if constexpr (OfALine<R>::value)
+                w.attributes.emplace_back("data-line", names[R::Line(f)]);
             R::Attributes(f, names, w);
             return w;
         },
@@ -325,4 +358,23 @@ std::string GradeScalesInWords()
 {
     return u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ " + Scale(kAvailabilityBounds) +
            u8" %；接收数据延时中位数 < " + Scale(kMedianBounds) + u8" ms；抖动 < " + Scale(kJitterBounds) + u8" ms。";
+}
+
+std::string NamesInWords(const Names& names)
+{
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i ? u8"、" : "") + names[i];
+    return text;
+}
+
+std::string SlowHoursOfAllInWords(const Names& lines, HourSpan span)
+{
+    return NamesInWords(lines) + u8" 都在 " + Hours(span) + u8" 变慢。";
+}
+
+std::string BetterHoursOfAllInWords(const Names& better, const Names& worse, HourSpan span)
+{
+    return Hours(span) + " " + NamesInWords(better) + (better.size() > 1 ? u8" 都比 " : u8" 比 ") + NamesInWords(worse) +
+           (better.size() > 1 || worse.size() == 1 ? u8" 快。" : u8" 都快。");
 }

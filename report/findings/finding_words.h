@@ -11,13 +11,20 @@
 
 struct FindingWords {
     const char* kind; // its data-kind
-    // Its data- attributes, data-line first, values as they stand (not yet escaped).
+    // Its data- attributes, data-line first where it is of one line, values as they stand (not yet escaped).
     std::vector<std::pair<const char*, std::string>> attributes;
     std::string sentence, rule;
 };
 
 // names: the lines' names as the page shows them, UTF-8.
 FindingWords WordsOf(const Finding& finding, const std::vector<std::string>& names);
+
+// Several lines' names as one: 线路A、线路B、线路C.
+std::string NamesInWords(const std::vector<std::string>& names);
+// One span of slow hours of several lines, said once: "线路A、线路B 都在 20时–23时 变慢。"
+std::string SlowHoursOfAllInWords(const std::vector<std::string>& lines, HourSpan span);
+// Each of some lines faster than each of others in one span, said once: "20时–23时 线路A、线路B 都比 线路C 快。"
+std::string BetterHoursOfAllInWords(const std::vector<std::string>& better, const std::vector<std::string>& worse, HourSpan span);
 
 // The grade's scales, said once below the findings.
 std::string GradeScalesInWords();

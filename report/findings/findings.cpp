@@ -14,6 +14,7 @@
 #include "report/findings/pairs.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
+#include "report/findings/together.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     const LineCounts& c = stats.Counts();
     GradeFinding f{line, 0, GradeFigure::kAvailability, PercentOf(c.Probes() - c.Failed(), c.Probes()),
                    stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0)};
-    const int grades[] = {GradeOn(f.availabilityPercent, kAvailabilityBounds, [](double v, double b) { return v >= b; }),
+    const int grades[] = {AvailabilityGrade(f.availabilityPercent),
                           stats.Receive().Count() ? GradeOn(f.median, kMedianBounds, [](int32_t v, int32_t b) { return v < b; }) : 1,
                           c.Jitter() ? GradeOn(f.jitter, kJitterBounds, [](int32_t v, int32_t b) { return v < b; }) : 5};
     const auto weakest = std::min_element(std::begin(grades), std::end(grades));
@@ -69,7 +70,12 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
     const double first = offset + slope * at.front(), last = offset + slope * at.back();
     if (100 * std::fabs(last - first) < static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
         return false;
-    f = {line, slope, WholeMs(first), WholeMs(last), static_cast<int64_t>(medians.size())};
+    // Cut apart, the lower down and the higher up, so the change the words show is never less than the one found.
+    // A fit that stands on a whole ms but for a double's last bits stays on it.
+    const auto cutDown = [](double ms) { return WholeMs(std::floor(ms + 1e-6)); };
+    const auto cutUp = [](double ms) { return WholeMs(std::ceil(ms - 1e-6)); };
+    f = {line, slope, first < last ? cutDown(first) : cutUp(first), first < last ? cutUp(last) : cutDown(last),
+         static_cast<int64_t>(medians.size())};
     return true;
 }
 
@@ -174,6 +180,11 @@ void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
 
 } // namespace
 
+int AvailabilityGrade(double percent)
+{
+    return GradeOn(percent, kAvailabilityBounds, [](double v, double b) { return v >= b; });
+}
+
 std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
 {
     std::vector<Finding> findings;
@@ -205,6 +216,8 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
             for (const SlowHoursFinding& f : SlowHours(i, *lines[i], days[i], probed.size()))
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
+        findings.push_back(f);
+    for (const TogetherFinding& f : TogetherOf(lines))
         findings.push_back(f);
     for (size_t i : probed)
         if (TrendFinding f{}; Trend(i, days[i], f))

@@ -14,5 +14,8 @@
 #include "report/figures/log_stats.h"
 #include "report/findings/finding.h"
 
-// The findings of the lines' finished figures, in the order the page shows them.
+// The grade an availability in per cent earns on its scale alone, 5 (优) to 1 (很差).
+int AvailabilityGrade(double percent);
+
+// The findings of the lines' finished figures, grouped by kind.
 std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines);

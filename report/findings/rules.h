@@ -54,3 +54,10 @@ constexpr int64_t kDaysForDailyPatterns = 3;
 // A trend: over at least this many whole days, a change of at least this per cent over the period.
 constexpr int64_t kDaysForTrend = 7;
 constexpr int64_t kTrendChangePercent = 20;
+
+// An outage: a stretch of failed probes at least this long, each one listed.
+constexpr int64_t kOutageSeconds = 30;
+// An hour whose scattered failures pass this share of its probes is marked as lossy.
+constexpr double kLossPercent = 1.0;
+// All lines failed together: a minute in which every line probed failed, of at least this many lines.
+constexpr int64_t kTogetherLines = 2;

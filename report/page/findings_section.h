@@ -8,5 +8,6 @@
 
 // <section id="findings">: one <li> a finding, each with data-kind and data-line and its own
 // attributes, its rule in a smaller line; the grade's scales below; a plain note where no line probed.
-// names: the lines' names, UTF-8.
-std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names);
+// names: the lines' names, UTF-8; order: the lines, best first, as the items of each kind stand.
+std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names,
+                            const std::vector<size_t>& order);

@@ -1,62 +1,55 @@
 // Every text that comes from a log or a path is escaped, in HTML as in the
 // script's data; the page's own texts are UTF-8 literals. Every table has a
-// row per line, the lines in their order, each row in its line's colour, so
-// eight lines fit the width of a screen.
+// row per line, the lines in their order (best first, as in the page's data),
+// each row in its line's colour, so eight lines fit the width of a screen.
 #include "report/page/html_report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <variant>
 
+#include "report/findings/days.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/finding_words.h"
+#include "report/findings/rules.h"
+#include "report/findings/together.h"
+#include "report/page/days_table.h"
 #include "report/page/findings_section.h"
+#include "report/page/outage_table.h"
 #include "report/page/page_assets.h"
 #include "report/page/page_text.h"
+#include "report/page/table_cells.h"
 #include "report/read/encoding.h"
 
 namespace {
 
 using Lines = std::vector<LineFigures>;
 
-std::string Stamp(int64_t seconds)
-{
-    return EscapeHtml(Utf8Stamp(seconds));
-}
-
-std::string Cell(const std::string& html, bool number = true)
-{
-    return (number ? "<td class=\"n\">" : "<td>") + html + "</td>";
-}
-
 std::string MsOrDash(const std::optional<int32_t>& ms)
 {
     return ms ? std::to_string(*ms) : "-";
 }
 
-// Each line's colour on every table and chart: the Okabe–Ito colours, which stay apart for the
-// common colour blindnesses, the yellow darkened to stand on white.
-const char* const kLineColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00"};
-
-const char* ColourOf(size_t line)
-{
-    return kLineColours[line % std::size(kLineColours)];
-}
-
-// A line's place and grade, from the findings; 0 where it has none (a log without probes).
+// A line's place and grade, from the findings; 0 where it has none (a log without probes); the
+// grade's sentence, which its cell's title says.
 struct Standing {
     int rank = 0, grade = 0;
+    std::string gradeWords;
 };
 
-std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& findings)
+std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& findings, const std::vector<std::string>& names)
 {
     std::vector<Standing> standings(lines);
     for (const Finding& f : findings) {
         if (const auto* r = std::get_if<RankFinding>(&f))
             standings[r->line].rank = r->rank;
-        if (const auto* g = std::get_if<GradeFinding>(&f))
+        if (const auto* g = std::get_if<GradeFinding>(&f)) {
             standings[g->line].grade = g->grade;
+            standings[g->line].gradeWords = WordsOf(f, names).sentence + " " + GradeScalesInWords();
+        }
     }
     // A single line is first of one.
     if (lines == 1 && standings[0].grade != 0)
@@ -77,54 +70,115 @@ std::vector<size_t> InOrder(const std::vector<Standing>& standings)
     return order;
 }
 
-// A line's first cell: its name in its colour, its log's path in a tooltip.
-std::string NameCell(const LineFigures& line, size_t index)
-{
-    return std::string("<td class=\"line\" title=\"") + EscapeHtml(line.logPath) + "\"><span class=\"swatch\" style=\"background:" +
-           ColourOf(index) + "\"></span>" + EscapeHtml(line.name) + "</td>";
-}
-
-std::string RowStart(const LineFigures& line, size_t index, const std::string& more = "")
-{
-    return "<tr data-line=\"" + EscapeHtml(line.name) + "\"" + more + " style=\"border-left:6px solid " + ColourOf(index) + "\">";
-}
-
-std::string HeaderRow(std::initializer_list<const char*> headers)
-{
-    std::string row = "<tr>";
-    for (const char* h : headers)
-        row += std::string("<th>") + h + "</th>";
-    return row + "</tr>\n";
-}
-
-std::string Table(const char* id, const std::string& rows)
-{
-    return std::string("<table id=\"") + id + "\">\n" + rows + "</table>\n";
-}
-
 const char* const kGradeNames[] = {"-", u8"很差", u8"差", u8"中", u8"良", u8"优"};
 
-// The order first: one row a line, best first, with what a person asks of it.
-std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings)
+// The period of all the lines' probes; none where no line probed.
+struct Period {
+    bool any = false;
+    int64_t oldest = 0, newest = 0;
+};
+
+Period PeriodOf(const Lines& lines)
 {
-    std::string rows = HeaderRow({u8"名次", u8"线路", u8"评级", u8"可用率", u8"失败时长", u8"最长连续失败",
-                                  u8"连接延时中位数 / 90% (ms)", u8"接收数据延时中位数 / 90% (ms)", u8"抖动 (ms)", u8"时段"});
-    for (size_t i : InOrder(standings)) {
+    Period p;
+    for (const LineFigures& l : lines) {
+        const LineCounts& c = l.stats->Counts();
+        if (c.Probes() == 0)
+            continue;
+        p.oldest = p.any ? std::min(p.oldest, c.Oldest()) : c.Oldest();
+        p.newest = p.any ? std::max(p.newest, c.Newest()) : c.Newest();
+        p.any = true;
+    }
+    return p;
+}
+
+// A line probed over a span of its own, not the period's.
+bool OwnSpan(const LineFigures& line, const Period& period)
+{
+    const LineCounts& c = line.stats->Counts();
+    return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
+}
+
+// A stamp without its year where the whole period lies within one year, which the headline says.
+std::string StampWithin(int64_t seconds, const Period& period)
+{
+    const std::string stamp = Utf8Stamp(seconds), year = u8"年";
+    const bool oneYear = Utf8Stamp(period.oldest).substr(0, 4) == Utf8Stamp(period.newest).substr(0, 4);
+    const size_t at = stamp.find(year);
+    return "<span class=\"stamp\">" + EscapeHtml(oneYear && at != std::string::npos ? stamp.substr(at + year.size()) : stamp) +
+           "</span>";
+}
+
+// The order first: one row a line, best first, with what a person asks of it; a line's own span only
+// where some line's differs from the period the headline says.
+std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
+{
+    const Period period = PeriodOf(lines);
+    const bool spans = std::any_of(lines.begin(), lines.end(), [&](const LineFigures& l) { return OwnSpan(l, period); });
+    // The long headers wrap, the short ones never, so eight lines fit a narrow screen.
+    std::string rows = "<tr><th>" + std::string(u8"名次") + "</th><th>" + u8"线路" + "</th><th>" + u8"评级" + "</th><th>" +
+                       u8"可用率" + "</th><th>" + u8"失败时长" + "</th><th>" + u8"最长连续失败" + "</th><th class=\"wrap\">" +
+                       u8"连接延时中位数 / 90% (ms)" + "</th><th class=\"wrap\">" + u8"接收数据延时中位数 / 90% (ms)" +
+                       "</th><th class=\"wrap\">" + u8"抖动 (ms)" + "</th>" +
+                       (spans ? std::string("<th>") + u8"时段" + "</th>" : std::string()) + "</tr>\n";
+    for (size_t i : order) {
         const LineFigures& l = lines[i];
         const LineCounts& c = l.stats->Counts();
         const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
         rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"") +
-                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) + Cell(kGradeNames[s.grade], false) +
-                Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes()) + "</b>") +
+                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
+                (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
+                         : Cell(kGradeNames[0], false)) +
+                Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes(), Cut::kDown) + "</b>") +
                 Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds())) +
-                Cell(o.Longest().empty() ? "-" : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " + Stamp(o.Longest().front().from), false) +
+                Cell(o.Longest().empty() ? "-"
+                                         : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " +
+                                               StampWithin(o.Longest().front().from, period),
+                     false) +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
-                Cell(c.Probes() ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "-", false) + "</tr>\n";
+                (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
     }
     return Table("order", rows);
+}
+
+// The seconds between a line's probes, as most of its minutes hold them: its minutes' median count
+// of probes, so a gap or a burst does not move it; 0 of a line without probes.
+double ProbeInterval(const LogStats& stats)
+{
+    const BucketList& buckets = stats.Export().Buckets();
+    if (buckets.empty())
+        return 0;
+    std::vector<int32_t> probes;
+    probes.reserve(buckets.size());
+    for (const Bucket& b : buckets)
+        probes.push_back(b.probes);
+    const auto middle = probes.begin() + static_cast<std::ptrdiff_t>(probes.size() / 2);
+    std::nth_element(probes.begin(), middle, probes.end());
+    return static_cast<double>(stats.Export().Seconds()) / std::max(1, *middle);
+}
+
+// What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
+std::string Headline(const Lines& lines)
+{
+    const Period period = PeriodOf(lines);
+    if (!period.any)
+        return "";
+    size_t wholeDays = 0;
+    std::vector<double> intervals;
+    for (const LineFigures& l : lines)
+        if (l.stats->Counts().Probes()) {
+            wholeDays = std::max(wholeDays, WholeDays(*l.stats).size());
+            intervals.push_back(ProbeInterval(*l.stats));
+        }
+    std::sort(intervals.begin(), intervals.end());
+    const double interval = intervals[intervals.size() / 2];
+    // A period shorter than a whole day is said by its length.
+    return "<p id=\"headline\">" + Stamp(period.oldest) + " &ndash; " + Stamp(period.newest) + u8"：" +
+           (wholeDays ? std::to_string(wholeDays) + u8" 个整天，" : DurationInWords(period.newest - period.oldest) + u8"，") + std::to_string(lines.size()) + u8" 条线路，约每 " +
+           Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。</p>\n";
 }
 
 std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
@@ -135,7 +189,7 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
         const LineCounts& c = lines[i].stats->Counts();
         rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
         for (const auto kind : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
-            rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes()));
+            rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
     }
     return Table("failures", rows);
@@ -163,16 +217,6 @@ std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
     return Table("times", rows);
 }
 
-std::string OutageTable(const Lines& lines, const std::vector<size_t>& order)
-{
-    std::string rows = HeaderRow({u8"线路", u8"时长", u8"连续失败次数", u8"从", u8"到"});
-    for (size_t i : order)
-        for (const Outage& o : lines[i].stats->Outages().Longest())
-            rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(DurationInWords(o.Seconds())) + Cell(Grouped(o.probes)) +
-                    Cell(Stamp(o.from), false) + Cell(Stamp(o.to), false) + "</tr>\n";
-    return Table("outages", rows);
-}
-
 std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
 {
     std::string rows = HeaderRow({u8"线路", u8"时", u8"探测", u8"失败率", u8"连接延时中位数", u8"接收数据延时中位数"});
@@ -181,7 +225,7 @@ std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
             const HourRow& row = lines[i].stats->Hours().Hour(h);
             if (row.probes > 0)
                 rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
-                        Cell(Percent(row.failures, row.probes)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
+                        Cell(Percent(row.failures, row.probes, Cut::kUp)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
                         Cell(MsOrDash(row.receive.Percentile(0.5))) + "</tr>\n";
         }
     return Table("hours", rows);
@@ -248,13 +292,23 @@ void AppendLevel(TextWriter& out, const BucketSeries& series)
     out.Append('}');
 }
 
-// Appends the charts' data: each line's colour, its buckets at each of its levels, finest first, and its
-// clock hours; into the page itself, which it is most of.
-void AppendChartData(TextWriter& out, const Lines& lines)
+// Appends the charts' data: the lines in their order, each with its colour, its buckets at each of its
+// levels, finest first, its clock hours and its outages; the stretches all lines shared, the rules the
+// marks are drawn by and the newest probe; into the page itself, which it is most of.
+void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size_t>& order,
+                     const std::vector<TogetherFinding>& together)
 {
     out.Append("{\"lines\":[");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        out.Append((i ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
+    int64_t newest = 0;
+    bool any = false;
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t i = order[n];
+        const LineCounts& c = lines[i].stats->Counts();
+        if (c.Probes()) {
+            newest = any ? std::max(newest, c.Newest()) : c.Newest();
+            any = true;
+        }
+        out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
                    ColourOf(i) + "\",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
@@ -264,9 +318,25 @@ void AppendChartData(TextWriter& out, const Lines& lines)
         // The clock hours, for the picture of when.
         out.Append("],\n\"hourly\":");
         AppendLevel(out, lines[i].stats->Hourly());
-        out.Append('}');
+        out.Append(",\n\"outages\":[");
+        const std::vector<Outage>& outages = lines[i].stats->Outages().Listed();
+        for (size_t k = 0; k < outages.size(); ++k) {
+            const Outage& o = outages[k];
+            out.Append((k ? ",[" : "[") + std::to_string(o.from) + "," + std::to_string(o.Seconds()) + "," +
+                       std::to_string(o.probes) + "," + std::to_string(o.steps) + "," + (Shared(o, together) ? "1" : "0") + "]");
+        }
+        out.Append("]}");
     }
-    out.Append("]}");
+    out.Append("],\n\"together\":[");
+    for (size_t k = 0; k < together.size(); ++k)
+        out.Append((k ? ",[" : "[") + std::to_string(together[k].from) + "," + std::to_string(together[k].seconds) + "]");
+    char rules[96];
+    snprintf(rules, sizeof(rules), "],\n\"rules\":{\"outageSeconds\":%lld,\"lossPercent\":%g}",
+             static_cast<long long>(kOutageSeconds), kLossPercent);
+    out.Append(rules);
+    if (any)
+        out.Append(",\"newest\":" + std::to_string(newest));
+    out.Append('}');
 }
 
 } // namespace
@@ -276,14 +346,21 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     std::vector<std::string> names;
     for (const LineFigures& line : lines)
         names.push_back(line.name);
-    const std::vector<Standing> standings = StandingsOf(lines.size(), findings);
+    const std::vector<Standing> standings = StandingsOf(lines.size(), findings, names);
     const std::vector<size_t> order = InOrder(standings);
+    std::vector<TogetherFinding> together;
+    for (const Finding& f : findings)
+        if (const auto* t = std::get_if<TogetherFinding>(&f))
+            together.push_back(*t);
     out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
                u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
                "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n");
-    out.Append(OrderTable(lines, standings));
-    out.Append(FindingsSection(findings, names));
-    // What a person looks at first comes first: the charts, the picture of when, then the detail tables.
+    // The first screen answers which line is good and when they failed: the order, then the findings
+    // that say so of all the lines, then each day.
+    out.Append(Headline(lines));
+    out.Append(OrderTable(lines, standings, order));
+    out.Append(FindingsSection(findings, names, order));
+    out.Append(DaysTable(lines, order));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
                u8"失败图中每条线路一行，柱高是失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
@@ -294,13 +371,13 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
                u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
                u8"红框是有失败的小时，虚线框是结论里变慢或更快的时段。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
                "</p>\n<div id=\"grids\"></div>\n</section>\n");
+    out.Append(OutageTable(lines, order, together));
     out.Append(std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order));
     out.Append(std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines, order));
-    out.Append(std::string("<h2>") + u8"最长的连续失败" + "</h2>\n" + OutageTable(lines, order));
     out.Append(std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines, order));
     out.Append("<script type=\"application/json\" id=\"report-data\">");
     // The data is most of the page.
-    AppendChartData(out, lines);
+    AppendChartData(out, lines, order, together);
     for (const char* piece : {"</script>\n<script>\n", page_assets::kUplotJs, "\n</script>\n<script>\n",
                               page_assets::kChartJs, "\n</script>\n<!--\n", page_assets::kUplotLicence,
                               "\n-->\n</body></html>\n"})

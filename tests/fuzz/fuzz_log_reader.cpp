@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/figures/log_stats.h"
+#include "report/findings/rules.h"
 #include "report/read/record_splitter.h"
 
 namespace {
@@ -67,8 +68,9 @@ std::vector<int64_t> Summary(const LogStats& s)
     std::vector<int64_t> out = {c.Probes(), c.Failed(), s.Connect().Percentile(0.9).value_or(-1),
                                 s.Receive().Percentile(0.5).value_or(-1), s.Outages().Count(), s.Outages().Seconds(),
                                 c.Jitter().value_or(-1)};
-    for (const Outage& o : s.Outages().Longest())
-        out.insert(out.end(), {o.probes, o.from, o.to, o.until});
+    for (const std::vector<Outage>* outages : {&s.Outages().Longest(), &s.Outages().Listed()})
+        for (const Outage& o : *outages)
+            out.insert(out.end(), {o.probes, o.from, o.to, o.until, o.steps});
     for (int h = 0; h < 24; ++h)
         out.push_back(s.Hours().Hour(h).probes);
     return out;
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int64_t width = 1 + data[0] % 120;
     const size_t split = entries.empty() ? 0 : data[1] % (entries.size() + 1);
     const size_t second = data[1] & 0x80 ? split + (entries.size() - split) / 2 : entries.size();
-    LogStats whole(width), newer(width), middle(width), older(width);
+    LogStats whole(width, kOutageSeconds), newer(width, kOutageSeconds), middle(width, kOutageSeconds), older(width, kOutageSeconds);
     for (size_t i = 0; i < entries.size(); ++i) {
         whole.Add(entries[i]);
         (i < split ? newer : i < second ? middle : older).Add(entries[i]);

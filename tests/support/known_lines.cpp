@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "report/findings/rules.h"
+
 namespace {
 
 bool InHours(int64_t ofDay, int from, int to)
@@ -20,7 +22,7 @@ int64_t KnownLinesStart()
 
 std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
 {
-    auto stats = std::make_unique<LogStats>(60);
+    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
     std::mt19937 noise(shape.seed);
     std::uniform_int_distribution<int32_t> spread(-10, 10);
     std::normal_distribution<double> step(0.0, shape.wander * std::sqrt(1 - shape.wanderPhi * shape.wanderPhi));

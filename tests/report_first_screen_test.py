@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The report's first screen and its outages in a real browser: the built
+QuorvexReport.exe makes one page of eight week-long lines with outages
+planted (single-line ones of 3 minutes to 3 hours, one all lines shared,
+scattered single failures, one line that never fails), and headless
+Chromium reads it as a person does: every planted outage is a row of the
+outage table at its start and length, the shared one the only stretch all
+lines failed together and the only rows marked shared; the order, the worst
+outage and the shared stretch are said within the first 650 px at 1280x800;
+the page never scrolls sideways at 1280 or 1093 px; the lines stand in the
+order table's order in every table, in the findings and in the page's data.
+
+Usage: report_first_screen_test.py REPORT-EXE WINE-COMMAND...
+Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
+"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+from checks import check, finish
+from week_logs import PLANTED, SHARED_OUTAGE, write_planted
+from zoned_browser import chromium
+from selenium.webdriver.common.by import By
+
+
+# The lines' colours by their place among the logs given.
+COLOURS = ("#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00")
+
+
+def iso(t):
+    return t.strftime("%Y-%m-%dT%H:%M:%S")
+
+
+def rows_of(driver, table):
+    """The lines of a table's rows, each line once, in the order they first stand."""
+    lines = []
+    for tr in driver.find_elements(By.CSS_SELECTOR, f"#{table} tr[data-line]"):
+        if tr.get_attribute("data-line") not in lines:
+            lines.append(tr.get_attribute("data-line"))
+    return lines
+
+
+def outage_checks(driver):
+    rows = [{a: tr.get_attribute(a) for a in ("data-line", "data-from", "data-seconds", "data-step", "data-shared")}
+            for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr[data-line]")]
+    by = {(r["data-line"], r["data-from"]): r for r in rows}
+    for name, _, _, outages in PLANTED:
+        for start, minutes, result in outages:
+            row = by.get((name, iso(start)))
+            check(row is not None and row["data-seconds"] == str(minutes * 60) and not row["data-shared"],
+                  f"{name}'s outage of {minutes} min from {start} is a row at its start and length: {row}")
+            step = "4" if "接收" in result else "2" if "发送" in result else "1"
+            check(row is not None and row["data-step"] == step, f"and names the step that failed ({step}): {row}")
+    shared_from = iso(SHARED_OUTAGE[0])
+    sharing = [name for name, _, loss, outages in PLANTED if outages or loss]
+    shared = sorted(r["data-line"] for r in rows if r["data-shared"] == "1")
+    check(shared == sorted(sharing) and all(by[(n, shared_from)]["data-seconds"] == str(SHARED_OUTAGE[1] * 60)
+                                            for n in sharing if (n, shared_from) in by),
+          f"the outage all lines shared is a row of each line probed then, and the only rows marked shared: {shared}")
+    planted = sum(len(o) for _, _, _, o in PLANTED) + len(sharing)
+    check(len(rows) == planted, f"no other row: the scattered single failures are no outages ({len(rows)} rows, {planted} planted)")
+    seconds = [int(r["data-seconds"]) for r in rows]
+    check(seconds == sorted(seconds, reverse=True), "the longest first")
+    together = [(li.get_attribute("data-from"), li.get_attribute("data-seconds"))
+                for li in driver.find_elements(By.CSS_SELECTOR, '#findings li[data-kind="together"]')]
+    check(together == [(shared_from, str(SHARED_OUTAGE[1] * 60))], f"the shared one is the only together item: {together}")
+
+
+def order_checks(driver):
+    order = rows_of(driver, "order")
+    ranks = [int(tr.get_attribute("data-rank")) for tr in driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line]")]
+    check(len(order) == 8 and ranks == sorted(ranks), f"the order table: eight lines, best first {order} {ranks}")
+    for table in ("days", "failures", "times", "hours"):
+        check(rows_of(driver, table) == order, f"#{table} has the lines in the order table's order: {rows_of(driver, table)}")
+    data = json.loads(driver.find_element(By.ID, "report-data").get_attribute("textContent"))
+    check([line["name"] for line in data["lines"]] == order, "and so has the page's data")
+    colours = [line["colour"] for line in sorted(data["lines"], key=lambda l: [p[0] for p in PLANTED].index(l["name"]))]
+    check(colours == list(COLOURS), f"each line keeps the colour of its place among the logs given: {colours}")
+    check(order[0] == "甲" and order[-1] == "辛", "the fastest line first, the slowest last, whatever their places given")
+    # Within each kind said of the lines, one line's sentences after those of the lines above it.
+    for kind in driver.find_elements(By.CSS_SELECTOR, "#findings .kind"):
+        places = [order.index(li.get_attribute("data-line")) for li in kind.find_elements(By.CSS_SELECTOR, "li[data-line]")]
+        check(places == sorted(places), f"the {kind.get_attribute('data-of')} sentences in the lines' order: {places}")
+    grades = driver.find_elements(By.CSS_SELECTOR, '#findings li[data-kind="grade"]')
+    check(len(grades) == 8 and not any(li.is_displayed() for li in grades), "the grade sentences are kept, hidden")
+    cell = driver.find_element(By.CSS_SELECTOR, '#order tr[data-line="甲"] td.grade')
+    check(cell.text == "优" and "可用率 100.00 %" in cell.get_attribute("title") and "99.9 / 99.5" in cell.get_attribute("title"),
+          f"the grade cell's title gives its figures and the scale: {cell.get_attribute('title')!r}")
+    days = driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="丙"]')
+    check([d.get_attribute("data-day") for d in days] == [f"2026-12-0{d}" for d in range(1, 8)], "a cell a day")
+    long_day = driver.find_element(By.CSS_SELECTOR, '#days td[data-line="丙"][data-day="2026-12-06"]').get_attribute("title")
+    check("最长的中断 3小时0分" in long_day, f"a day's title gives its longest outage: {long_day!r}")
+
+
+def screen_checks(driver, page):
+    driver.set_window_size(1280, 800)
+    driver.get(page)
+    height = driver.execute_script("return window.innerHeight")
+    # The window's size takes the browser's own frame too, where a headless one has any.
+    driver.set_window_size(1280, 800 + 800 - height)
+    driver.get(page)
+    headline = driver.find_element(By.ID, "headline").text
+    check(headline == "2026年12月1日 – 2026年12月7日23时59分50秒：7 个整天，8 条线路，约每 10 秒探测一次。",
+          f"the headline gives the period, the whole days, the lines and the probes' interval: {headline!r}")
+    for kind in ("order", "worst-outage", "together"):
+        bottom = driver.execute_script(
+            "var e = document.querySelector(arguments[0]); return e && e.getBoundingClientRect().bottom;",
+            f'#findings li[data-kind="{kind}"]')
+        check(bottom is not None and bottom <= 650, f"the {kind} sentence lies within the first 650 px at 1280x800 ({bottom})")
+    for width in (1280, 1093):
+        driver.set_window_size(width, 800)
+        driver.get(page)
+        widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
+        check(widths[0] <= widths[1], f"no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+
+
+def main():
+    exe, wine = sys.argv[1], sys.argv[2:]
+    with tempfile.TemporaryDirectory(prefix="qv-first-screen-", dir=os.path.dirname(exe)) as folder:
+        logs = write_planted(folder)
+        made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
+                              capture_output=True, timeout=240)
+        page = pathlib.Path(logs[0]).with_name("ping日志对比.html")
+        if not check(made.returncode == 0 and page.exists(), f"the page of eight lines is made (exit code {made.returncode})"):
+            return
+        driver = chromium(os.path.join(folder, "profile"))
+        try:
+            screen_checks(driver, page.resolve().as_uri())
+            outage_checks(driver)
+            order_checks(driver)
+        finally:
+            driver.quit()
+
+if __name__ == "__main__":
+    main()
+    finish()
