@@ -165,7 +165,7 @@ TEST(FindingEdges, DaysAreComparedOnlyWhereBothLinesProbedThemWhole)
         ++toHold;
     const int64_t start = KnownLinesStart(), end = start + toHold * kDaySeconds;
     const auto line = [=](int64_t from, int32_t ms) {
-        auto stats = std::make_unique<LogStats>(60);
+        auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         for (int64_t t = end - 60; t >= from; t -= 60)
             stats->Add({t, Answer(ms)});
         stats->Finish();
