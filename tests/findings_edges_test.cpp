@@ -260,6 +260,35 @@ TEST(FindingEdges, BetterHoursAtTheirRatioMarginAndShareOfDays)
         }
 }
 
+TEST(FindingEdges, BetterHoursStandOutFromTheRestOfTheirDay)
+{
+    // One line slower than the other all day, and slower still in hour 21: that hour's own gap beyond
+    // the rest of the day's at the ratio and the margin, or just under each. LogRatio compares ms + 1.
+    const int days = 10;
+    const struct {
+        const char* what;
+        int32_t otherwise, other, hour; // the slower line's rest of the day and hour 21, the other line's every hour
+        bool better;
+    } cases[] = {
+        {"at the ratio", 139, 99, static_cast<int32_t>(140 * kStandOutRatio.num / kStandOutRatio.den - 1), true},
+        {"just under it", 139, 99, static_cast<int32_t>(140 * kStandOutRatio.num / kStandOutRatio.den - 2), false},
+        {"at the margin", 24, 19, 24 + kStandOutMs, true},
+        {"just under it", 24, 19, 24 + kStandOutMs - 1, false},
+        {"the hour's gap no more than the day's", 139, 99, 139, false},
+    };
+    for (const auto& c : cases) {
+        auto slow = Exact(days, 60, [=](int, int64_t ofDay, int64_t) {
+            return Answer(ofDay / kHourSeconds == 21 ? c.hour : c.otherwise);
+        });
+        const auto better = OfKind<BetterHoursFinding>(Of(Steady(days, c.other), std::move(slow)));
+        EXPECT_EQ(better.size(), c.better ? 1u : 0u) << c.what << ": " << c.hour << " ms against " << c.other;
+    }
+    // The same days' gaps, all alike to the ms, do not hold by their sameness where they are as small as the rounding.
+    EXPECT_EQ(TTestP({0.015, 0.015, 0.015}), 0);
+    EXPECT_GT(TTestP({0.015, 0.015, 0.015}, RoundingSd(60, 84)), kSignificance);
+    EXPECT_LT(TTestP({0.3, 0.3, 0.3}, RoundingSd(60, 84)), kSignificance);
+}
+
 TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
 {
     // Daily medians on a straight line: its change over the period at the bound, or just under it.
@@ -320,7 +349,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::vector<std::string> names = {"A", "B"};
     const auto rule = [&](const Finding& f) { return WordsOf(f, names).rule; };
     const std::string compare = rule(BetterFinding{0, 1, {true, 9, 9}, 9, 1, 2, 0, 0, true, false});
-    const std::string slow = rule(SlowHoursFinding{0, {20, 23}, 0, 0, 0, 0, 0, 0});
+    const std::string slow = rule(SlowHoursFinding{0, {20, 23}, 0, 0, 0, 0, 0, 0, true, true});
     const std::string better = rule(BetterHoursFinding{0, 1, {20, 23}, 0, 0, 0, 0});
     const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
     const std::string little = rule(TooLittleFinding{0, 1, 0});
@@ -330,7 +359,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     } cases[] = {
         {compare, {u8"p < 0.01", u8"10 % 和 5 ms", u8"一半以上且至少 0.1 个百分点"}},
         {slow, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"3 倍且不低于 1 %", u8"p < 0.01"}},
-        {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"p < 0.01"}},
+        {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
         {trend, {u8"至少 7 个整天", u8"p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
     };

@@ -210,3 +210,37 @@ TEST(Findings, ALogWithoutProbesHasNone)
     lines.back()->Finish();
     EXPECT_TRUE(FindingsOf(Pointers(lines)).empty());
 }
+
+TEST(Findings, DownIsNotSlow)
+{
+    // Down every night 2–3 h: nothing answered then, so no receive time is said for it.
+    LineShape down = Line(7, 65, 1);
+    down.downFrom = 2;
+    down.downTo = 3;
+    const std::vector<std::string> names = {u8"线路A"};
+    const std::vector<Finding> found = Of({down});
+    const std::vector<SlowHoursFinding> slow = OfKind<SlowHoursFinding>(found);
+    ASSERT_EQ(slow.size(), 1u);
+    EXPECT_FALSE(slow[0].answered);
+    const std::string said = WordsOf(slow[0], names).sentence;
+    EXPECT_EQ(said.rfind(u8"线路A 2时–3时 断线：失败 100 %", 0), 0u) << said;
+    EXPECT_EQ(said.find(" ms"), std::string::npos) << said;
+    // Its near miss: the same hour failing but answered now and then says what answered, not that it was down.
+    LineShape failing = down;
+    failing.downFrom = -1;
+    failing.failFrom = 2;
+    failing.failTo = 3;
+    const std::vector<SlowHoursFinding> some = OfKind<SlowHoursFinding>(Of({failing}));
+    ASSERT_EQ(some.size(), 1u);
+    EXPECT_TRUE(some[0].answered);
+    EXPECT_FALSE(some[0].slower);
+    EXPECT_EQ(WordsOf(some[0], names).sentence.rfind(u8"线路A 2时–3时 失败增多", 0), 0u) << WordsOf(some[0], names).sentence;
+    // A line that never answered has no receive time either.
+    LineShape never = Line(1, 65, 1);
+    never.downFrom = 0;
+    never.downTo = 0;
+    const std::vector<GradeFinding> grade = OfKind<GradeFinding>(Of({never}));
+    ASSERT_EQ(grade.size(), 1u);
+    EXPECT_FALSE(grade[0].answered);
+    EXPECT_EQ(WordsOf(grade[0], names).sentence.find(" ms"), std::string::npos) << WordsOf(grade[0], names).sentence;
+}

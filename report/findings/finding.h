@@ -21,6 +21,7 @@ struct GradeFinding {
     GradeFigure decidedBy;
     double availabilityPercent;
     int32_t median, jitter; // ms
+    bool answered;          // any probe answered: without, there is no median or jitter to say
 };
 
 // What two lines were compared on: whole days, or clock hours both probed in, and how many
@@ -87,6 +88,8 @@ struct SlowHoursFinding {
     int32_t spanMedian, restMedian; // the receive medians, ms
     double spanFailedPercent, restFailedPercent;
     int64_t days, slowDays; // the whole days that cover the span, and those the span was slow on
+    bool slower;   // some of its hours slow by their receive times, not only failing
+    bool answered; // any probe of the span answered: one that none did was down, not slow
 };
 
 // The longest outage among all the lines.

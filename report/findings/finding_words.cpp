@@ -90,8 +90,9 @@ struct Row<GradeFinding> {
     static std::string Sentence(const GradeFinding& f, const Names& names)
     {
         const char* const decidedBy[] = {u8"可用率", u8"接收数据延时中位数", u8"抖动"};
-        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + WithDecimals(f.availabilityPercent, 2) +
-               u8" %，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；" +
+        const std::string times = f.answered ? u8"，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；"
+                                             : std::string(u8"，没有一次探测收到回应；");
+        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + WithDecimals(f.availabilityPercent, 2) + u8" %" + times +
                (f.grade == 5 ? std::string(u8"三项都在最好的一档。")
                              : u8"决定评级的是" + std::string(decidedBy[static_cast<int>(f.decidedBy)]) + u8"。");
     }
@@ -217,8 +218,10 @@ struct Row<BetterHoursFinding> {
         return u8"更快的小时：在两条线路都有的整天里（至少 " + Whole(kDaysForDailyPatterns) + u8" 天）有 " +
                Whole(kSlowDaysPercent) + u8" % 以上的天，这个小时一条线路的接收数据延时中位数至少是另一条的 " +
                Plain(kSlowerRatio.Value()) + u8" 倍且高出 " + Whole(kSlowerMs) +
-               u8" ms，且两条线路在这个小时的差别超出当天其余时间的差别（t 检验，按所有小时和线路对校正到 p < " +
-               Plain(kSignificance) + u8"）；相邻的小时合为一段，跨过午夜的也是一段。";
+               u8" ms，且两条线路在这个小时的差别超出当天其余时间的差别：超出的部分至少是 " + Plain(kStandOutRatio.Value()) +
+               u8" 倍和 " + Whole(kStandOutMs) + u8" ms（各天的中位数），t 检验按所有小时和线路对校正到 p < " +
+               Plain(kSignificance) + u8"（整毫秒的取整本身带来的离散也算在内，数值相同的几天不能单凭这一点成立）；"
+               u8"相邻的小时合为一段，跨过午夜的也是一段。";
     }
 };
 
@@ -232,10 +235,16 @@ struct Row<SlowHoursFinding> {
     }
     static std::string Sentence(const SlowHoursFinding& f, const Names& names)
     {
+        const std::string days = u8"；覆盖这段时间的 " + Whole(f.days) + u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
+        const std::string rest = u8"（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）";
+        // Nothing answered: down, with no receive time made up for it.
+        if (!f.answered)
+            return names[f.line] + " " + Hours(f.span) + u8" 断线：失败 100 %" + rest + days;
+        const std::string failed = u8"失败 " + WithDecimals(f.spanFailedPercent, 1) + u8" %" + rest;
+        if (!f.slower)
+            return names[f.line] + " " + Hours(f.span) + u8" 失败增多：" + failed + days;
         return names[f.line] + " " + Hours(f.span) + u8" 变慢：接收数据延时中位数 " + Whole(f.spanMedian) +
-               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + WithDecimals(f.spanFailedPercent, 1) +
-               u8" %（其余 " + WithDecimals(f.restFailedPercent, 1) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
-               u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
+               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），" + failed + days;
     }
     static std::string Rule()
     {

@@ -48,6 +48,10 @@ constexpr int32_t kSlowerMs = 10;
 constexpr Ratio kFailingRatio = {3, 1};
 constexpr double kFailingPercent = 1.0;
 // ...on at least this per cent of the whole days that cover it, of which there are at least this many.
+// An hour one line is slower in than the other stands out from the rest of those days: its own gap,
+// beyond the gap the rest of the day shows, at least this many times and this many ms.
+constexpr Ratio kStandOutRatio = {6, 5};
+constexpr int32_t kStandOutMs = 10;
 constexpr int64_t kSlowDaysPercent = 70;
 constexpr int64_t kDaysForDailyPatterns = 3;
 

@@ -14,8 +14,12 @@ double TheilSenSlope(const std::vector<double>& at, const std::vector<double>& v
 // The middle value, of an even count the mean of the two middle ones; values not empty.
 double Median(std::vector<double> values);
 
-// Student's t test of the mean of values against 0, two-sided; 1 of fewer than two values.
-double TTestP(const std::vector<double>& values);
+// Student's t test of the mean of values against 0, two-sided; 1 of fewer than two values. Their
+// standard deviation is taken as at least floorSd, the spread their rounding alone gives them, so
+// values too coarse to vary do not hold by their sameness.
+double TTestP(const std::vector<double>& values, double floorSd = 0);
+// The spread the log ratio of two whole-ms figures takes from their rounding (LogRatio's, of a ms either side of half).
+double RoundingSd(double a, double b);
 // The two-sided p of Student's t at df degrees of freedom (df > 0, not whole too).
 double StudentTwoSidedP(double t, double df);
 

@@ -26,6 +26,8 @@ struct LineShape {
     int slowFrom = 20, slowTo = 23;
     // Every probe fails from hour downFrom to downTo of every day; none where downFrom < 0.
     int downFrom = -1, downTo = -1;
+    // Every other probe fails from hour failFrom to failTo of every day; none where failFrom < 0.
+    int failFrom = -1, failTo = -1;
     bool outage = false;  // down for twelve minutes on the fourth day from 3:10
     double perDay = 0;    // the base grows by this many ms a day
     int startDay = 0;     // the line's first day, from the first day of all
