@@ -311,6 +311,23 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
     }
 }
 
+TEST(FindingEdges, TrendsHeldInTheFamilyOfTheLines)
+{
+    // Seven days rising by 20 ms a day but for one swapped pair: a Mann–Kendall p of about 0.007, which
+    // holds alone but not as the smaller of two lines' in their family; strictly rising, about 0.003, which does.
+    const std::vector<int32_t> swapped = {300, 320, 360, 340, 380, 400, 420}, rising = {300, 320, 340, 360, 380, 400, 420};
+    const auto line = [](std::vector<int32_t> medians) {
+        return Exact(kDaysForTrend, 60, [=](int day, int64_t, int64_t) { return Answer(medians[static_cast<size_t>(day)]); });
+    };
+    const auto p = [](const std::vector<int32_t>& v) { return MannKendallP(std::vector<double>(v.begin(), v.end())); };
+    ASSERT_LT(p(swapped), kSignificance);
+    ASSERT_GT(p(swapped), kSignificance / 2);
+    ASSERT_LT(p(rising), kSignificance / 2);
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped))).size(), 1u) << "alone";
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped), Steady(kDaysForTrend, 300))).size(), 0u) << "beside a steady line";
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(rising), Steady(kDaysForTrend, 300))).size(), 1u) << "strictly rising, beside it";
+}
+
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
 {
     // Stretches of failures of different lengths in two lines, one of them as long as the longest but of fewer
@@ -360,7 +377,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {compare, {u8"p < 0.01", u8"10 % 和 5 ms", u8"一半以上且至少 0.1 个百分点"}},
         {slow, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"3 倍且不低于 1 %", u8"p < 0.01"}},
         {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
-        {trend, {u8"至少 7 个整天", u8"p < 0.01", u8"至少 20 %"}},
+        {trend, {u8"至少 7 个整天", u8"Holm 法校正到 p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
     };
     for (const auto& c : cases)

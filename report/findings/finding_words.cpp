@@ -291,8 +291,9 @@ struct Row<TrendFinding> {
     static std::string Rule()
     {
         return u8"趋势：至少 " + Whole(kDaysForTrend) +
-               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验 p < " +
-               Plain(kSignificance) + u8"，且整个时段变化至少 " + Whole(kTrendChangePercent) + u8" %。";
+               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验，"
+               u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"，且整个时段变化至少 " +
+               Whole(kTrendChangePercent) + u8" %。";
     }
 };
 

@@ -41,9 +41,11 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     return f;
 }
 
-// A steady move of the daily receive medians over enough whole days.
-bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
+// A steady move of the daily receive medians over enough whole days: its p, 1 where its size does
+// not matter, to be held in the family of every line's.
+bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f, double& p)
 {
+    p = 1;
     std::vector<double> medians, at;
     for (const Day& d : days)
         if (Answered(*d.day) >= kAnsweredPerUnit) {
@@ -63,14 +65,33 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
     // A line's level that wanders carries from one day into the next: the test counts the days as
     // the independent ones they are worth, from what is left once the slope is taken out.
     const double counted = static_cast<double>(medians.size());
-    if (MannKendallP(medians, counted / std::max(1.0, EffectiveCount(offsets, startsRun, kTrendAutocorrelationErrors))) >= kSignificance)
-        return false;
     const double offset = Median(offsets);
     const double first = offset + slope * at.front(), last = offset + slope * at.back();
-    if (100 * std::fabs(last - first) < static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
-        return false;
     f = {line, slope, WholeMs(first), WholeMs(last), static_cast<int64_t>(medians.size())};
+    if (100 * std::fabs(last - first) >= static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
+        p = MannKendallP(medians, counted / std::max(1.0, EffectiveCount(offsets, startsRun, kTrendAutocorrelationErrors)));
     return true;
+}
+
+// The lines' trends, their tests corrected as one.
+std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::vector<std::vector<Day>>& days)
+{
+    std::vector<TrendFinding> tested;
+    std::vector<double> ps;
+    for (size_t i : probed) {
+        TrendFinding f{};
+        double p = 1;
+        if (Trend(i, days[i], f, p)) {
+            tested.push_back(f);
+            ps.push_back(p);
+        }
+    }
+    const std::vector<bool> holds = HolmHolds(ps, kSignificance);
+    std::vector<TrendFinding> found;
+    for (size_t k = 0; k < tested.size(); ++k)
+        if (holds[k])
+            found.push_back(tested[k]);
+    return found;
 }
 
 // The longest stretch of failures among all the lines; of two as long, the one of more probes,
@@ -206,9 +227,8 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
         findings.push_back(f);
-    for (size_t i : probed)
-        if (TrendFinding f{}; Trend(i, days[i], f))
-            findings.push_back(f);
+    for (const TrendFinding& f : Trends(probed, days))
+        findings.push_back(f);
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) < kDaysForTrend)
             findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()),
