@@ -244,3 +244,37 @@ TEST(Findings, DownIsNotSlow)
     EXPECT_FALSE(grade[0].answered);
     EXPECT_EQ(WordsOf(grade[0], names).sentence.find(" ms"), std::string::npos) << WordsOf(grade[0], names).sentence;
 }
+
+TEST(Findings, AlikeSaysWhatLowersOnesGrade)
+{
+    const std::vector<std::string> names = {u8"线路J", u8"线路K"};
+    // Alike but for one line down six hours once: the tests cannot tell them apart, the grades can.
+    LineShape once = Line(7, 60, 1);
+    once.downDay = 2;
+    once.downHour = 2;
+    once.downHours = 6;
+    std::vector<Finding> found = Of({once, Line(7, 60, 2)});
+    std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_EQ(alike[0].differs.size(), 1u);
+    EXPECT_TRUE(alike[0].differs[0].byOutage);
+    EXPECT_EQ(alike[0].differs[0].line, 0u);
+    const std::string but = u8"相近，但 线路J 12月3日2时起断线 6小时0分";
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(but), std::string::npos) << WordsOf(alike[0], names).sentence;
+    const std::string order = WordsOf(OfKind<OrderFinding>(found).at(0), names).sentence;
+    EXPECT_NE(order.find(u8"线路J、线路K（" + but + u8"）"), std::string::npos) << order;
+    // Failing now and then instead: its share of failures is what is named.
+    LineShape often = Line(7, 60, 1);
+    often.failFrom = 2;
+    often.failTo = 3;
+    alike = OfKind<AlikeFinding>(Of({often, Line(7, 60, 2)}));
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_EQ(alike[0].differs.size(), 1u);
+    EXPECT_FALSE(alike[0].differs[0].byOutage);
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(u8"相近，但 线路J 失败 2.08 %"), std::string::npos)
+        << WordsOf(alike[0], names).sentence;
+    // Its near miss: alike and of one grade, nothing to name.
+    alike = OfKind<AlikeFinding>(Of({Line(7, 60, 1), Line(7, 60, 2)}));
+    ASSERT_EQ(alike.size(), 1u);
+    EXPECT_TRUE(alike[0].differs.empty());
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "logfile/timestamp.h"
 #include "report/read/log_clock.h"
 
 std::string Grouped(int64_t value)
@@ -38,4 +39,24 @@ std::string DurationInWords(int64_t seconds)
     if (minutes > 0)
         return n(minutes) + u8"分" + n(s) + u8"秒";
     return n(s) + u8"秒";
+}
+
+std::string DayInWords(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    return std::to_string(t.month) + u8"月" + std::to_string(t.day) + u8"日";
+}
+
+std::string HourInWords(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    return DayInWords(seconds) + std::to_string(t.hour) + u8"时" + (t.minute ? std::to_string(t.minute) + u8"分" : "");
+}
+
+std::string IsoDay(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    char text[16];
+    snprintf(text, sizeof(text), "%04d-%02d-%02d", t.year, t.month, t.day);
+    return text;
 }

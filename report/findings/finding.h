@@ -38,12 +38,23 @@ struct RankFinding {
     int rank;
 };
 
+// What sets a line apart from one it is alike with: its grade is lower, for its availability, by
+// its longest outage (without which its grade would not be) or else by its share of failures.
+struct GradeMover {
+    size_t line;
+    bool byOutage;
+    Outage outage;
+    double failedPercent;
+};
+
 // The order of all the lines, best first, a tier a place. thin: the lines share too little time
-// to tell any two apart, and about moreDays more days of it would.
+// to tell any two apart, and about moreDays more days of it would. differs: lines of a shared
+// place whose grade is lower all the same.
 struct OrderFinding {
     std::vector<std::vector<size_t>> tiers;
     bool thin;
     int64_t moreDays;
+    std::vector<GradeMover> differs;
 };
 
 // One line ahead of another, on what both did at the same times.
@@ -66,6 +77,7 @@ struct AlikeFinding {
     size_t line, other;
     ComparedUnits units;
     std::vector<std::pair<size_t, HourSpan>> betterHours; // the better line of each span
+    std::vector<GradeMover> differs;                      // the one of the two whose grade is lower, if so
 };
 
 // Two lines never probed at the same time: not compared.

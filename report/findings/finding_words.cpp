@@ -3,6 +3,7 @@
 // figures as the tables write them, stamps as the log writes them.
 #include "report/findings/finding_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,6 +67,27 @@ std::string UnitsWon(const ComparedUnits& units, int64_t wins)
                               Whole(std::llround(units.effective)) + u8" 个独立的小时）中 " + Whole(wins) + u8" 个";
 }
 
+// "线路J 12月3日2时起断线 6小时0分", or "线路J 失败 3.50 %": what lowers a line's grade.
+std::string Differs(const GradeMover& m, const Names& names)
+{
+    return m.byOutage ? names[m.line] + " " + HourInWords(m.outage.from) + u8"起断线 " + DurationInWords(m.outage.Seconds())
+                      : names[m.line] + u8" 失败 " + WithDecimals(m.failedPercent, 2) + " %";
+}
+
+// "，但 线路J 12月3日2时起断线 6小时0分" of those that differ, nothing of none.
+std::string ButFor(const std::vector<GradeMover>& differs, const Names& names)
+{
+    std::string text;
+    for (const GradeMover& m : differs)
+        text += (text.empty() ? u8"，但 " : u8"、") + Differs(m, names);
+    return text;
+}
+
+std::string AlikeRule()
+{
+    return u8"相近的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
+}
+
 std::string CompareRule()
 {
     return u8"比较：只比较两条线路同一时间的表现（两条线路都有的整天多到全都同向时检验就能成立时按天，"
@@ -116,14 +138,19 @@ struct Row<OrderFinding> {
             text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
             for (size_t i = 0; i < f.tiers[t].size(); ++i)
                 text += (i ? u8"、" : "") + names[f.tiers[t][i]];
-            if (f.tiers[t].size() > 1)
-                text += u8"（相近）";
+            if (f.tiers[t].size() > 1) {
+                std::vector<GradeMover> inTier;
+                for (const GradeMover& m : f.differs)
+                    if (std::count(f.tiers[t].begin(), f.tiers[t].end(), m.line))
+                        inTier.push_back(m);
+                text += u8"（相近" + ButFor(inTier, names) + u8"）";
+            }
         }
         return text + u8"。";
     }
     static std::string Rule()
     {
-        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。";
+        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。" + AlikeRule();
     }
 };
 
@@ -173,14 +200,15 @@ struct Row<AlikeFinding> {
     }
     static std::string Sentence(const AlikeFinding& f, const Names& names)
     {
+        const std::string but = ButFor(f.differs, names);
         if (f.betterHours.empty())
-            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近：没有哪一条明显更好。";
-        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近";
+            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近" + but + u8"：没有哪一条明显更好。";
+        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近" + but;
         for (const auto& [better, span] : f.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         return text + u8"。";
     }
-    static std::string Rule() { return CompareRule(); }
+    static std::string Rule() { return CompareRule() + AlikeRule(); }
 };
 
 template <>

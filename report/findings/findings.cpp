@@ -27,18 +27,47 @@ int GradeOn(T value, const T (&bounds)[Count], Meets meets)
     return 1;
 }
 
+int AvailabilityGrade(double percent)
+{
+    return GradeOn(percent, kAvailabilityBounds, [](double v, double b) { return v >= b; });
+}
+
 GradeFinding Grade(size_t line, const LogStats& stats)
 {
     const LineCounts& c = stats.Counts();
     GradeFinding f{line, 0, GradeFigure::kAvailability, PercentOf(c.Probes() - c.Failed(), c.Probes()),
                    stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0), stats.Receive().Count() > 0};
-    const int grades[] = {GradeOn(f.availabilityPercent, kAvailabilityBounds, [](double v, double b) { return v >= b; }),
+    const int grades[] = {AvailabilityGrade(f.availabilityPercent),
                           stats.Receive().Count() ? GradeOn(f.median, kMedianBounds, [](int32_t v, int32_t b) { return v < b; }) : 1,
                           c.Jitter() ? GradeOn(f.jitter, kJitterBounds, [](int32_t v, int32_t b) { return v < b; }) : 5};
     const auto weakest = std::min_element(std::begin(grades), std::end(grades));
     f.decidedBy = static_cast<GradeFigure>(weakest - std::begin(grades));
     f.grade = *weakest;
     return f;
+}
+
+// Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade.
+std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const LogStats*>& lines,
+                                    const std::vector<GradeFinding>& grades)
+{
+    const auto gradeOf = [&](size_t line) {
+        return std::find_if(grades.begin(), grades.end(), [&](const GradeFinding& g) { return g.line == line; });
+    };
+    const auto ga = gradeOf(a), gb = gradeOf(b);
+    if (ga->grade == gb->grade)
+        return {};
+    const GradeFinding& lower = ga->grade < gb->grade ? *ga : *gb;
+    if (lower.decidedBy != GradeFigure::kAvailability)
+        return {};
+    GradeMover m{lower.line, false, {}, 100 - lower.availabilityPercent};
+    const std::vector<Outage>& longest = lines[lower.line]->Outages().Longest();
+    if (!longest.empty()) {
+        const LineCounts& c = lines[lower.line]->Counts();
+        const double without = PercentOf(c.Probes() - c.Failed() + longest.front().probes, c.Probes());
+        m.byOutage = AvailabilityGrade(without) > AvailabilityGrade(lower.availabilityPercent);
+        m.outage = longest.front();
+    }
+    return {m};
 }
 
 // A steady move of the daily receive medians over enough whole days: its p, 1 where its size does
@@ -133,14 +162,25 @@ std::vector<std::vector<size_t>> Tiers(const std::vector<size_t>& probed, const 
 
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
-void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
-           const std::vector<std::vector<BetterHoursFinding>>& betterHours, std::vector<Finding>& findings)
+void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
+           const std::vector<std::vector<BetterHoursFinding>>& betterHours, const std::vector<GradeFinding>& grades,
+           std::vector<Finding>& findings)
 {
     Decide(pairs);
     const bool apart = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.shared.units.empty(); });
     if (!apart) {
         const std::vector<std::vector<size_t>> tiers = Tiers(probed, pairs);
-        OrderFinding order{tiers, false, 0};
+        OrderFinding order{tiers, false, 0, {}};
+        // A line sharing its place with one of a higher grade says why its grade is lower, once.
+        for (const Pair& p : pairs) {
+            const bool together = std::any_of(tiers.begin(), tiers.end(), [&](const std::vector<size_t>& t) {
+                return std::count(t.begin(), t.end(), p.a) && std::count(t.begin(), t.end(), p.b);
+            });
+            if (together)
+                for (const GradeMover& m : GradeMovers(p.a, p.b, lines, grades))
+                    if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
+                        order.differs.push_back(m);
+        }
         if (tiers.size() == 1) {
             // Could any pair have been told apart with the units it has? If not, how many more days would.
             const int64_t needed = UnitsToHold(2 * pairs.size());
@@ -182,10 +222,10 @@ void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades)};
         for (const BetterHoursFinding& f : betterHours[i])
             alike.betterHours.emplace_back(f.better, f.span);
-        if (pairs.size() == 1 || !alike.betterHours.empty())
+        if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty())
             findings.push_back(alike);
     }
     for (const auto& spans : betterHours)
@@ -202,8 +242,11 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i]->Counts().Probes() > 0)
             probed.push_back(i);
-    for (size_t i : probed)
-        findings.push_back(Grade(i, *lines[i]));
+    std::vector<GradeFinding> grades;
+    for (size_t i : probed) {
+        grades.push_back(Grade(i, *lines[i]));
+        findings.push_back(grades.back());
+    }
     std::vector<std::vector<Day>> days(lines.size());
     for (size_t i : probed)
         days[i] = WholeDays(*lines[i]);
@@ -219,7 +262,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(probed, pairs, betterHours, findings);
+        Order(lines, probed, pairs, betterHours, grades, findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)

@@ -38,6 +38,8 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
         const int64_t day = (t - start) / kDaySeconds, ofDay = (t - start) % kDaySeconds;
         const bool down = (shape.outage && day == 3 && ofDay >= 3 * kHourSeconds + 600 && ofDay < 3 * kHourSeconds + 1320) ||
                           (shape.downFrom >= 0 && InHours(ofDay, shape.downFrom, shape.downTo)) ||
+                          (day == shape.downDay && ofDay >= shape.downHour * kHourSeconds &&
+                           ofDay < (shape.downHour + shape.downHours) * kHourSeconds) ||
                           (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0);
         const double slow = (InHours(ofDay, shape.slowFrom, shape.slowTo) ? shape.slowFactor : 1) *
                             (day >= shape.laterFrom ? shape.laterFactor : 1);
