@@ -328,6 +328,42 @@ TEST(FindingEdges, TrendsHeldInTheFamilyOfTheLines)
     EXPECT_EQ(OfKind<TrendFinding>(Of(line(rising), Steady(kDaysForTrend, 300))).size(), 1u) << "strictly rising, beside it";
 }
 
+TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
+{
+    // A week of exact medians that step at the start of a day: at the ratio, the margin and the days
+    // after it, or just short of each.
+    const int days = 7;
+    const int64_t lastFrom = days - kDaysEachSideOfChange; // the latest day a change can start on
+    const int32_t base = 100, atRatio = static_cast<int32_t>(base * kChangeRatio.num / kChangeRatio.den);
+    const struct {
+        const char* what;
+        int32_t from, to;
+        int64_t day;
+        bool change;
+    } cases[] = {
+        {"at the ratio", base, atRatio, 4, true},
+        {"just under it", base, atRatio - 1, 4, false},
+        {"at the margin", 20, 20 + kChangeMs, 4, true},
+        {"just under it", 20, 20 + kChangeMs - 1, 4, false},
+        {"better, at the ratio", atRatio, base, 4, true},
+        {"with the fewest days after it", base, 2 * base, lastFrom, true},
+        {"with a day fewer", base, 2 * base, lastFrom + 1, false},
+        {"with the fewest days before it", base, 2 * base, kDaysEachSideOfChange, true},
+        {"with a day fewer", base, 2 * base, kDaysEachSideOfChange - 1, false},
+    };
+    for (const auto& c : cases) {
+        const auto found = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
+            return Answer(day < c.day ? c.from : c.to);
+        })));
+        ASSERT_EQ(found.size(), c.change ? 1u : 0u) << c.what << ": " << c.from << " to " << c.to << " ms from day " << c.day;
+        if (c.change) {
+            EXPECT_EQ(found[0].day, KnownLinesStart() + c.day * kDaySeconds) << c.what;
+            EXPECT_EQ(found[0].fromMs, c.from) << c.what;
+            EXPECT_EQ(found[0].toMs, c.to) << c.what;
+        }
+    }
+}
+
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
 {
     // Stretches of failures of different lengths in two lines, one of them as long as the longest but of fewer
@@ -370,6 +406,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string better = rule(BetterHoursFinding{0, 1, {20, 23}, 0, 0, 0, 0});
     const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
     const std::string little = rule(TooLittleFinding{0, 1, 0});
+    const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -379,6 +416,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
         {trend, {u8"至少 7 个整天", u8"Holm 法校正到 p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
+        {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)
         for (const char* words : c.says)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "logfile/timestamp.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
 #include "report/findings/rules.h"
@@ -277,4 +278,57 @@ TEST(Findings, AlikeSaysWhatLowersOnesGrade)
     alike = OfKind<AlikeFinding>(Of({Line(7, 60, 1), Line(7, 60, 2)}));
     ASSERT_EQ(alike.size(), 1u);
     EXPECT_TRUE(alike[0].differs.empty());
+}
+
+TEST(Findings, ALevelThatSteppedAndStayed)
+{
+    const std::vector<std::string> names = {u8"线路G", u8"线路H"};
+    // Alike for four days, then one line 2.5 times slower for the last three.
+    LineShape stepped = Line(7, 60, 2);
+    stepped.laterFactor = 2.5;
+    stepped.laterFrom = 4;
+    const std::vector<Finding> found = Of({Line(7, 60, 1), stepped});
+    const std::vector<ChangeFinding> change = OfKind<ChangeFinding>(found);
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(change[0].line, 1u);
+    EXPECT_EQ(change[0].day, SecondsOf({2026, 12, 5, 0, 0, 0}));
+    const FindingWords words = WordsOf(change[0], names);
+    EXPECT_EQ(words.sentence.rfind(u8"线路H 从12月5日起变慢：接收数据延时中位数从 ", 0), 0u) << words.sentence;
+    std::string attributes;
+    for (const auto& [name, value] : words.attributes)
+        attributes += std::string(name) + "=" + value + " ";
+    EXPECT_EQ(attributes, u8"data-line=线路H data-day=2026-12-05 data-direction=worse ");
+    EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << "a step is not said as a trend too";
+    // The order and the pair say how the lines stand since, and offer no more days.
+    const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+    EXPECT_FALSE(order.thin);
+    const std::string ordered = WordsOf(order, names).sentence;
+    EXPECT_NE(ordered.find(u8"12月5日以来：1 线路G；2 线路H"), std::string::npos) << ordered;
+    EXPECT_EQ(ordered.find(u8"约需再多"), std::string::npos) << ordered;
+    for (const AlikeFinding& a : OfKind<AlikeFinding>(found))
+        EXPECT_NE(WordsOf(a, names).sentence.find(u8"12月5日以来 线路G 更好"), std::string::npos) << WordsOf(a, names).sentence;
+    // Better since the step, the other way.
+    LineShape better = Line(7, 150, 2);
+    better.laterFactor = 0.4;
+    better.laterFrom = 4;
+    const std::vector<ChangeFinding> faster = OfKind<ChangeFinding>(Of({better}));
+    ASSERT_EQ(faster.size(), 1u);
+    EXPECT_EQ(WordsOf(faster[0], names).attributes.back().second, "better");
+    // Its near misses: a step of one day, in the middle or at the end; a steady trend.
+    LineShape oneDay = stepped;
+    oneDay.laterTo = 5;
+    LineShape lastDay = stepped;
+    lastDay.laterFrom = 6;
+    LineShape worsening = Line(10, 70, 1);
+    worsening.perDay = 14;
+    const struct {
+        const char* what;
+        LineShape line;
+        size_t trends;
+    } misses[] = {{"one slow day in the middle", oneDay, 0}, {"a slow last day", lastDay, 0}, {"a steady trend", worsening, 1}};
+    for (const auto& m : misses) {
+        const std::vector<Finding> f = Of({Line(m.line.days, 60, 1), m.line});
+        EXPECT_TRUE(OfKind<ChangeFinding>(f).empty()) << m.what;
+        EXPECT_EQ(OfKind<TrendFinding>(f).size(), m.trends) << m.what;
+    }
 }

@@ -55,6 +55,9 @@ struct OrderFinding {
     bool thin;
     int64_t moreDays;
     std::vector<GradeMover> differs;
+    // Where a line's level changed: the order since the last change, from the start of its day; since 0 where none did.
+    int64_t since;
+    std::vector<std::vector<size_t>> sinceTiers;
 };
 
 // One line ahead of another, on what both did at the same times.
@@ -78,6 +81,8 @@ struct AlikeFinding {
     ComparedUnits units;
     std::vector<std::pair<size_t, HourSpan>> betterHours; // the better line of each span
     std::vector<GradeMover> differs;                      // the one of the two whose grade is lower, if so
+    int64_t since;                                        // as the order's: 0, or the day the last change began
+    std::vector<size_t> betterSince;                      // the line better since then, if one is
 };
 
 // Two lines never probed at the same time: not compared.
@@ -125,5 +130,15 @@ struct TooLittleFinding {
     int64_t seconds; // the span of the line's probes
 };
 
+// The daily level stepped to another and stayed there: from the start of day on, the median of the
+// clock hours' receive medians went from fromMs to toMs.
+struct ChangeFinding {
+    size_t line;
+    int64_t day; // the start of the first day of the new level
+    int32_t fromMs, toMs;
+    int64_t daysBefore, daysSince; // the whole days of each level
+};
+
 using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
-                             BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TrendFinding, TooLittleFinding>;
+                             BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TrendFinding, TooLittleFinding,
+                             ChangeFinding>;

@@ -133,24 +133,34 @@ struct Row<OrderFinding> {
     {
         if (f.thin)
             return u8"排名：还排不出先后，几条线路同时探测的时间太短；约需再多 " + Whole(f.moreDays) + u8" 天。";
-        std::string text = u8"排名：";
-        for (size_t t = 0; t < f.tiers.size(); ++t) {
+        std::string text = u8"排名：" + Tiers(f.tiers, f.differs, names);
+        if (f.since != 0)
+            text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, names);
+        return text + u8"。";
+    }
+    // "1 线路A、线路B（相近）；2 线路C".
+    static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<GradeMover>& differs,
+                             const Names& names)
+    {
+        std::string text;
+        for (size_t t = 0; t < tiers.size(); ++t) {
             text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
-            for (size_t i = 0; i < f.tiers[t].size(); ++i)
-                text += (i ? u8"、" : "") + names[f.tiers[t][i]];
-            if (f.tiers[t].size() > 1) {
+            for (size_t i = 0; i < tiers[t].size(); ++i)
+                text += (i ? u8"、" : "") + names[tiers[t][i]];
+            if (tiers[t].size() > 1) {
                 std::vector<GradeMover> inTier;
-                for (const GradeMover& m : f.differs)
-                    if (std::count(f.tiers[t].begin(), f.tiers[t].end(), m.line))
+                for (const GradeMover& m : differs)
+                    if (std::count(tiers[t].begin(), tiers[t].end(), m.line))
                         inTier.push_back(m);
                 text += u8"（相近" + ButFor(inTier, names) + u8"）";
             }
         }
-        return text + u8"。";
+        return text;
     }
     static std::string Rule()
     {
-        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。" + AlikeRule();
+        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。" + AlikeRule() +
+               u8"有线路的水平发生变化时，另按最后一次变化以来的时间比较，也不再估计还需要多少天。";
     }
 };
 
@@ -201,12 +211,16 @@ struct Row<AlikeFinding> {
     static std::string Sentence(const AlikeFinding& f, const Names& names)
     {
         const std::string but = ButFor(f.differs, names);
+        std::string since;
+        for (size_t better : f.betterSince)
+            since = u8"；" + DayInWords(f.since) + u8"以来 " + names[better] + u8" 更好";
         if (f.betterHours.empty())
-            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近" + but + u8"：没有哪一条明显更好。";
+            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近" + but +
+                   (since.empty() ? std::string(u8"：没有哪一条明显更好") : since) + u8"。";
         std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近" + but;
         for (const auto& [better, span] : f.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
-        return text + u8"。";
+        return text + since + u8"。";
     }
     static std::string Rule() { return CompareRule() + AlikeRule(); }
 };
@@ -340,6 +354,31 @@ struct Row<TooLittleFinding> {
     {
         return u8"每天的规律需要至少 " + Whole(kDaysForDailyPatterns) + u8" 个整天，趋势至少 " + Whole(kDaysForTrend) +
                u8" 个整天；整天：一天中至少 " + Whole(kWholeDayHours) + u8" 个小时有探测。";
+    }
+};
+
+template <>
+struct Row<ChangeFinding> {
+    static constexpr char kKind[] = "change";
+    static size_t Line(const ChangeFinding& f) { return f.line; }
+    static void Attributes(const ChangeFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-day", IsoDay(f.day));
+        w.attributes.emplace_back("data-direction", f.toMs > f.fromMs ? "worse" : "better");
+    }
+    static std::string Sentence(const ChangeFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 从" + DayInWords(f.day) + (f.toMs > f.fromMs ? u8"起变慢" : u8"起变快") +
+               u8"：接收数据延时中位数从 " + Whole(f.fromMs) + u8" ms 到 " + Whole(f.toMs) + u8" ms（之前 " +
+               Whole(f.daysBefore) + u8" 个整天，之后 " + Whole(f.daysSince) + u8" 个整天）。";
+    }
+    static std::string Rule()
+    {
+        return u8"变化：在某一天开始时接收数据延时的水平跳到另一个并保持下去：前后各至少 " + Whole(kDaysEachSideOfChange) +
+               u8" 个整天；前后各小时的接收数据延时中位数的中位数相差至少 " + Plain(kChangeRatio.Value()) + u8" 倍和 " +
+               Whole(kChangeMs) + u8" ms；之后每一天都在前后两个水平的中间以外；阶跃比一条直线更贴合（稳定的趋势不算）；"
+               u8"按小时的 t 检验，相邻的小时按残差的自相关折算成独立的小时数，试过的每个分界点都要付出（Bonferroni），"
+               u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"。有变化的线路不再另说趋势。";
     }
 };
 

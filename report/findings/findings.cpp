@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "report/findings/changes.h"
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
 #include "report/findings/pairs.h"
@@ -160,17 +162,49 @@ std::vector<std::vector<size_t>> Tiers(const std::vector<size_t>& probed, const 
     return tiers;
 }
 
+// The pairs again since the day the last change began, their family decided as one; none where no line changed.
+struct Since {
+    int64_t day = 0;
+    std::vector<Pair> pairs; // as the pairs of all the time, in their order
+};
+
+Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
+                     const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes)
+{
+    Since since;
+    for (const ChangeFinding& c : changes)
+        since.day = std::max(since.day, c.day);
+    if (since.day == 0)
+        return since;
+    std::vector<std::vector<Day>> after(days.size());
+    for (size_t i : probed)
+        std::copy_if(days[i].begin(), days[i].end(), std::back_inserter(after[i]),
+                     [&](const Day& d) { return d.day->start >= since.day; });
+    const int64_t daysToHold = UnitsToHold(probed.size() * (probed.size() - 1));
+    for (size_t x = 0; x < probed.size(); ++x)
+        for (size_t y = x + 1; y < probed.size(); ++y) {
+            const size_t a = probed[x], b = probed[y];
+            since.pairs.push_back(Compare(a, b, *lines[a], *lines[b], after[a], after[b], daysToHold, since.day));
+        }
+    Decide(since.pairs);
+    return since;
+}
+
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
 void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
            const std::vector<std::vector<BetterHoursFinding>>& betterHours, const std::vector<GradeFinding>& grades,
-           std::vector<Finding>& findings)
+           const Since& since, std::vector<Finding>& findings)
 {
     Decide(pairs);
     const bool apart = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.shared.units.empty(); });
     if (!apart) {
         const std::vector<std::vector<size_t>> tiers = Tiers(probed, pairs);
-        OrderFinding order{tiers, false, 0, {}};
+        OrderFinding order{tiers, false, 0, {}, 0, {}};
+        if (since.day != 0 && Tiers(probed, since.pairs) != tiers) {
+            order.since = since.day;
+            order.sinceTiers = Tiers(probed, since.pairs);
+        }
         // A line sharing its place with one of a higher grade says why its grade is lower, once.
         for (const Pair& p : pairs) {
             const bool together = std::any_of(tiers.begin(), tiers.end(), [&](const std::vector<size_t>& t) {
@@ -181,7 +215,8 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
                     if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
                         order.differs.push_back(m);
         }
-        if (tiers.size() == 1) {
+        // Where a line's level changed, more days would not tell what the change already does.
+        if (tiers.size() == 1 && since.day == 0) {
             // Could any pair have been told apart with the units it has? If not, how many more days would.
             const int64_t needed = UnitsToHold(2 * pairs.size());
             double best = 0, perDay = 0;
@@ -222,10 +257,14 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades)};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades), 0, {}};
         for (const BetterHoursFinding& f : betterHours[i])
             alike.betterHours.emplace_back(f.better, f.span);
-        if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty())
+        if (since.day != 0 && since.pairs[i].side != 0) {
+            alike.since = since.day;
+            alike.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
+        }
+        if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty() || !alike.betterSince.empty())
             findings.push_back(alike);
     }
     for (const auto& spans : betterHours)
@@ -250,6 +289,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
     std::vector<std::vector<Day>> days(lines.size());
     for (size_t i : probed)
         days[i] = WholeDays(*lines[i]);
+    const std::vector<ChangeFinding> changes = Changes(probed, days);
     if (probed.size() >= 2) {
         std::vector<Pair> pairs;
         // Each pair is tested on two figures, all of them one family.
@@ -262,7 +302,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(lines, probed, pairs, betterHours, grades, findings);
+        Order(lines, probed, pairs, betterHours, grades, SinceTheChange(lines, probed, days, changes), findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
@@ -270,7 +310,11 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
         findings.push_back(f);
+    // A line whose level stepped has no trend besides: the step is what moved it.
     for (const TrendFinding& f : Trends(probed, days))
+        if (std::none_of(changes.begin(), changes.end(), [&](const ChangeFinding& c) { return c.line == f.line; }))
+            findings.push_back(f);
+    for (const ChangeFinding& f : changes)
         findings.push_back(f);
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) < kDaysForTrend)

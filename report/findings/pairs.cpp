@@ -8,8 +8,8 @@
 
 namespace {
 
-// Two series' buckets of the same start, both probed at least kAnsweredPerUnit times.
-std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
+// Two series' buckets of the same start from the time from on, both probed at least kAnsweredPerUnit times.
+std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t from,
                             const std::vector<int64_t>* only = nullptr)
 {
     std::vector<Unit> units;
@@ -19,7 +19,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
         } else if (b[j].start < a[i].start) {
             ++j;
         } else {
-            if (a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
+            if (a[i].start >= from && a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
                 (only == nullptr || std::binary_search(only->begin(), only->end(), a[i].start)))
                 units.push_back({&a[i], &b[j]});
             ++i, ++j;
@@ -30,7 +30,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
 
 // daysToHold: as many days as a pair's tests need to hold in their family, all won.
 SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
-                    int64_t daysToHold)
+                    int64_t daysToHold, int64_t from)
 {
     // Days, where there are enough of them to hold, else clock hours.
     std::vector<int64_t> wholeA, both;
@@ -40,13 +40,13 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         if (std::binary_search(wholeA.begin(), wholeA.end(), d.day->start))
             both.push_back(d.day->start);
     SharedUnits shared;
-    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), &both);
+    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), from, &both);
     if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
         shared.byDays = true;
         shared.width = kDaySeconds;
         return shared;
     }
-    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets());
+    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
     return shared;
 }
 
@@ -91,9 +91,9 @@ int64_t UnitsToHold(size_t tests)
 }
 
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
-             const std::vector<Day>& daysB, int64_t daysToHold)
+             const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
-    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold), {}, {}};
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}};
     const auto receive = [](const Bucket& u, double& ms) {
         ms = u.receiveMedian;
         return Answered(u) >= kAnsweredPerUnit;

@@ -58,3 +58,9 @@ constexpr int64_t kDaysForDailyPatterns = 3;
 // A trend: over at least this many whole days, a change of at least this per cent over the period.
 constexpr int64_t kDaysForTrend = 7;
 constexpr int64_t kTrendChangePercent = 20;
+
+// A change: a step of the level at the start of a day, with at least this many whole days on each
+// side, the hours' medians since at least this many times and this many ms from those before.
+constexpr int64_t kDaysEachSideOfChange = 2;
+constexpr Ratio kChangeRatio = {5, 4};
+constexpr int32_t kChangeMs = 10;

@@ -42,7 +42,7 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
                            ofDay < (shape.downHour + shape.downHours) * kHourSeconds) ||
                           (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0);
         const double slow = (InHours(ofDay, shape.slowFrom, shape.slowTo) ? shape.slowFactor : 1) *
-                            (day >= shape.laterFrom ? shape.laterFactor : 1);
+                            (day >= shape.laterFrom && day < shape.laterTo ? shape.laterFactor : 1);
         const double receive = (shape.baseMs + shape.perDay * static_cast<double>(day)) * slow *
                                std::exp(level[static_cast<size_t>((t - start) / kHourSeconds)]);
         ResultFields r;

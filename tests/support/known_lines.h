@@ -33,8 +33,8 @@ struct LineShape {
     int downDay = -1, downHour = 0, downHours = 0;
     double perDay = 0;    // the base grows by this many ms a day
     int startDay = 0;     // the line's first day, from the first day of all
-    double laterFactor = 1; // slower by this factor from day laterFrom on
-    int laterFrom = 0;
+    double laterFactor = 1; // slower by this factor from day laterFrom on, up to day laterTo
+    int laterFrom = 0, laterTo = 1 << 20;
     unsigned seed = 1;
     int64_t seconds = 0;  // a log of this many seconds at a probe a second instead of days
 };
