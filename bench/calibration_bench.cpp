@@ -32,6 +32,8 @@ struct Case {
     std::function<Claims(const std::vector<Finding>&)> read;
     // The line whose level steps up, and the day it does from; none where stepLine < 0.
     int stepLine = -1, stepDay = 0;
+    // The true difference of the two lines' receive medians, ms, that an alike pair's bound should cover.
+    double trueMs = 0;
 };
 
 // A change that is the planted step: its line, its day, its way.
@@ -160,6 +162,27 @@ std::vector<Case> Cases()
                              c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
                              return c;
                          }});
+    // Two lines 5 % apart, less than a difference that matters: alike, and their bound covers the 3 ms.
+    for (const double wander : {0.0, 0.25})
+        for (const int days : {3, 7}) {
+            Case k{std::string("2 lines 60/63 ms, ") + (wander > 0 ? "wandering, " : "steady, ") + std::to_string(days) + " days",
+                   [=](unsigned seed) {
+                       return std::vector<LineShape>{Shape(days, 60, 2 * seed, wander), Shape(days, 63, 2 * seed + 1, wander)};
+                   },
+                   [](const std::vector<Finding>& f) {
+                       Claims c;
+                       const std::vector<int> r = Ranks(f, 2);
+                       c.order = r[0] > r[1];
+                       c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
+                       c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+                       c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+                       c.trend = !OfKind<TrendFinding>(f).empty();
+                       c.found = !OfKind<AlikeFinding>(f).empty();
+                       return c;
+                   }};
+            k.trueMs = 3;
+            cases.push_back(k);
+        }
     // Eight lines of one wandering process: any claim at all is false.
     for (const int days : {7, 14})
         cases.push_back({"8 alike, wandering, " + std::to_string(days) + " days",
@@ -227,12 +250,13 @@ int main(int argc, char** argv)
 {
     const int seeds = argc > 1 ? atoi(argv[1]) : 100;
     std::vector<Case> cases = Cases();
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h", "trend",
-           "change", "any", "found");
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s\n", "", "", "false %", "false %", "false %", "false %", "false %",
-           "false %", "false %", "%");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h",
+           "trend", "change", "any", "found", "bounded", "covers");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s\n", "", "", "false %", "false %", "false %", "false %",
+           "false %", "false %", "false %", "%", "%", "%");
     for (size_t k = 0; k < cases.size(); ++k) {
         int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, change = 0, any = 0, found = 0;
+        int bounded = 0, covers = 0; // the draws whose alike pair has a bound, and those whose bound covers the truth
         for (int seed = 1; seed <= seeds; ++seed) {
             const auto lines = MakeLines(cases[k].lines(static_cast<unsigned>(seed)));
             const std::vector<Finding> findings = FindingsOf(Pointers(lines));
@@ -246,13 +270,19 @@ int main(int argc, char** argv)
             } else {
                 c.change = !OfKind<ChangeFinding>(findings).empty();
             }
+            for (const AlikeFinding& a : OfKind<AlikeFinding>(findings))
+                if (a.withinMs) {
+                    ++bounded;
+                    covers += *a.withinMs >= cases[k].trueMs;
+                }
             order += c.order, better += c.better, betterHours += c.betterHours, slowHours += c.slowHours;
             trend += c.trend, change += c.change, found += c.found;
             any += c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change;
         }
         const auto rate = [&](int n) { return 100.0 * n / seeds; };
-        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f\n", cases[k].name.c_str(), seeds, rate(order),
-               rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(any), rate(found));
+        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f\n", cases[k].name.c_str(), seeds,
+               rate(order), rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(any), rate(found),
+               rate(bounded), bounded ? 100.0 * covers / bounded : 0.0);
         fflush(stdout);
     }
     return 0;

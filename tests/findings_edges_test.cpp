@@ -364,6 +364,23 @@ TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
     }
 }
 
+TEST(FindingEdges, AnOrderThinWhereItsBoundReachesADifferenceThatMatters)
+{
+    // Exact lines over three days, compared on their 72 hours: the bound is their gap and a little of
+    // the rounding, up to the whole ms; thin where that reaches the margin that matters (in ms: their
+    // medians are too small for the per cent to bind).
+    const int32_t base = 40;
+    for (const int32_t gap : {kLatencyMattersMs - 2, kLatencyMattersMs - 1}) {
+        const auto found = Of(Steady(3, base), Steady(3, base + gap));
+        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+        const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
+        ASSERT_TRUE(alike.withinMs.has_value());
+        EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
+        EXPECT_EQ(order.thin, gap + 1 >= kLatencyMattersMs) << gap << " ms apart";
+        EXPECT_EQ(order.withinMs.has_value(), order.thin);
+    }
+}
+
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
 {
     // Stretches of failures of different lengths in two lines, one of them as long as the longest but of fewer
@@ -407,6 +424,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
     const std::string little = rule(TooLittleFinding{0, 1, 0});
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
+    const std::string alike = rule(AlikeFinding{});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -416,6 +434,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
         {trend, {u8"至少 7 个整天", u8"Holm 法校正到 p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
+        {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
         {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)

@@ -332,3 +332,36 @@ TEST(Findings, ALevelThatSteppedAndStayed)
         EXPECT_EQ(OfKind<TrendFinding>(f).size(), m.trends) << m.what;
     }
 }
+
+TEST(Findings, HowFarApartAlikeLinesMayBe)
+{
+    const std::vector<std::string> names = {u8"线路A", u8"线路B"};
+    // Steady lines 3 ms apart: interchangeable, bound close to the gap.
+    std::vector<Finding> found = Of({Line(7, 60, 1), Line(7, 63, 2)});
+    std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_TRUE(alike[0].withinMs.has_value());
+    EXPECT_GE(*alike[0].withinMs, 3);
+    EXPECT_LT(*alike[0].withinMs, kLatencyMattersMs);
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(u8"相近：接收数据延时相差不超过 " + std::to_string(*alike[0].withinMs) + " ms"),
+              std::string::npos)
+        << WordsOf(alike[0], names).sentence;
+    EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin);
+    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the pair's own spread.
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
+        a.wander = b.wander = 0.25;
+        found = Of({a, b});
+        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+        EXPECT_TRUE(order.thin) << "seed " << seed;
+        ASSERT_TRUE(order.withinMs.has_value()) << "seed " << seed;
+        EXPECT_GE(*order.withinMs, kLatencyMattersMs) << "seed " << seed;
+        EXPECT_GT(order.moreDays, 0) << "seed " << seed;
+        const FindingWords words = WordsOf(order, names);
+        EXPECT_EQ(words.attributes.back().second, std::to_string(*order.withinMs));
+        EXPECT_NE(words.sentence.find(u8"相差不超过 " + std::to_string(*order.withinMs) + " ms"), std::string::npos) << words.sentence;
+        alike = OfKind<AlikeFinding>(found);
+        ASSERT_EQ(alike.size(), 1u);
+        EXPECT_EQ(alike[0].withinMs, order.withinMs) << "of one pair, the pair's bound";
+    }
+}

@@ -21,6 +21,7 @@ import calendar
 import datetime
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -121,7 +122,8 @@ def week_checks(driver, exe, wine, folder):
     check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and
           better[0]["text"].startswith("20时–23时 周A 比 周B 快"), f"周A is better from 20 to 23 o'clock: {better}")
     alike = [f for f in findings if f["kind"] == "alike"]
-    check(alike and alike[0]["text"] == "周A 与 周B 大部分时间相近；20时–23时 周A 更快。", f"and the two are alike but then: {alike}")
+    check(alike and re.fullmatch(r"周A 与 周B 大部分时间相近：接收数据延时相差不超过 \d+ ms；20时–23时 周A 更快。", alike[0]["text"]),
+          f"and the two are alike but then, and say how far apart they may be: {alike}")
     slow = [f for f in findings if f["kind"] == "slow-hours"]
     check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 20时–23时 变慢"),
           f"the slow span is 20 to 23 o'clock: {slow}")

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct OrderFinding {
     // Where a line's level changed: the order since the last change, from the start of its day; since 0 where none did.
     int64_t since;
     std::vector<std::vector<size_t>> sinceTiers;
+    std::optional<int32_t> withinMs; // of a thin order: the largest difference of any pair the data still allows
 };
 
 // One line ahead of another, on what both did at the same times.
@@ -83,6 +85,7 @@ struct AlikeFinding {
     std::vector<GradeMover> differs;                      // the one of the two whose grade is lower, if so
     int64_t since;                                        // as the order's: 0, or the day the last change began
     std::vector<size_t> betterSince;                      // the line better since then, if one is
+    std::optional<int32_t> withinMs;                      // the largest difference of the receive medians still allowed
 };
 
 // Two lines never probed at the same time: not compared.

@@ -83,9 +83,19 @@ std::string ButFor(const std::vector<GradeMover>& differs, const Names& names)
     return text;
 }
 
+// "：接收数据延时相差不超过 6 ms", nothing where the data bounds nothing.
+std::string Within(std::optional<int32_t> ms)
+{
+    return ms ? u8"：接收数据延时相差不超过 " + Whole(*ms) + " ms" : std::string();
+}
+
 std::string AlikeRule()
 {
-    return u8"相近的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
+    return u8"相差不超过：同一时间两条线路接收数据延时中位数之差的平均值的 " + Plain(100 * (1 - kSignificance)) +
+           u8" % 置信区间离 0 最远的一端（相邻的单位按自相关折算成独立的单位数），向上取整到毫秒。"
+           u8"只有一个排名时，若有一对线路的这个上限还达到值得注意的差别，就算还排不出先后，"
+           u8"并按这一对自身的离散估计还需要多少天才能把上限缩小到这个差别以下。"
+           u8"相近的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
 }
 
 std::string CompareRule()
@@ -128,11 +138,14 @@ struct Row<OrderFinding> {
     static void Attributes(const OrderFinding& f, const Names&, FindingWords& w)
     {
         w.attributes.emplace_back("data-thin", f.thin ? "true" : "false");
+        if (f.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.withinMs));
     }
     static std::string Sentence(const OrderFinding& f, const Names& names)
     {
         if (f.thin)
-            return u8"排名：还排不出先后，几条线路同时探测的时间太短；约需再多 " + Whole(f.moreDays) + u8" 天。";
+            return u8"排名：还排不出先后，几条线路同时探测的时间太短" + Within(f.withinMs) +
+                   (f.moreDays > 0 ? u8"；约需再多 " + Whole(f.moreDays) + u8" 天。" : std::string(u8"。"));
         std::string text = u8"排名：" + Tiers(f.tiers, f.differs, names);
         if (f.since != 0)
             text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, names);
@@ -207,6 +220,8 @@ struct Row<AlikeFinding> {
     static void Attributes(const AlikeFinding& f, const Names& names, FindingWords& w)
     {
         w.attributes.emplace_back("data-other", names[f.other]);
+        if (f.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.withinMs));
     }
     static std::string Sentence(const AlikeFinding& f, const Names& names)
     {
@@ -216,8 +231,8 @@ struct Row<AlikeFinding> {
             since = u8"；" + DayInWords(f.since) + u8"以来 " + names[better] + u8" 更好";
         if (f.betterHours.empty())
             return names[f.line] + u8" 与 " + names[f.other] + u8" 相近" + but +
-                   (since.empty() ? std::string(u8"：没有哪一条明显更好") : since) + u8"。";
-        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近" + but;
+                   (f.withinMs ? Within(f.withinMs) : std::string(u8"：没有哪一条明显更好")) + since + u8"。";
+        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近" + but + Within(f.withinMs);
         for (const auto& [better, span] : f.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         return text + since + u8"。";

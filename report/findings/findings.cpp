@@ -190,6 +190,25 @@ Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vecto
     return since;
 }
 
+// An order of one place is thin where a pair's bound still allows a difference that matters: how
+// far apart it allows, and how many more days would tell, from the pair's own spread and units a
+// day: days for its interval to leave out 0 where its mean gap matters, else to fall within what does.
+void Thin(const std::vector<Pair>& pairs, OrderFinding& order)
+{
+    for (const Pair& p : pairs) {
+        if (!p.bound || p.bound->WithinMs() < MattersMs(p))
+            continue;
+        const Bound& b = *p.bound;
+        order.thin = true;
+        order.withinMs = std::max(order.withinMs.value_or(0), b.WithinMs());
+        const double room = std::fabs(b.mean) >= MattersMs(p) ? std::fabs(b.mean) : MattersMs(p) - std::fabs(b.mean);
+        if (room > 0 && b.days > 0) {
+            const double needed = b.effective * (b.halfWidth / room) * (b.halfWidth / room);
+            order.moreDays = std::max(order.moreDays, static_cast<int64_t>(std::ceil((needed - b.effective) * b.days / b.effective)));
+        }
+    }
+}
+
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
 void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
@@ -200,7 +219,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
     const bool apart = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.shared.units.empty(); });
     if (!apart) {
         const std::vector<std::vector<size_t>> tiers = Tiers(probed, pairs);
-        OrderFinding order{tiers, false, 0, {}, 0, {}};
+        OrderFinding order{tiers, false, 0, {}, 0, {}, std::nullopt};
         if (since.day != 0 && Tiers(probed, since.pairs) != tiers) {
             order.since = since.day;
             order.sinceTiers = Tiers(probed, since.pairs);
@@ -216,23 +235,8 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
                         order.differs.push_back(m);
         }
         // Where a line's level changed, more days would not tell what the change already does.
-        if (tiers.size() == 1 && since.day == 0) {
-            // Could any pair have been told apart with the units it has? If not, how many more days would.
-            const int64_t needed = UnitsToHold(2 * pairs.size());
-            double best = 0, perDay = 0;
-            for (const Pair& p : pairs) {
-                const double days = static_cast<double>(p.shared.units.size()) *
-                                    static_cast<double>(p.shared.width) / static_cast<double>(kDaySeconds);
-                if (days > 0 && p.latency.effective >= best) {
-                    best = p.latency.effective;
-                    perDay = p.latency.effective / days;
-                }
-            }
-            if (best < static_cast<double>(needed) && perDay > 0) {
-                order.thin = true;
-                order.moreDays = static_cast<int64_t>(std::ceil((static_cast<double>(needed) - best) / perDay));
-            }
-        }
+        if (tiers.size() == 1 && since.day == 0)
+            Thin(pairs, order);
         findings.push_back(order);
         for (size_t t = 0; t < tiers.size(); ++t)
             for (size_t line : tiers[t])
@@ -257,7 +261,9 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades), 0, {}};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades), 0, {}, std::nullopt};
+        if (p.bound)
+            alike.withinMs = p.bound->WithinMs();
         for (const BetterHoursFinding& f : betterHours[i])
             alike.betterHours.emplace_back(f.better, f.span);
         if (since.day != 0 && since.pairs[i].side != 0) {

@@ -80,7 +80,40 @@ Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
     return t;
 }
 
+// The interval of the mean of the paired gaps, counted as at least two independent units (its t then
+// of one degree of freedom, as wide as so little allows); none of fewer than two gaps. Days count as
+// the trend counts them, as they carry a wandering level into the next less than hours do.
+std::optional<Bound> BoundOf(const std::vector<double>& gaps, const std::vector<bool>& startsRun, double days, bool byDays)
+{
+    const size_t n = gaps.size();
+    if (n < 2)
+        return std::nullopt;
+    double mean = 0;
+    for (double g : gaps)
+        mean += g;
+    mean /= static_cast<double>(n);
+    double squares = 0;
+    for (double g : gaps)
+        squares += (g - mean) * (g - mean);
+    // Each gap is of two whole-ms medians: never less spread than their rounding gives.
+    const double sd = std::max(std::sqrt(2.0 / 12), std::sqrt(squares / static_cast<double>(n - 1)));
+    const double effective =
+        std::clamp(EffectiveCount(gaps, startsRun, byDays ? kTrendAutocorrelationErrors : kAutocorrelationErrors), 2.0,
+                   static_cast<double>(n));
+    return Bound{mean, StudentQuantile(kSignificance, effective - 1) * sd / std::sqrt(effective), effective, days};
+}
+
 } // namespace
+
+int32_t Bound::WithinMs() const
+{
+    return static_cast<int32_t>(std::ceil(std::fabs(mean) + halfWidth));
+}
+
+double MattersMs(const Pair& p)
+{
+    return std::max<double>(kLatencyMattersMs, static_cast<double>(kLatencyMattersPercent) / 100 * std::max(p.medianA, p.medianB));
+}
 
 int64_t UnitsToHold(size_t tests)
 {
@@ -93,7 +126,7 @@ int64_t UnitsToHold(size_t tests)
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
-    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}};
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, false, false, std::nullopt};
     const auto receive = [](const Bucket& u, double& ms) {
         ms = u.receiveMedian;
         return Answered(u) >= kAnsweredPerUnit;
@@ -110,7 +143,8 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
         [](double x, double y) { return x - y; });
     // The difference that matters, on the same units: the median of the paired differences.
     std::vector<double> gaps, ofA, ofB;
-    int64_t probesA = 0, probesB = 0, failedA = 0, failedB = 0;
+    std::vector<bool> startsRun;
+    int64_t probesA = 0, probesB = 0, failedA = 0, failedB = 0, last = INT64_MIN;
     for (const Unit& u : pair.shared.units) {
         probesA += u.a->probes, probesB += u.b->probes;
         failedA += u.a->Failed(), failedB += u.b->Failed();
@@ -118,8 +152,13 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
             gaps.push_back(u.b->receiveMedian - u.a->receiveMedian);
             ofA.push_back(u.a->receiveMedian);
             ofB.push_back(u.b->receiveMedian);
+            startsRun.push_back(u.a->start != last + pair.shared.width);
+            last = u.a->start;
         }
     }
+    pair.bound = BoundOf(gaps, startsRun,
+                         static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds),
+                         pair.shared.byDays);
     if (!gaps.empty()) {
         const double gap = Median(gaps);
         pair.medianA = WholeMs(Median(ofA));

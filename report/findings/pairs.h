@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "report/figures/log_stats.h"
@@ -33,6 +34,15 @@ struct Test {
     int side = 0; // +1: a is better on the shared units as a whole, -1: b is; 0: no difference that matters
 };
 
+// How far apart the paired receive medians may be: a (1 - kSignificance) confidence interval of the
+// mean of b's less a's over the shared units, counted as the independent units they are worth.
+struct Bound {
+    double mean = 0, halfWidth = 0, effective = 0;
+    double days = 0; // the span the units cover
+    // The largest difference it still allows, in whole ms up, so the words stay true.
+    int32_t WithinMs() const;
+};
+
 struct Pair {
     size_t a, b;
     SharedUnits shared;
@@ -43,6 +53,7 @@ struct Pair {
     double failedA = 0, failedB = 0;
     int side = 0; // once the family is corrected: +1 a ahead, -1 b ahead
     bool onLatency = false, onFailures = false;
+    std::optional<Bound> bound; // none of fewer than two units with receive times
 };
 
 // The fewest independent units, all won, that the strictest bound of a family of tests takes.
@@ -58,3 +69,6 @@ void Decide(std::vector<Pair>& pairs);
 
 ComparedUnits ComparedOf(const Pair& p);
 BetterFinding Better(const Pair& p);
+
+// The difference in ms of a pair's receive medians that matters to a person.
+double MattersMs(const Pair& p);

@@ -106,6 +106,19 @@ double StudentTwoSidedP(double t, double df)
     return RegularizedBeta(df / 2, 0.5, df / (df + t * t));
 }
 
+double StudentQuantile(double p, double df)
+{
+    // The p falls as t grows: halve the span that holds it until it is a point.
+    double low = 0, high = 1;
+    while (StudentTwoSidedP(high, df) > p && high < 1e12)
+        high *= 2;
+    for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
+        const double middle = (low + high) / 2;
+        (StudentTwoSidedP(middle, df) > p ? low : high) = middle;
+    }
+    return high;
+}
+
 double RoundingSd(double a, double b)
 {
     // A whole ms is off by up to half of one, evenly: a spread of 1 / sqrt(12) ms, of log(ms + 1) that over ms + 1.

@@ -22,6 +22,8 @@ double TTestP(const std::vector<double>& values, double floorSd = 0);
 double RoundingSd(double a, double b);
 // The two-sided p of Student's t at df degrees of freedom (df > 0, not whole too).
 double StudentTwoSidedP(double t, double df);
+// The t whose two-sided p at df degrees of freedom is p (0 < p < 1).
+double StudentQuantile(double p, double df);
 
 // How many independent values a series of values taken at equal steps is
 // worth: n (1 - r) / (1 + r), r its lag-one autocorrelation corrected for the
