@@ -365,3 +365,39 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
         EXPECT_EQ(alike[0].withinMs, order.withinMs) << "of one pair, the pair's bound";
     }
 }
+
+TEST(Findings, AClockSetBack)
+{
+    // Two days of probes 10 s apart, the clock set back an hour at 0:00 of the second: its stamps repeat
+    // 23:00 to 0:00 of the first day. Read newest first, whole or in parts that meet anywhere.
+    const int64_t start = KnownLinesStart(), back = SecondsOf({2026, 12, 2, 0, 0, 0});
+    std::vector<LogEntry> entries;
+    for (int64_t real = start + 2 * kDaySeconds - 10; real >= start; real -= 10)
+        entries.push_back({real >= back ? real - kHourSeconds : real, {ResultFields::kSuccess, 5, 60, 38}});
+    const size_t atBack = static_cast<size_t>((start + 2 * kDaySeconds - back) / 10);
+    for (const size_t cut : {size_t{0}, atBack - 1, atBack, atBack + 1, size_t{1000}}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        lines.push_back(std::make_unique<LogStats>(60));
+        LogStats older(60);
+        for (size_t i = 0; i < entries.size(); ++i)
+            (i < cut ? *lines[0] : older).Add(entries[i]);
+        lines[0]->JoinOlder(older);
+        lines[0]->Finish();
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        const std::vector<ClockFinding> clock = OfKind<ClockFinding>(found);
+        ASSERT_EQ(clock.size(), 1u) << "parts meeting after " << cut;
+        EXPECT_EQ(WordsOf(clock[0], {u8"线路Q"}).sentence, u8"线路Q 的时钟在12月2日0时回拨了 1 小时。") << cut;
+        const std::vector<TooLittleFinding> little = OfKind<TooLittleFinding>(found);
+        ASSERT_EQ(little.size(), 1u);
+        EXPECT_EQ(little[0].seconds, 2 * kDaySeconds - 20) << "the time it probed, not its first stamp to its last; " << cut;
+    }
+    // Its near miss: stamps that repeat but never go up, as two probes in one second.
+    auto same = std::make_unique<LogStats>(60);
+    for (int64_t t = start + kDaySeconds; t >= start; t -= 10)
+        for (int k = 0; k < 2; ++k)
+            same->Add({t, {ResultFields::kSuccess, 5, 60, 38}});
+    same->Finish();
+    std::vector<std::unique_ptr<LogStats>> one;
+    one.push_back(std::move(same));
+    EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
+}

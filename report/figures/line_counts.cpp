@@ -14,6 +14,18 @@ void LineCounts::JoinOlder(const LineCounts& older)
     }
     oldest_ = std::min(oldest_, older.oldest_);
     newest_ = std::max(newest_, older.newest_);
+    if (!older.anyStamp_)
+        return;
+    if (anyStamp_)
+        FollowStamps(lastStamp_, older.firstStamp_);
+    else
+        anyStamp_ = true, firstStamp_ = older.firstStamp_;
+    lastStamp_ = older.lastStamp_;
+    probedSeconds_ += older.probedSeconds_;
+    for (const ClockSetBack& b : older.setBacks_)
+        if (setBacks_.size() < kSetBacksKept)
+            setBacks_.push_back(b);
+    setBackCount_ += older.setBackCount_;
 }
 
 std::optional<int32_t> LineCounts::Jitter() const

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "report/figures/line_counts.h"
 #include "report/figures/outage_tracker.h"
 
 // Lines are named by their place among the logs.
@@ -130,7 +131,7 @@ struct TrendFinding {
 struct TooLittleFinding {
     size_t line;
     int64_t days;    // whole days
-    int64_t seconds; // the span of the line's probes
+    int64_t seconds; // the time the line probed
 };
 
 // The daily level stepped to another and stayed there: from the start of day on, the median of the
@@ -142,6 +143,12 @@ struct ChangeFinding {
     int64_t daysBefore, daysSince; // the whole days of each level
 };
 
+// The line's clock was set back: its stamps, read newest first, went up.
+struct ClockFinding {
+    size_t line;
+    ClockSetBack setBack;
+};
+
 using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
                              BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TrendFinding, TooLittleFinding,
-                             ChangeFinding>;
+                             ChangeFinding, ClockFinding>;

@@ -10,6 +10,7 @@
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
 #include "report/read/encoding.h"
+#include "report/read/log_clock.h"
 
 namespace {
 
@@ -394,6 +395,24 @@ struct Row<ChangeFinding> {
                Whole(kChangeMs) + u8" ms；之后每一天都在前后两个水平的中间以外；阶跃比一条直线更贴合（稳定的趋势不算）；"
                u8"按小时的 t 检验，相邻的小时按残差的自相关折算成独立的小时数，试过的每个分界点都要付出（Bonferroni），"
                u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"。有变化的线路不再另说趋势。";
+    }
+};
+
+template <>
+struct Row<ClockFinding> {
+    static constexpr char kKind[] = "clock";
+    static size_t Line(const ClockFinding& f) { return f.line; }
+    static void Attributes(const ClockFinding&, const Names&, FindingWords&) {}
+    static std::string Sentence(const ClockFinding& f, const Names& names)
+    {
+        const int64_t back = f.setBack.at - f.setBack.to;
+        return names[f.line] + u8" 的时钟在" + HourInWords(f.setBack.at) + u8"回拨了 " +
+               (back % kHourSeconds == 0 ? Whole(back / kHourSeconds) + u8" 小时" : DurationInWords(back)) + u8"。";
+    }
+    static std::string Rule()
+    {
+        return u8"时钟回拨：日志从新到旧，时间本应越来越早；某次探测的时间比它之后记下的那次还晚，就是时钟被调回了。"
+               u8"线路的时长按它实际探测的时间相加，回拨的那一段不算。";
     }
 };
 

@@ -324,7 +324,9 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         findings.push_back(f);
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) < kDaysForTrend)
-            findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()),
-                                                lines[i]->Counts().Newest() - lines[i]->Counts().Oldest()});
+            findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()), lines[i]->Counts().ProbedSeconds()});
+    for (size_t i : probed)
+        for (const ClockSetBack& b : lines[i]->Counts().SetBacks())
+            findings.push_back(ClockFinding{i, b});
     return findings;
 }
