@@ -67,6 +67,19 @@ Claims AllAlike(const std::vector<Finding>& f, size_t lines)
     return c;
 }
 
+// Claims of two lines of which the first is not worse: an order or a sentence that puts the second
+// ahead, or any hours, are false.
+Claims NoneWorse(const std::vector<Finding>& f)
+{
+    Claims c;
+    const std::vector<int> r = Ranks(f, 2);
+    c.order = r[0] > r[1];
+    c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
+    c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+    c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+    return c;
+}
+
 LineShape Shape(int days, double base, unsigned seed, double wander = 0)
 {
     LineShape s;
@@ -170,12 +183,7 @@ std::vector<Case> Cases()
                        return std::vector<LineShape>{Shape(days, 60, 2 * seed, wander), Shape(days, 63, 2 * seed + 1, wander)};
                    },
                    [](const std::vector<Finding>& f) {
-                       Claims c;
-                       const std::vector<int> r = Ranks(f, 2);
-                       c.order = r[0] > r[1];
-                       c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
-                       c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
-                       c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+                       Claims c = NoneWorse(f);
                        c.trend = !OfKind<TrendFinding>(f).empty();
                        c.found = !OfKind<AlikeFinding>(f).empty();
                        return c;
@@ -206,12 +214,7 @@ std::vector<Case> Cases()
                        return std::vector<LineShape>{Shape(7, 60, 2 * seed, wander), later};
                    },
                    [](const std::vector<Finding>& f) {
-                       Claims c;
-                       const std::vector<int> r = Ranks(f, 2);
-                       c.order = r[0] > r[1];
-                       c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
-                       c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
-                       c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
+                       Claims c = NoneWorse(f);
                        for (const TrendFinding& t : OfKind<TrendFinding>(f))
                            c.trend = c.trend || t.line != 1 || t.msPerDay < 0;
                        return c;

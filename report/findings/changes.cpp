@@ -151,20 +151,6 @@ bool Change(size_t line, const std::vector<Day>& days, ChangeFinding& f, double&
 
 std::vector<ChangeFinding> Changes(const std::vector<size_t>& probed, const std::vector<std::vector<Day>>& days)
 {
-    std::vector<ChangeFinding> tested;
-    std::vector<double> ps;
-    for (size_t i : probed) {
-        ChangeFinding f{};
-        double p = 1;
-        if (Change(i, days[i], f, p)) {
-            tested.push_back(f);
-            ps.push_back(p);
-        }
-    }
-    const std::vector<bool> holds = HolmHolds(ps, kSignificance);
-    std::vector<ChangeFinding> found;
-    for (size_t k = 0; k < tested.size(); ++k)
-        if (holds[k])
-            found.push_back(tested[k]);
-    return found;
+    return HeldOverLines<ChangeFinding>(probed, kSignificance,
+                                        [&](size_t line, ChangeFinding& f, double& p) { return Change(line, days[line], f, p); });
 }

@@ -107,22 +107,8 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f, double& p
 // The lines' trends, their tests corrected as one.
 std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::vector<std::vector<Day>>& days)
 {
-    std::vector<TrendFinding> tested;
-    std::vector<double> ps;
-    for (size_t i : probed) {
-        TrendFinding f{};
-        double p = 1;
-        if (Trend(i, days[i], f, p)) {
-            tested.push_back(f);
-            ps.push_back(p);
-        }
-    }
-    const std::vector<bool> holds = HolmHolds(ps, kSignificance);
-    std::vector<TrendFinding> found;
-    for (size_t k = 0; k < tested.size(); ++k)
-        if (holds[k])
-            found.push_back(tested[k]);
-    return found;
+    return HeldOverLines<TrendFinding>(probed, kSignificance,
+                                       [&](size_t line, TrendFinding& f, double& p) { return Trend(line, days[line], f, p); });
 }
 
 // The longest stretch of failures among all the lines; of two as long, the one of more probes,
@@ -169,7 +155,7 @@ struct Since {
 };
 
 Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
-                     const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes)
+                     const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold)
 {
     Since since;
     for (const ChangeFinding& c : changes)
@@ -180,7 +166,6 @@ Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vecto
     for (size_t i : probed)
         std::copy_if(days[i].begin(), days[i].end(), std::back_inserter(after[i]),
                      [&](const Day& d) { return d.day->start >= since.day; });
-    const int64_t daysToHold = UnitsToHold(probed.size() * (probed.size() - 1));
     for (size_t x = 0; x < probed.size(); ++x)
         for (size_t y = x + 1; y < probed.size(); ++y) {
             const size_t a = probed[x], b = probed[y];
@@ -308,7 +293,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(lines, probed, pairs, betterHours, grades, SinceTheChange(lines, probed, days, changes), findings);
+        Order(lines, probed, pairs, betterHours, grades, SinceTheChange(lines, probed, days, changes, daysToHold), findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)

@@ -1,6 +1,7 @@
 // The statistics the findings rest on. Knows no platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,3 +36,26 @@ double EffectiveCount(const std::vector<double>& values, const std::vector<bool>
 
 // Holm's step-down over a family of p values at level alpha: which of them hold.
 std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha);
+
+// Of tests run one a line, those that hold in their family under Holm at level alpha: test(line, f, p)
+// says whether the line is tested at all, with its finding f and p.
+template <typename Kind, typename Test>
+std::vector<Kind> HeldOverLines(const std::vector<size_t>& lines, double alpha, Test test)
+{
+    std::vector<Kind> tested;
+    std::vector<double> ps;
+    for (size_t line : lines) {
+        Kind f{};
+        double p = 1;
+        if (test(line, f, p)) {
+            tested.push_back(f);
+            ps.push_back(p);
+        }
+    }
+    const std::vector<bool> holds = HolmHolds(ps, alpha);
+    std::vector<Kind> held;
+    for (size_t k = 0; k < tested.size(); ++k)
+        if (holds[k])
+            held.push_back(tested[k]);
+    return held;
+}
