@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/findings/findings.h"
+#include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
 namespace {
@@ -253,13 +254,14 @@ int main(int argc, char** argv)
 {
     const int seeds = argc > 1 ? atoi(argv[1]) : 100;
     std::vector<Case> cases = Cases();
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h",
-           "trend", "change", "any", "found", "bounded", "covers");
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s\n", "", "", "false %", "false %", "false %", "false %",
-           "false %", "false %", "false %", "%", "%", "%");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h",
+           "trend", "change", "any", "found", "bounded", "covers", "bound");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "", "", "false %", "false %", "false %", "false %",
+           "false %", "false %", "false %", "%", "%", "%", "ms");
     for (size_t k = 0; k < cases.size(); ++k) {
         int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, change = 0, any = 0, found = 0;
         int bounded = 0, covers = 0; // the draws whose alike pair has a bound, and those whose bound covers the truth
+        std::vector<double> bounds;
         for (int seed = 1; seed <= seeds; ++seed) {
             const auto lines = MakeLines(cases[k].lines(static_cast<unsigned>(seed)));
             const std::vector<Finding> findings = FindingsOf(Pointers(lines));
@@ -273,19 +275,22 @@ int main(int argc, char** argv)
             } else {
                 c.change = !OfKind<ChangeFinding>(findings).empty();
             }
+            // Of a case without a step: a stepped line's bound over the whole time is no truth's.
             for (const AlikeFinding& a : OfKind<AlikeFinding>(findings))
-                if (a.withinMs) {
+                if (a.withinMs && cases[k].stepLine < 0) {
                     ++bounded;
                     covers += *a.withinMs >= cases[k].trueMs;
+                    bounds.push_back(*a.withinMs);
                 }
             order += c.order, better += c.better, betterHours += c.betterHours, slowHours += c.slowHours;
             trend += c.trend, change += c.change, found += c.found;
             any += c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change;
         }
         const auto rate = [&](int n) { return 100.0 * n / seeds; };
-        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f\n", cases[k].name.c_str(), seeds,
+        // The median bound, for how narrow "alike" is: a few ms for lines that are interchangeable.
+        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f %8.0f\n", cases[k].name.c_str(), seeds,
                rate(order), rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(any), rate(found),
-               rate(bounded), bounded ? 100.0 * covers / bounded : 0.0);
+               rate(bounded), bounded ? 100.0 * covers / bounded : 0.0, bounds.empty() ? 0.0 : Median(bounds));
         fflush(stdout);
     }
     return 0;

@@ -251,9 +251,11 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
             alike.withinMs = p.bound->WithinMs();
         for (const BetterHoursFinding& f : betterHours[i])
             alike.betterHours.emplace_back(f.better, f.span);
+        // Where one is better since a change, the change says what the whole time's bound would blur.
         if (since.day != 0 && since.pairs[i].side != 0) {
             alike.since = since.day;
             alike.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
+            alike.withinMs.reset();
         }
         if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty() || !alike.betterSince.empty())
             findings.push_back(alike);
