@@ -381,6 +381,28 @@ TEST(FindingEdges, AnOrderThinWhereItsBoundReachesADifferenceThatMatters)
     }
 }
 
+TEST(FindingEdges, AClockSetBackAtItsLeast)
+{
+    // Probes 10 s apart, newest first, the clock set back once at noon by as far as is said, or a second less;
+    // and, later, eleven small steps back of 11 s each, met first, which must not crowd it out of the
+    // few set-backs kept.
+    for (const int64_t back : {kClockBackSeconds, kClockBackSeconds - 1}) {
+        auto stats = std::make_unique<LogStats>(60);
+        const int64_t noon = KnownLinesStart() + 12 * kHourSeconds;
+        for (int64_t real = KnownLinesStart() + kDaySeconds - 10; real >= KnownLinesStart(); real -= 10) {
+            const int64_t small = real > noon && real % kHourSeconds == 0 ? 11 : 0;
+            stats->Add({real >= noon ? real - back + small : real, Answer(50)});
+        }
+        stats->Finish();
+        const auto clock = OfKind<ClockFinding>(Of(std::move(stats)));
+        ASSERT_EQ(clock.size(), back >= kClockBackSeconds ? 1u : 0u) << back << " s back";
+        if (!clock.empty()) {
+            EXPECT_EQ(clock[0].setBack.at, noon);
+            EXPECT_EQ(clock[0].setBack.at - clock[0].setBack.to, back);
+        }
+    }
+}
+
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
 {
     // Stretches of failures of different lengths in two lines, one of them as long as the longest but of fewer
@@ -425,6 +447,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string little = rule(TooLittleFinding{0, 1, 0});
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const std::string alike = rule(AlikeFinding{});
+    const std::string clock = rule(ClockFinding{});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -434,6 +457,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
         {trend, {u8"至少 7 个整天", u8"Holm 法校正到 p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
+        {clock, {u8"至少 1分0秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
         {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
     };

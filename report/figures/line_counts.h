@@ -45,7 +45,7 @@ public:
     std::optional<int32_t> Jitter() const;
     // The time the line probed: the steps from each probe to the next, but where the clock was set back.
     int64_t ProbedSeconds() const { return probedSeconds_; }
-    // The clock set back, the first kSetBacksKept times in the file's order; how many times in all.
+    // The clock set back: the kSetBacksKept times it went back furthest, as met; how many times in all.
     const std::vector<ClockSetBack>& SetBacks() const { return setBacks_; }
     int64_t SetBackCount() const { return setBackCount_; }
     static constexpr size_t kSetBacksKept = 8;
@@ -63,12 +63,11 @@ private:
             stepPending_ = false;
             return;
         }
-        if (setBacks_.size() < kSetBacksKept) {
-            setBacks_.push_back({older + step_.value_or(0), newer});
-            stepPending_ = !step_;
-        }
+        stepPending_ = Keep({older + step_.value_or(0), newer}) && !step_;
         ++setBackCount_;
     }
+    // Keeps a set-back among the furthest, last; whether it was.
+    bool Keep(const ClockSetBack& b);
 
     // Receive times from first to last follow the ones met so far.
     void FollowReceives(int32_t first, int32_t last)

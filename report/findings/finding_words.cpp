@@ -411,8 +411,8 @@ struct Row<ClockFinding> {
     }
     static std::string Rule()
     {
-        return u8"时钟回拨：日志从新到旧，时间本应越来越早；某次探测的时间比它之后记下的那次还晚，就是时钟被调回了。"
-               u8"线路的时长按它实际探测的时间相加，回拨的那一段不算。";
+        return u8"时钟回拨：日志从新到旧，时间本应越来越早；某次探测的时间比它之后记下的那次还晚至少 " +
+               DurationInWords(kClockBackSeconds) + u8"，就是时钟被调回了。线路的时长按它实际探测的时间相加，回拨的那一段不算。";
     }
 };
 

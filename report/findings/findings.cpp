@@ -314,6 +314,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
             findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()), lines[i]->Counts().ProbedSeconds()});
     for (size_t i : probed)
         for (const ClockSetBack& b : lines[i]->Counts().SetBacks())
-            findings.push_back(ClockFinding{i, b});
+            if (b.at - b.to >= kClockBackSeconds)
+                findings.push_back(ClockFinding{i, b});
     return findings;
 }

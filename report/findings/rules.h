@@ -64,3 +64,6 @@ constexpr int64_t kTrendChangePercent = 20;
 constexpr int64_t kDaysEachSideOfChange = 2;
 constexpr Ratio kChangeRatio = {5, 4};
 constexpr int32_t kChangeMs = 10;
+
+// A clock set back is said where it went back at least this far: a clock kept in time steps back a second or two.
+constexpr int64_t kClockBackSeconds = 60;
