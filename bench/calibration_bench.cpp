@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/findings/findings.h"
+#include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Claims {
     bool betterHours = false; // hours where one line is better, where it is not
     bool slowHours = false;   // slow hours of a line that has none planted
     bool trend = false;
+    bool change = false;      // a change where none was planted, or not the planted one
     bool found = false;       // the planted pattern
 };
 
@@ -29,7 +31,17 @@ struct Case {
     std::function<std::vector<LineShape>(unsigned seed)> lines;
     // Reads one draw's findings.
     std::function<Claims(const std::vector<Finding>&)> read;
+    // The line whose level steps up, and the day it does from; none where stepLine < 0.
+    int stepLine = -1, stepDay = 0;
+    // The true difference of the two lines' receive medians, ms, that an alike pair's bound should cover.
+    double trueMs = 0;
 };
+
+// A change that is the planted step: its line, its day, its way.
+bool Planted(const ChangeFinding& c, const Case& k)
+{
+    return static_cast<int>(c.line) == k.stepLine && c.day == KnownLinesStart() + k.stepDay * kDaySeconds && c.toMs > c.fromMs;
+}
 
 // Every hour of a span is one of the planted hours [from, to), across midnight too.
 bool Within(HourSpan span, int from, int to)
@@ -51,7 +63,21 @@ Claims AllAlike(const std::vector<Finding>& f, size_t lines)
     c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
     c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
     c.trend = !OfKind<TrendFinding>(f).empty();
-    c.found = !(c.order || c.better || c.betterHours || c.slowHours || c.trend);
+    c.change = !OfKind<ChangeFinding>(f).empty();
+    c.found = !(c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change);
+    return c;
+}
+
+// Claims of two lines of which the first is not worse: an order or a sentence that puts the second
+// ahead, or any hours, are false.
+Claims NoneWorse(const std::vector<Finding>& f)
+{
+    Claims c;
+    const std::vector<int> r = Ranks(f, 2);
+    c.order = r[0] > r[1];
+    c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
+    c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
+    c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
     return c;
 }
 
@@ -150,6 +176,53 @@ std::vector<Case> Cases()
                              c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
                              return c;
                          }});
+    // Two lines 5 % apart, less than a difference that matters: alike, and their bound covers the 3 ms.
+    for (const double wander : {0.0, 0.25})
+        for (const int days : {3, 7}) {
+            Case k{std::string("2 lines 60/63 ms, ") + (wander > 0 ? "wandering, " : "steady, ") + std::to_string(days) + " days",
+                   [=](unsigned seed) {
+                       return std::vector<LineShape>{Shape(days, 60, 2 * seed, wander), Shape(days, 63, 2 * seed + 1, wander)};
+                   },
+                   [](const std::vector<Finding>& f) {
+                       Claims c = NoneWorse(f);
+                       c.trend = !OfKind<TrendFinding>(f).empty();
+                       c.found = !OfKind<AlikeFinding>(f).empty();
+                       return c;
+                   }};
+            k.trueMs = 3;
+            cases.push_back(k);
+        }
+    // Eight lines of one wandering process: any claim at all is false.
+    for (const int days : {7, 14})
+        cases.push_back({"8 alike, wandering, " + std::to_string(days) + " days",
+                         [=](unsigned seed) {
+                             std::vector<LineShape> lines;
+                             for (unsigned i = 0; i < 8; ++i)
+                                 lines.push_back(Shape(days, 60, 8 * seed + i, 0.25));
+                             return lines;
+                         },
+                         [](const std::vector<Finding>& f) { return AllAlike(f, 8); }});
+    // Two lines alike for four days, then one slower by a factor for the last three: a change from day 4.
+    for (const double factor : {2.5, 1.5})
+        for (const double wander : {0.0, 0.25}) {
+            char name[64];
+            snprintf(name, sizeof(name), "step %.1fx after 4 days, %s, 7 days", factor, wander > 0 ? "wandering" : "steady");
+            Case k{name,
+                   [=](unsigned seed) {
+                       LineShape later = Shape(7, 60, 2 * seed + 1, wander);
+                       later.laterFactor = factor;
+                       later.laterFrom = 4;
+                       return std::vector<LineShape>{Shape(7, 60, 2 * seed, wander), later};
+                   },
+                   [](const std::vector<Finding>& f) {
+                       Claims c = NoneWorse(f);
+                       for (const TrendFinding& t : OfKind<TrendFinding>(f))
+                           c.trend = c.trend || t.line != 1 || t.msPerDay < 0;
+                       return c;
+                   },
+                   1, 4};
+            cases.push_back(k);
+        }
     // Five lines in four places, two of them drawn alike, over fourteen days.
     cases.push_back({"5 lines in 4 places, 14 days",
                      [](unsigned seed) {
@@ -181,20 +254,43 @@ int main(int argc, char** argv)
 {
     const int seeds = argc > 1 ? atoi(argv[1]) : 100;
     std::vector<Case> cases = Cases();
-    printf("%-40s %6s | %8s %8s %8s %8s %8s | %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h", "trend",
-           "found");
-    printf("%-40s %6s | %8s %8s %8s %8s %8s | %8s\n", "", "", "false %", "false %", "false %", "false %", "false %", "%");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h",
+           "trend", "change", "any", "found", "bounded", "covers", "bound");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "", "", "false %", "false %", "false %", "false %",
+           "false %", "false %", "false %", "%", "%", "%", "ms");
     for (size_t k = 0; k < cases.size(); ++k) {
-        int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, found = 0;
+        int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, change = 0, any = 0, found = 0;
+        int bounded = 0, covers = 0; // the draws whose alike pair has a bound, and those whose bound covers the truth
+        std::vector<double> bounds;
         for (int seed = 1; seed <= seeds; ++seed) {
             const auto lines = MakeLines(cases[k].lines(static_cast<unsigned>(seed)));
-            const Claims c = cases[k].read(FindingsOf(Pointers(lines)));
+            const std::vector<Finding> findings = FindingsOf(Pointers(lines));
+            Claims c = cases[k].read(findings);
+            if (cases[k].stepLine >= 0) {
+                for (const ChangeFinding& f : OfKind<ChangeFinding>(findings)) {
+                    const bool planted = Planted(f, cases[k]);
+                    c.found = c.found || planted;
+                    c.change = c.change || !planted;
+                }
+            } else {
+                c.change = !OfKind<ChangeFinding>(findings).empty();
+            }
+            // Of a case without a step: a stepped line's bound over the whole time is no truth's.
+            for (const AlikeFinding& a : OfKind<AlikeFinding>(findings))
+                if (a.withinMs && cases[k].stepLine < 0) {
+                    ++bounded;
+                    covers += *a.withinMs >= cases[k].trueMs;
+                    bounds.push_back(*a.withinMs);
+                }
             order += c.order, better += c.better, betterHours += c.betterHours, slowHours += c.slowHours;
-            trend += c.trend, found += c.found;
+            trend += c.trend, change += c.change, found += c.found;
+            any += c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change;
         }
         const auto rate = [&](int n) { return 100.0 * n / seeds; };
-        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f\n", cases[k].name.c_str(), seeds, rate(order), rate(better),
-               rate(betterHours), rate(slowHours), rate(trend), rate(found));
+        // The median bound, for how narrow "alike" is: a few ms for lines that are interchangeable.
+        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f %8.0f\n", cases[k].name.c_str(), seeds,
+               rate(order), rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(any), rate(found),
+               rate(bounded), bounded ? 100.0 * covers / bounded : 0.0, bounds.empty() ? 0.0 : Median(bounds));
         fflush(stdout);
     }
     return 0;

@@ -309,6 +309,35 @@ TEST(FindingEdges, BetterHoursAtTheirRatioMarginAndShareOfDays)
         }
 }
 
+TEST(FindingEdges, BetterHoursStandOutFromTheRestOfTheirDay)
+{
+    // One line slower than the other all day, and slower still in hour 21: that hour's own gap beyond
+    // the rest of the day's at the ratio and the margin, or just under each. LogRatio compares ms + 1.
+    const int days = 10;
+    const struct {
+        const char* what;
+        int32_t otherwise, other, hour; // the slower line's rest of the day and hour 21, the other line's every hour
+        bool better;
+    } cases[] = {
+        {"at the ratio", 139, 99, static_cast<int32_t>(140 * kStandOutRatio.num / kStandOutRatio.den - 1), true},
+        {"just under it", 139, 99, static_cast<int32_t>(140 * kStandOutRatio.num / kStandOutRatio.den - 2), false},
+        {"at the margin", 24, 19, 24 + kStandOutMs, true},
+        {"just under it", 24, 19, 24 + kStandOutMs - 1, false},
+        {"the hour's gap no more than the day's", 139, 99, 139, false},
+    };
+    for (const auto& c : cases) {
+        auto slow = Exact(days, 60, [=](int, int64_t ofDay, int64_t) {
+            return Answer(ofDay / kHourSeconds == 21 ? c.hour : c.otherwise);
+        });
+        const auto better = OfKind<BetterHoursFinding>(Of(Steady(days, c.other), std::move(slow)));
+        EXPECT_EQ(better.size(), c.better ? 1u : 0u) << c.what << ": " << c.hour << " ms against " << c.other;
+    }
+    // The same days' gaps, all alike to the ms, do not hold by their sameness where they are as small as the rounding.
+    EXPECT_EQ(TTestP({0.015, 0.015, 0.015}), 0);
+    EXPECT_GT(TTestP({0.015, 0.015, 0.015}, RoundingSd(60, 84)), kSignificance);
+    EXPECT_LT(TTestP({0.3, 0.3, 0.3}, RoundingSd(60, 84)), kSignificance);
+}
+
 TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
 {
     // Daily medians on a straight line, every day on it, so each case's Mann–Kendall p is as small as
@@ -343,6 +372,98 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
     EXPECT_EQ(OfKind<TrendFinding>(Of(Exact(kDaysForTrend, 60, [&](int day, int64_t, int64_t) {
                   return Answer(steps[day]);
               }))).size(), 1u);
+}
+
+TEST(FindingEdges, TrendsHeldInTheFamilyOfTheLines)
+{
+    // Seven days rising by 20 ms a day but for one swapped pair: a Mann–Kendall p of about 0.007, which
+    // holds alone but not as the smaller of two lines' in their family; strictly rising, about 0.003, which does.
+    const std::vector<int32_t> swapped = {300, 320, 360, 340, 380, 400, 420}, rising = {300, 320, 340, 360, 380, 400, 420};
+    const auto line = [](std::vector<int32_t> medians) {
+        return Exact(kDaysForTrend, 60, [=](int day, int64_t, int64_t) { return Answer(medians[static_cast<size_t>(day)]); });
+    };
+    const auto p = [](const std::vector<int32_t>& v) { return MannKendallP(std::vector<double>(v.begin(), v.end())); };
+    ASSERT_LT(p(swapped), kSignificance);
+    ASSERT_GT(p(swapped), kSignificance / 2);
+    ASSERT_LT(p(rising), kSignificance / 2);
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped))).size(), 1u) << "alone";
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped), Steady(kDaysForTrend, 300))).size(), 0u) << "beside a steady line";
+    EXPECT_EQ(OfKind<TrendFinding>(Of(line(rising), Steady(kDaysForTrend, 300))).size(), 1u) << "strictly rising, beside it";
+}
+
+TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
+{
+    // A week of exact medians that step at the start of a day: at the ratio, the margin and the days
+    // after it, or just short of each.
+    const int days = 7;
+    const int64_t lastFrom = days - kDaysEachSideOfChange; // the latest day a change can start on
+    const int32_t base = 100, atRatio = static_cast<int32_t>(base * kChangeRatio.num / kChangeRatio.den);
+    const struct {
+        const char* what;
+        int32_t from, to;
+        int64_t day;
+        bool change;
+    } cases[] = {
+        {"at the ratio", base, atRatio, 4, true},
+        {"just under it", base, atRatio - 1, 4, false},
+        {"at the margin", 20, 20 + kChangeMs, 4, true},
+        {"just under it", 20, 20 + kChangeMs - 1, 4, false},
+        {"better, at the ratio", atRatio, base, 4, true},
+        {"with the fewest days after it", base, 2 * base, lastFrom, true},
+        {"with a day fewer", base, 2 * base, lastFrom + 1, false},
+        {"with the fewest days before it", base, 2 * base, kDaysEachSideOfChange, true},
+        {"with a day fewer", base, 2 * base, kDaysEachSideOfChange - 1, false},
+    };
+    for (const auto& c : cases) {
+        const auto found = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
+            return Answer(day < c.day ? c.from : c.to);
+        })));
+        ASSERT_EQ(found.size(), c.change ? 1u : 0u) << c.what << ": " << c.from << " to " << c.to << " ms from day " << c.day;
+        if (c.change) {
+            EXPECT_EQ(found[0].day, KnownLinesStart() + c.day * kDaySeconds) << c.what;
+            EXPECT_EQ(found[0].fromMs, c.from) << c.what;
+            EXPECT_EQ(found[0].toMs, c.to) << c.what;
+        }
+    }
+}
+
+TEST(FindingEdges, AnOrderThinWhereItsBoundReachesADifferenceThatMatters)
+{
+    // Exact lines over three days, compared on their 72 hours: the bound is their gap and a little of
+    // the rounding, up to the whole ms; thin where that reaches the margin that matters (in ms: their
+    // medians are too small for the per cent to bind).
+    const int32_t base = 40;
+    for (const int32_t gap : {kLatencyMattersMs - 2, kLatencyMattersMs - 1}) {
+        const auto found = Of(Steady(3, base), Steady(3, base + gap));
+        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+        const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
+        ASSERT_TRUE(alike.withinMs.has_value());
+        EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
+        EXPECT_EQ(order.thin, gap + 1 >= kLatencyMattersMs) << gap << " ms apart";
+        EXPECT_EQ(order.withinMs.has_value(), order.thin);
+    }
+}
+
+TEST(FindingEdges, AClockSetBackAtItsLeast)
+{
+    // Probes 10 s apart, newest first, the clock set back once at noon by as far as is said, or a second less;
+    // and, later, eleven small steps back of 11 s each, met first, which must not crowd it out of the
+    // few set-backs kept.
+    for (const int64_t back : {kClockBackSeconds, kClockBackSeconds - 1}) {
+        auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+        const int64_t noon = KnownLinesStart() + 12 * kHourSeconds;
+        for (int64_t real = KnownLinesStart() + kDaySeconds - 10; real >= KnownLinesStart(); real -= 10) {
+            const int64_t small = real > noon && real % kHourSeconds == 0 ? 11 : 0;
+            stats->Add({real >= noon ? real - back + small : real, Answer(50)});
+        }
+        stats->Finish();
+        const auto clock = OfKind<ClockFinding>(Of(std::move(stats)));
+        ASSERT_EQ(clock.size(), back >= kClockBackSeconds ? 1u : 0u) << back << " s back";
+        if (!clock.empty()) {
+            EXPECT_EQ(clock[0].setBack.at, noon);
+            EXPECT_EQ(clock[0].setBack.at - clock[0].setBack.to, back);
+        }
+    }
 }
 
 TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
@@ -383,21 +504,27 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::vector<std::string> names = {"A", "B"};
     const auto rule = [&](const Finding& f) { return WordsOf(f, names).rule; };
     const std::string compare = rule(BetterFinding{0, 1, {true, 9, 9}, 9, 1, 2, 0, 0, true, false});
-    const std::string slow = rule(SlowHoursFinding{0, {20, 23}, 0, 0, 0, 0, 0, 0});
+    const std::string slow = rule(SlowHoursFinding{0, {20, 23}, 0, 0, 0, 0, 0, 0, true, true});
     const std::string better = rule(BetterHoursFinding{0, 1, {20, 23}, 0, 0, 0, 0});
     const std::string trend = rule(TrendFinding{0, 1, 0, 0, 7});
     const std::string little = rule(TooLittleFinding{0, 1, 0});
     const std::string together = rule(TogetherFinding{0, 60});
+    const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
+    const std::string alike = rule(AlikeFinding{});
+    const std::string clock = rule(ClockFinding{});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
     } cases[] = {
         {compare, {u8"p < 0.01", u8"10 % 和 5 ms", u8"一半以上且至少 0.1 个百分点"}},
         {slow, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"3 倍且不低于 1 %", u8"p < 0.01"}},
-        {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"p < 0.01"}},
-        {trend, {u8"至少 7 个整天", u8"p < 0.01", u8"至少 20 %"}},
+        {better, {u8"至少 3 天", u8"70 % 以上", u8"1.3 倍且高出 10 ms", u8"至少是 1.2 倍和 10 ms", u8"p < 0.01"}},
+        {trend, {u8"至少 7 个整天", u8"Holm 法校正到 p < 0.01", u8"至少 20 %"}},
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
         {together, {u8"至少 2 条"}},
+        {clock, {u8"至少 1分0秒"}},
+        {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
+        {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)
         for (const char* words : c.says)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "logfile/timestamp.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
 #include "report/findings/rules.h"
@@ -275,4 +276,195 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
               u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
+}
+
+TEST(Findings, DownIsNotSlow)
+{
+    // Down every night 2–3 h: nothing answered then, so no receive time is said for it.
+    LineShape down = Line(7, 65, 1);
+    down.downFrom = 2;
+    down.downTo = 3;
+    const std::vector<std::string> names = {u8"线路A"};
+    const std::vector<Finding> found = Of({down});
+    const std::vector<SlowHoursFinding> slow = OfKind<SlowHoursFinding>(found);
+    ASSERT_EQ(slow.size(), 1u);
+    EXPECT_FALSE(slow[0].answered);
+    const std::string said = WordsOf(slow[0], names).sentence;
+    EXPECT_EQ(said.rfind(u8"线路A 2时–3时 断线：失败 100 %", 0), 0u) << said;
+    EXPECT_EQ(said.find(" ms"), std::string::npos) << said;
+    // Its near miss: the same hour failing but answered now and then says what answered, not that it was down.
+    LineShape failing = down;
+    failing.downFrom = -1;
+    failing.failFrom = 2;
+    failing.failTo = 3;
+    const std::vector<SlowHoursFinding> some = OfKind<SlowHoursFinding>(Of({failing}));
+    ASSERT_EQ(some.size(), 1u);
+    EXPECT_TRUE(some[0].answered);
+    EXPECT_FALSE(some[0].slower);
+    EXPECT_EQ(WordsOf(some[0], names).sentence.rfind(u8"线路A 2时–3时 失败增多", 0), 0u) << WordsOf(some[0], names).sentence;
+    // A line that never answered has no receive time either.
+    LineShape never = Line(1, 65, 1);
+    never.downFrom = 0;
+    never.downTo = 0;
+    const std::vector<GradeFinding> grade = OfKind<GradeFinding>(Of({never}));
+    ASSERT_EQ(grade.size(), 1u);
+    EXPECT_FALSE(grade[0].answered);
+    EXPECT_EQ(WordsOf(grade[0], names).sentence.find(" ms"), std::string::npos) << WordsOf(grade[0], names).sentence;
+}
+
+TEST(Findings, AlikeSaysWhatLowersOnesGrade)
+{
+    const std::vector<std::string> names = {u8"线路J", u8"线路K"};
+    // Alike but for one line down six hours once: the tests cannot tell them apart, the grades can.
+    LineShape once = Line(7, 60, 1);
+    once.downDay = 2;
+    once.downHour = 2;
+    once.downHours = 6;
+    std::vector<Finding> found = Of({once, Line(7, 60, 2)});
+    std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_EQ(alike[0].differs.size(), 1u);
+    EXPECT_TRUE(alike[0].differs[0].byOutage);
+    EXPECT_EQ(alike[0].differs[0].line, 0u);
+    const std::string but = u8"相近，但 线路J 12月3日2时起断线 6小时0分";
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(but), std::string::npos) << WordsOf(alike[0], names).sentence;
+    const std::string order = WordsOf(OfKind<OrderFinding>(found).at(0), names).sentence;
+    EXPECT_NE(order.find(u8"线路J、线路K（" + but + u8"）"), std::string::npos) << order;
+    // Failing now and then instead: its share of failures is what is named.
+    LineShape often = Line(7, 60, 1);
+    often.failFrom = 2;
+    often.failTo = 3;
+    alike = OfKind<AlikeFinding>(Of({often, Line(7, 60, 2)}));
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_EQ(alike[0].differs.size(), 1u);
+    EXPECT_FALSE(alike[0].differs[0].byOutage);
+    // A failure share of 1/48 is cut up, as the availability beside it is cut down (97.91 %).
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(u8"相近，但 线路J 失败 2.09 %"), std::string::npos)
+        << WordsOf(alike[0], names).sentence;
+    // Its near miss: alike and of one grade, nothing to name.
+    alike = OfKind<AlikeFinding>(Of({Line(7, 60, 1), Line(7, 60, 2)}));
+    ASSERT_EQ(alike.size(), 1u);
+    EXPECT_TRUE(alike[0].differs.empty());
+}
+
+TEST(Findings, ALevelThatSteppedAndStayed)
+{
+    const std::vector<std::string> names = {u8"线路G", u8"线路H"};
+    // Alike for four days, then one line 2.5 times slower for the last three.
+    LineShape stepped = Line(7, 60, 2);
+    stepped.laterFactor = 2.5;
+    stepped.laterFrom = 4;
+    const std::vector<Finding> found = Of({Line(7, 60, 1), stepped});
+    const std::vector<ChangeFinding> change = OfKind<ChangeFinding>(found);
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(change[0].line, 1u);
+    EXPECT_EQ(change[0].day, SecondsOf({2026, 12, 5, 0, 0, 0}));
+    const FindingWords words = WordsOf(change[0], names);
+    EXPECT_EQ(words.sentence.rfind(u8"线路H 从12月5日起变慢：接收数据延时中位数从 ", 0), 0u) << words.sentence;
+    std::string attributes;
+    for (const auto& [name, value] : words.attributes)
+        attributes += std::string(name) + "=" + value + " ";
+    EXPECT_EQ(attributes, u8"data-line=线路H data-day=2026-12-05 data-direction=worse ");
+    EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << "a step is not said as a trend too";
+    // The order and the pair say how the lines stand since, and offer no more days.
+    const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+    EXPECT_FALSE(order.thin);
+    const std::string ordered = WordsOf(order, names).sentence;
+    EXPECT_NE(ordered.find(u8"12月5日以来：1 线路G；2 线路H"), std::string::npos) << ordered;
+    EXPECT_EQ(ordered.find(u8"约需再多"), std::string::npos) << ordered;
+    for (const AlikeFinding& a : OfKind<AlikeFinding>(found))
+        EXPECT_NE(WordsOf(a, names).sentence.find(u8"12月5日以来 线路G 更好"), std::string::npos) << WordsOf(a, names).sentence;
+    // Better since the step, the other way.
+    LineShape better = Line(7, 150, 2);
+    better.laterFactor = 0.4;
+    better.laterFrom = 4;
+    const std::vector<ChangeFinding> faster = OfKind<ChangeFinding>(Of({better}));
+    ASSERT_EQ(faster.size(), 1u);
+    EXPECT_EQ(WordsOf(faster[0], names).attributes.back().second, "better");
+    // Its near misses: a step of one day, in the middle or at the end; a steady trend.
+    LineShape oneDay = stepped;
+    oneDay.laterTo = 5;
+    LineShape lastDay = stepped;
+    lastDay.laterFrom = 6;
+    LineShape worsening = Line(10, 70, 1);
+    worsening.perDay = 14;
+    const struct {
+        const char* what;
+        LineShape line;
+        size_t trends;
+    } misses[] = {{"one slow day in the middle", oneDay, 0}, {"a slow last day", lastDay, 0}, {"a steady trend", worsening, 1}};
+    for (const auto& m : misses) {
+        const std::vector<Finding> f = Of({Line(m.line.days, 60, 1), m.line});
+        EXPECT_TRUE(OfKind<ChangeFinding>(f).empty()) << m.what;
+        EXPECT_EQ(OfKind<TrendFinding>(f).size(), m.trends) << m.what;
+    }
+}
+
+TEST(Findings, HowFarApartAlikeLinesMayBe)
+{
+    const std::vector<std::string> names = {u8"线路A", u8"线路B"};
+    // Steady lines 3 ms apart: interchangeable, bound close to the gap.
+    std::vector<Finding> found = Of({Line(7, 60, 1), Line(7, 63, 2)});
+    std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
+    ASSERT_EQ(alike.size(), 1u);
+    ASSERT_TRUE(alike[0].withinMs.has_value());
+    EXPECT_GE(*alike[0].withinMs, 3);
+    EXPECT_LT(*alike[0].withinMs, kLatencyMattersMs);
+    EXPECT_NE(WordsOf(alike[0], names).sentence.find(u8"相近：接收数据延时相差不超过 " + std::to_string(*alike[0].withinMs) + " ms"),
+              std::string::npos)
+        << WordsOf(alike[0], names).sentence;
+    EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin);
+    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the pair's own spread.
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
+        a.wander = b.wander = 0.25;
+        found = Of({a, b});
+        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
+        EXPECT_TRUE(order.thin) << "seed " << seed;
+        ASSERT_TRUE(order.withinMs.has_value()) << "seed " << seed;
+        EXPECT_GE(*order.withinMs, kLatencyMattersMs) << "seed " << seed;
+        EXPECT_GT(order.moreDays, 0) << "seed " << seed;
+        const FindingWords words = WordsOf(order, names);
+        EXPECT_EQ(words.attributes.back().second, std::to_string(*order.withinMs));
+        EXPECT_NE(words.sentence.find(u8"相差不超过 " + std::to_string(*order.withinMs) + " ms"), std::string::npos) << words.sentence;
+        alike = OfKind<AlikeFinding>(found);
+        ASSERT_EQ(alike.size(), 1u);
+        EXPECT_EQ(alike[0].withinMs, order.withinMs) << "of one pair, the pair's bound";
+    }
+}
+
+TEST(Findings, AClockSetBack)
+{
+    // Two days of probes 10 s apart, the clock set back an hour at 0:00 of the second: its stamps repeat
+    // 23:00 to 0:00 of the first day. Read newest first, whole or in parts that meet anywhere.
+    const int64_t start = KnownLinesStart(), back = SecondsOf({2026, 12, 2, 0, 0, 0});
+    std::vector<LogEntry> entries;
+    for (int64_t real = start + 2 * kDaySeconds - 10; real >= start; real -= 10)
+        entries.push_back({real >= back ? real - kHourSeconds : real, {ResultFields::kSuccess, 5, 60, 38}});
+    const size_t atBack = static_cast<size_t>((start + 2 * kDaySeconds - back) / 10);
+    for (const size_t cut : {size_t{0}, atBack - 1, atBack, atBack + 1, size_t{1000}}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        lines.push_back(std::make_unique<LogStats>(60, kOutageSeconds));
+        LogStats older(60, kOutageSeconds);
+        for (size_t i = 0; i < entries.size(); ++i)
+            (i < cut ? *lines[0] : older).Add(entries[i]);
+        lines[0]->JoinOlder(older);
+        lines[0]->Finish();
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        const std::vector<ClockFinding> clock = OfKind<ClockFinding>(found);
+        ASSERT_EQ(clock.size(), 1u) << "parts meeting after " << cut;
+        EXPECT_EQ(WordsOf(clock[0], {u8"线路Q"}).sentence, u8"线路Q 的时钟在12月2日0时回拨了 1 小时。") << cut;
+        const std::vector<TooLittleFinding> little = OfKind<TooLittleFinding>(found);
+        ASSERT_EQ(little.size(), 1u);
+        EXPECT_EQ(little[0].seconds, 2 * kDaySeconds - 20) << "the time it probed, not its first stamp to its last; " << cut;
+    }
+    // Its near miss: stamps that repeat but never go up, as two probes in one second.
+    auto same = std::make_unique<LogStats>(60, kOutageSeconds);
+    for (int64_t t = start + kDaySeconds; t >= start; t -= 10)
+        for (int k = 0; k < 2; ++k)
+            same->Add({t, {ResultFields::kSuccess, 5, 60, 38}});
+    same->Finish();
+    std::vector<std::unique_ptr<LogStats>> one;
+    one.push_back(std::move(same));
+    EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
 }

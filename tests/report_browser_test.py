@@ -124,7 +124,9 @@ def week_checks(driver, exe, wine, folder):
     check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and
           better[0]["text"].startswith("20时–23时 周A 比 周B 快"), f"周A is better from 20 to 23 o'clock: {better}")
     alike = [f for f in findings if f["kind"] == "alike"]
-    check(alike and alike[0]["text"] == "周A 与 周B 大部分时间相近；20时–23时 周A 更快。", f"and the two are alike but then: {alike}")
+    check(alike and re.fullmatch(r"周A 与 周B 大部分时间相近，但 周B 12月4日3时10分起断线 12分0秒："
+                                 r"接收数据延时相差不超过 \d+ ms；20时–23时 周A 更快。", alike[0]["text"]),
+          f"and the two are alike but then, but for 周B's outage that lowers its grade, and say how far apart they may be: {alike}")
     slow = [f for f in findings if f["kind"] == "slow-hours"]
     check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 20时–23时 变慢"),
           f"the slow span is 20 to 23 o'clock: {slow}")
@@ -244,8 +246,9 @@ def eight_checks(driver, exe, wine, folder):
     ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
     check(ranks == sorted(truth), f"a rank item per line, the same places {ranks}")
     order = [f["text"] for f in findings if f["kind"] == "order"]
-    check(order == ["排名：1 线路1、线路2（相近）；2 线路3、线路4（相近）；3 线路5、线路6（相近）；4 线路7；5 线路8。"],
-          f"one sentence gives the order: {order}")
+    check(order == ["排名：1 线路1、线路2（相近）；2 线路3、线路4（相近，但 线路4 12月4日3时10分起断线 12分0秒）；"
+                    "3 线路5、线路6（相近）；4 线路7；5 线路8。"],
+          f"one sentence gives the order, and the outage that lowers one line's grade: {order}")
     better = sorted((f["line"], f["other"], f["hours"]) for f in findings if f["kind"] == "better-hours")
     check(("线路3", "线路4", "20-23") in better, f"线路3 is better than 线路4 from 20 to 23 o'clock: {better}")
     check(len([f for f in findings if f["kind"] == "better"]) == 4, "a sentence for each step of the order, no more")

@@ -808,18 +808,22 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
 {
     const std::vector<std::string> names = {"A", "B", "C", "D"};
     const std::vector<size_t> order = {3, 0, 1, 2}; // D best
-    const SlowHoursFinding slow{0, {20, 23}, 200, 60, 0, 0, 7, 7};
+    const SlowHoursFinding slow{0, {20, 23}, 200, 60, 0, 0, 7, 7, true, true};
     SlowHoursFinding slowC = slow, slowD = slow, morning = slow;
     slowC.line = 2;
     slowD.line = 3;
     morning.span = {6, 8};
+    // Down in one span of the night, A and C: said once of both as down, never as slow.
+    SlowHoursFinding downA = slow, downC = slowC;
+    downA.span = downC.span = {2, 3};
+    downA.answered = downC.answered = false;
     const auto better = [](size_t b, size_t w, int from) { return BetterHoursFinding{b, w, {from, from + 3}, 50, 200, 7, 7}; };
     const std::vector<Finding> findings = {
-        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5},
+        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5, true},
         // Each of D and A faster than each of B and C from 20 o'clock; at 1 o'clock D than B and C, A than C only.
         better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
         better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),
-        slow, slowC, slowD, morning,
+        slow, slowC, slowD, morning, downA, downC,
         WorstOutageFinding{1, {}},
         TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600},
     };
@@ -839,7 +843,9 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
         u8"D、A、C 都在 20时–23时 变慢。",
         u8"hidden: A 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
         u8"A 6时–8时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"A、C 都在 2时–3时 断线。",
         u8"hidden: C 20时–23时 变慢：接收数据延时中位数 200 ms（其余时间 60 ms），失败 0.0 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
+        u8"hidden: C 2时–3时 断线：失败 100 %（其余 0.0 %）；覆盖这段时间的 7 个整天中 7 天如此。",
     };
     std::string said;
     for (const std::string& item : items)

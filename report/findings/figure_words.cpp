@@ -71,11 +71,16 @@ std::string IsoDay(int64_t seconds)
     return IsoStamp(seconds).substr(0, 10);
 }
 
-std::string DayHourInWords(int64_t seconds)
+std::string DayInWords(int64_t seconds)
 {
     const LocalDateTime t = DateTimeOfSeconds(seconds);
-    const auto n = [](int v) { return std::to_string(v); };
-    return n(t.month) + u8"月" + n(t.day) + u8"日" + n(t.hour) + u8"时" + (t.minute ? n(t.minute) + u8"分" : std::string());
+    return std::to_string(t.month) + u8"月" + std::to_string(t.day) + u8"日";
+}
+
+std::string HourInWords(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    return DayInWords(seconds) + std::to_string(t.hour) + u8"时" + (t.minute ? std::to_string(t.minute) + u8"分" : "");
 }
 
 std::string MinutesInWords(int64_t seconds)

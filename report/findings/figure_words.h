@@ -16,11 +16,12 @@ std::string Percent(int64_t part, int64_t whole, Cut cut);
 std::string Decimals(double value, int decimals, Cut cut);
 // A span of seconds in words: 45秒, 3分0秒, 1小时34分, 2天3小时5分.
 std::string DurationInWords(int64_t seconds);
-// A time on the log's clock as a machine reads it: 2026-12-03T14:20:00.
+// A time on the log's clock as a machine reads it: 2026-12-03T14:20:00; its day, 2026-12-03.
 std::string IsoStamp(int64_t seconds);
-// The day of a time, 2026-12-03.
 std::string IsoDay(int64_t seconds);
-// A time to the minute without its year: 12月4日3时, 12月4日3时20分.
-std::string DayHourInWords(int64_t seconds);
+// A time of the log's clock as a sentence names it, without its year: 12月3日2时, 12月3日2时10分 where
+// not on the hour; its day: 12月5日.
+std::string HourInWords(int64_t seconds);
+std::string DayInWords(int64_t seconds);
 // A span of whole minutes: 10分钟, 2小时, 1小时5分钟.
 std::string MinutesInWords(int64_t seconds);

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
+#include "report/figures/line_counts.h"
 #include "report/figures/outage_tracker.h"
 
 // Lines are named by their place among the logs.
@@ -21,6 +23,7 @@ struct GradeFinding {
     GradeFigure decidedBy;
     double availabilityPercent;
     int32_t median, jitter; // ms
+    bool answered;          // any probe answered: without, there is no median or jitter to say
 };
 
 // What two lines were compared on: whole days, or clock hours both probed in, and how many
@@ -37,12 +40,27 @@ struct RankFinding {
     int rank;
 };
 
+// What sets a line apart from one it is alike with: its grade is lower, for its availability, by
+// its longest outage (without which its grade would not be) or else by its share of failures.
+struct GradeMover {
+    size_t line;
+    bool byOutage;
+    Outage outage;
+    double failedPercent;
+};
+
 // The order of all the lines, best first, a tier a place. thin: the lines share too little time
-// to tell any two apart, and about moreDays more days of it would.
+// to tell any two apart, and about moreDays more days of it would. differs: lines of a shared
+// place whose grade is lower all the same.
 struct OrderFinding {
     std::vector<std::vector<size_t>> tiers;
     bool thin;
     int64_t moreDays;
+    std::vector<GradeMover> differs;
+    // Where a line's level changed: the order since the last change, from the start of its day; since 0 where none did.
+    int64_t since;
+    std::vector<std::vector<size_t>> sinceTiers;
+    std::optional<int32_t> withinMs; // of a thin order: the largest difference of any pair the data still allows
 };
 
 // One line ahead of another, on what both did at the same times.
@@ -65,6 +83,10 @@ struct AlikeFinding {
     size_t line, other;
     ComparedUnits units;
     std::vector<std::pair<size_t, HourSpan>> betterHours; // the better line of each span
+    std::vector<GradeMover> differs;                      // the one of the two whose grade is lower, if so
+    int64_t since;                                        // as the order's: 0, or the day the last change began
+    std::vector<size_t> betterSince;                      // the line better since then, if one is
+    std::optional<int32_t> withinMs;                      // the largest difference of the receive medians still allowed
 };
 
 // Two lines never probed at the same time: not compared.
@@ -87,6 +109,8 @@ struct SlowHoursFinding {
     int32_t spanMedian, restMedian; // the receive medians, ms
     double spanFailedPercent, restFailedPercent;
     int64_t days, slowDays; // the whole days that cover the span, and those the span was slow on
+    bool slower;   // some of its hours slow by their receive times, not only failing
+    bool answered; // any probe of the span answered: one that none did was down, not slow
 };
 
 // The longest outage among all the lines.
@@ -113,9 +137,24 @@ struct TrendFinding {
 struct TooLittleFinding {
     size_t line;
     int64_t days;    // whole days
-    int64_t seconds; // the span of the line's probes
+    int64_t seconds; // the time the line probed
+};
+
+// The daily level stepped to another and stayed there: from the start of day on, the median of the
+// clock hours' receive medians went from fromMs to toMs.
+struct ChangeFinding {
+    size_t line;
+    int64_t day; // the start of the first day of the new level
+    int32_t fromMs, toMs;
+    int64_t daysBefore, daysSince; // the whole days of each level
+};
+
+// The line's clock was set back: its stamps, read newest first, went up.
+struct ClockFinding {
+    size_t line;
+    ClockSetBack setBack;
 };
 
 using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
                              BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TogetherFinding, TrendFinding,
-                             TooLittleFinding>;
+                             TooLittleFinding, ChangeFinding, ClockFinding>;

@@ -3,6 +3,7 @@
 // figures as the tables write them, stamps as the log writes them.
 #include "report/findings/finding_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
 #include "report/read/encoding.h"
+#include "report/read/log_clock.h"
 
 namespace {
 
@@ -67,6 +69,37 @@ std::string UnitsWon(const ComparedUnits& units, int64_t wins)
                               Whole(std::llround(units.effective)) + u8" 个独立的小时）中 " + Whole(wins) + u8" 个";
 }
 
+// "线路J 12月3日2时起断线 6小时0分", or "线路J 失败 3.50 %": what lowers a line's grade.
+std::string Differs(const GradeMover& m, const Names& names)
+{
+    return m.byOutage ? names[m.line] + " " + HourInWords(m.outage.from) + u8"起断线 " + DurationInWords(m.outage.Seconds())
+                      : names[m.line] + u8" 失败 " + Decimals(m.failedPercent, 2, Cut::kUp) + " %";
+}
+
+// "，但 线路J 12月3日2时起断线 6小时0分" of those that differ, nothing of none.
+std::string ButFor(const std::vector<GradeMover>& differs, const Names& names)
+{
+    std::string text;
+    for (const GradeMover& m : differs)
+        text += (text.empty() ? u8"，但 " : u8"、") + Differs(m, names);
+    return text;
+}
+
+// "：接收数据延时相差不超过 6 ms", nothing where the data bounds nothing.
+std::string Within(std::optional<int32_t> ms)
+{
+    return ms ? u8"：接收数据延时相差不超过 " + Whole(*ms) + " ms" : std::string();
+}
+
+std::string AlikeRule()
+{
+    return u8"相差不超过：同一时间两条线路接收数据延时中位数之差的平均值的 " + Plain(100 * (1 - kSignificance)) +
+           u8" % 置信区间离 0 最远的一端（相邻的单位按自相关折算成独立的单位数），向上取整到毫秒。"
+           u8"只有一个排名时，若有一对线路的这个上限还达到值得注意的差别，就算还排不出先后，"
+           u8"并按这一对自身的离散估计还需要多少天才能把上限缩小到这个差别以下。"
+           u8"相近的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
+}
+
 std::string CompareRule()
 {
     return u8"比较：只比较两条线路同一时间的表现（两条线路都有的整天多到全都同向时检验就能成立时按天，"
@@ -91,8 +124,9 @@ struct Row<GradeFinding> {
     static std::string Sentence(const GradeFinding& f, const Names& names)
     {
         const char* const decidedBy[] = {u8"可用率", u8"接收数据延时中位数", u8"抖动"};
-        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + Decimals(f.availabilityPercent, 2, Cut::kDown) +
-               u8" %，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；" +
+        const std::string times = f.answered ? u8"，接收数据延时中位数 " + Whole(f.median) + u8" ms，抖动 " + Whole(f.jitter) + u8" ms；"
+                                             : std::string(u8"，没有一次探测收到回应；");
+        return names[f.line] + u8"：" + kGradeWords[f.grade] + u8"。可用率 " + Decimals(f.availabilityPercent, 2, Cut::kDown) + u8" %" + times +
                (f.grade == 5 ? std::string(u8"三项都在最好的一档。")
                              : u8"决定评级的是" + std::string(decidedBy[static_cast<int>(f.decidedBy)]) + u8"。");
     }
@@ -106,24 +140,42 @@ struct Row<OrderFinding> {
     static void Attributes(const OrderFinding& f, const Names&, FindingWords& w)
     {
         w.attributes.emplace_back("data-thin", f.thin ? "true" : "false");
+        if (f.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.withinMs));
     }
     static std::string Sentence(const OrderFinding& f, const Names& names)
     {
         if (f.thin)
-            return u8"排名：还排不出先后，几条线路同时探测的时间太短；约需再多 " + Whole(f.moreDays) + u8" 天。";
-        std::string text = u8"排名：";
-        for (size_t t = 0; t < f.tiers.size(); ++t) {
-            text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
-            for (size_t i = 0; i < f.tiers[t].size(); ++i)
-                text += (i ? u8"、" : "") + names[f.tiers[t][i]];
-            if (f.tiers[t].size() > 1)
-                text += u8"（相近）";
-        }
+            return u8"排名：还排不出先后，几条线路同时探测的时间太短" + Within(f.withinMs) +
+                   (f.moreDays > 0 ? u8"；约需再多 " + Whole(f.moreDays) + u8" 天。" : std::string(u8"。"));
+        std::string text = u8"排名：" + Tiers(f.tiers, f.differs, names);
+        if (f.since != 0)
+            text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, names);
         return text + u8"。";
+    }
+    // "1 线路A、线路B（相近）；2 线路C".
+    static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<GradeMover>& differs,
+                             const Names& names)
+    {
+        std::string text;
+        for (size_t t = 0; t < tiers.size(); ++t) {
+            text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
+            for (size_t i = 0; i < tiers[t].size(); ++i)
+                text += (i ? u8"、" : "") + names[tiers[t][i]];
+            if (tiers[t].size() > 1) {
+                std::vector<GradeMover> inTier;
+                for (const GradeMover& m : differs)
+                    if (std::count(tiers[t].begin(), tiers[t].end(), m.line))
+                        inTier.push_back(m);
+                text += u8"（相近" + ButFor(inTier, names) + u8"）";
+            }
+        }
+        return text;
     }
     static std::string Rule()
     {
-        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。";
+        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。" + AlikeRule() +
+               u8"有线路的水平发生变化时，另按最后一次变化以来的时间比较，也不再估计还需要多少天。";
     }
 };
 
@@ -172,17 +224,24 @@ struct Row<AlikeFinding> {
     static void Attributes(const AlikeFinding& f, const Names& names, FindingWords& w)
     {
         w.attributes.emplace_back("data-other", names[f.other]);
+        if (f.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.withinMs));
     }
     static std::string Sentence(const AlikeFinding& f, const Names& names)
     {
+        const std::string but = ButFor(f.differs, names);
+        std::string since;
+        for (size_t better : f.betterSince)
+            since = u8"；" + DayInWords(f.since) + u8"以来 " + names[better] + u8" 更好";
         if (f.betterHours.empty())
-            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近：没有哪一条明显更好。";
-        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近";
+            return names[f.line] + u8" 与 " + names[f.other] + u8" 相近" + but +
+                   (f.withinMs ? Within(f.withinMs) : std::string(u8"：没有哪一条明显更好")) + since + u8"。";
+        std::string text = names[f.line] + u8" 与 " + names[f.other] + u8" 大部分时间相近" + but + Within(f.withinMs);
         for (const auto& [better, span] : f.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
-        return text + u8"。";
+        return text + since + u8"。";
     }
-    static std::string Rule() { return CompareRule(); }
+    static std::string Rule() { return CompareRule() + AlikeRule(); }
 };
 
 template <>
@@ -220,8 +279,10 @@ struct Row<BetterHoursFinding> {
         return u8"更快的小时：在两条线路都有的整天里（至少 " + Whole(kDaysForDailyPatterns) + u8" 天）有 " +
                Whole(kSlowDaysPercent) + u8" % 以上的天，这个小时一条线路的接收数据延时中位数至少是另一条的 " +
                Plain(kSlowerRatio.Value()) + u8" 倍且高出 " + Whole(kSlowerMs) +
-               u8" ms，且两条线路在这个小时的差别超出当天其余时间的差别（t 检验，按所有小时和线路对校正到 p < " +
-               Plain(kSignificance) + u8"）；相邻的小时合为一段，跨过午夜的也是一段。";
+               u8" ms，且两条线路在这个小时的差别超出当天其余时间的差别：超出的部分至少是 " + Plain(kStandOutRatio.Value()) +
+               u8" 倍和 " + Whole(kStandOutMs) + u8" ms（各天的中位数），t 检验按所有小时和线路对校正到 p < " +
+               Plain(kSignificance) + u8"（整毫秒的取整本身带来的离散也算在内，数值相同的几天不能单凭这一点成立）；"
+               u8"相邻的小时合为一段，跨过午夜的也是一段。";
     }
 };
 
@@ -235,10 +296,16 @@ struct Row<SlowHoursFinding> {
     }
     static std::string Sentence(const SlowHoursFinding& f, const Names& names)
     {
+        const std::string days = u8"；覆盖这段时间的 " + Whole(f.days) + u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
+        const std::string rest = u8"（其余 " + Decimals(f.restFailedPercent, 1, Cut::kUp) + u8" %）";
+        // Nothing answered: down, with no receive time made up for it.
+        if (!f.answered)
+            return names[f.line] + " " + Hours(f.span) + u8" 断线：失败 100 %" + rest + days;
+        const std::string failed = u8"失败 " + Decimals(f.spanFailedPercent, 1, Cut::kDown) + u8" %" + rest;
+        if (!f.slower)
+            return names[f.line] + " " + Hours(f.span) + u8" 失败增多：" + failed + days;
         return names[f.line] + " " + Hours(f.span) + u8" 变慢：接收数据延时中位数 " + Whole(f.spanMedian) +
-               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），失败 " + Decimals(f.spanFailedPercent, 1, Cut::kDown) +
-               u8" %（其余 " + Decimals(f.restFailedPercent, 1, Cut::kUp) + u8" %）；覆盖这段时间的 " + Whole(f.days) +
-               u8" 个整天中 " + Whole(f.slowDays) + u8" 天如此。";
+               u8" ms（其余时间 " + Whole(f.restMedian) + u8" ms），" + failed + days;
     }
     static std::string Rule()
     {
@@ -278,7 +345,7 @@ struct Row<TogetherFinding> {
     }
     static std::string Sentence(const TogetherFinding& f, const Names&)
     {
-        return DayHourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+        return HourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
                u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
     }
     static std::string Rule()
@@ -307,8 +374,9 @@ struct Row<TrendFinding> {
     static std::string Rule()
     {
         return u8"趋势：至少 " + Whole(kDaysForTrend) +
-               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验 p < " +
-               Plain(kSignificance) + u8"，且整个时段变化至少 " + Whole(kTrendChangePercent) + u8" %。";
+               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验，"
+               u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"，且整个时段变化至少 " +
+               Whole(kTrendChangePercent) + u8" %。";
     }
 };
 
@@ -327,6 +395,49 @@ struct Row<TooLittleFinding> {
     {
         return u8"每天的规律需要至少 " + Whole(kDaysForDailyPatterns) + u8" 个整天，趋势至少 " + Whole(kDaysForTrend) +
                u8" 个整天；整天：一天中至少 " + Whole(kWholeDayHours) + u8" 个小时有探测。";
+    }
+};
+
+template <>
+struct Row<ChangeFinding> {
+    static constexpr char kKind[] = "change";
+    static size_t Line(const ChangeFinding& f) { return f.line; }
+    static void Attributes(const ChangeFinding& f, const Names&, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-day", IsoDay(f.day));
+        w.attributes.emplace_back("data-direction", f.toMs > f.fromMs ? "worse" : "better");
+    }
+    static std::string Sentence(const ChangeFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 从" + DayInWords(f.day) + (f.toMs > f.fromMs ? u8"起变慢" : u8"起变快") +
+               u8"：接收数据延时中位数从 " + Whole(f.fromMs) + u8" ms 到 " + Whole(f.toMs) + u8" ms（之前 " +
+               Whole(f.daysBefore) + u8" 个整天，之后 " + Whole(f.daysSince) + u8" 个整天）。";
+    }
+    static std::string Rule()
+    {
+        return u8"变化：在某一天开始时接收数据延时的水平跳到另一个并保持下去：前后各至少 " + Whole(kDaysEachSideOfChange) +
+               u8" 个整天；前后各小时的接收数据延时中位数的中位数相差至少 " + Plain(kChangeRatio.Value()) + u8" 倍和 " +
+               Whole(kChangeMs) + u8" ms；之后每一天都在前后两个水平的中间以外；阶跃比一条直线更贴合（稳定的趋势不算）；"
+               u8"按小时的 t 检验，相邻的小时按残差的自相关折算成独立的小时数，试过的每个分界点都要付出（Bonferroni），"
+               u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"。有变化的线路不再另说趋势。";
+    }
+};
+
+template <>
+struct Row<ClockFinding> {
+    static constexpr char kKind[] = "clock";
+    static size_t Line(const ClockFinding& f) { return f.line; }
+    static void Attributes(const ClockFinding&, const Names&, FindingWords&) {}
+    static std::string Sentence(const ClockFinding& f, const Names& names)
+    {
+        const int64_t back = f.setBack.at - f.setBack.to;
+        return names[f.line] + u8" 的时钟在" + HourInWords(f.setBack.at) + u8"回拨了 " +
+               (back % kHourSeconds == 0 ? Whole(back / kHourSeconds) + u8" 小时" : DurationInWords(back)) + u8"。";
+    }
+    static std::string Rule()
+    {
+        return u8"时钟回拨：日志从新到旧，时间本应越来越早；某次探测的时间比它之后记下的那次还晚至少 " +
+               DurationInWords(kClockBackSeconds) + u8"，就是时钟被调回了。线路的时长按它实际探测的时间相加，回拨的那一段不算。";
     }
 };
 
@@ -368,9 +479,15 @@ std::string NamesInWords(const Names& names)
     return text;
 }
 
-std::string SlowHoursOfAllInWords(const Names& lines, HourSpan span)
+SlowState StateOf(const SlowHoursFinding& f)
 {
-    return NamesInWords(lines) + u8" 都在 " + Hours(span) + u8" 变慢。";
+    return !f.answered ? SlowState::kDown : (f.slower ? SlowState::kSlower : SlowState::kFailing);
+}
+
+std::string SlowHoursOfAllInWords(const Names& lines, HourSpan span, SlowState state)
+{
+    const char* const words[] = {u8" 变慢。", u8" 失败增多。", u8" 断线。"};
+    return NamesInWords(lines) + u8" 都在 " + Hours(span) + words[static_cast<int>(state)];
 }
 
 std::string BetterHoursOfAllInWords(const Names& better, const Names& worse, HourSpan span)

@@ -21,8 +21,11 @@ FindingWords WordsOf(const Finding& finding, const std::vector<std::string>& nam
 
 // Several lines' names as one: 线路A、线路B、线路C.
 std::string NamesInWords(const std::vector<std::string>& names);
-// One span of slow hours of several lines, said once: "线路A、线路B 都在 20时–23时 变慢。"
-std::string SlowHoursOfAllInWords(const std::vector<std::string>& lines, HourSpan span);
+// One span of slow hours of several lines, said once as they stood in it: "线路A、线路B 都在 20时–23时
+// 变慢。", or 断线 where nothing answered, or 失败增多 where only failures made it stand out.
+enum class SlowState { kSlower, kFailing, kDown };
+SlowState StateOf(const SlowHoursFinding& f);
+std::string SlowHoursOfAllInWords(const std::vector<std::string>& lines, HourSpan span, SlowState state);
 // Each of some lines faster than each of others in one span, said once: "20时–23时 线路A、线路B 都比 线路C 快。"
 std::string BetterHoursOfAllInWords(const std::vector<std::string>& better, const std::vector<std::string>& worse, HourSpan span);
 

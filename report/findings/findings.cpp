@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "report/findings/changes.h"
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
 #include "report/findings/pairs.h"
@@ -28,11 +30,16 @@ int GradeOn(T value, const T (&bounds)[Count], Meets meets)
     return 1;
 }
 
+int AvailabilityGrade(double percent)
+{
+    return GradeOn(percent, kAvailabilityBounds, [](double v, double b) { return v >= b; });
+}
+
 GradeFinding Grade(size_t line, const LogStats& stats)
 {
     const LineCounts& c = stats.Counts();
     GradeFinding f{line, 0, GradeFigure::kAvailability, PercentOf(c.Probes() - c.Failed(), c.Probes()),
-                   stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0)};
+                   stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0), stats.Receive().Count() > 0};
     const int grades[] = {AvailabilityGrade(f.availabilityPercent),
                           stats.Receive().Count() ? GradeOn(f.median, kMedianBounds, [](int32_t v, int32_t b) { return v < b; }) : 1,
                           c.Jitter() ? GradeOn(f.jitter, kJitterBounds, [](int32_t v, int32_t b) { return v < b; }) : 5};
@@ -42,9 +49,35 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     return f;
 }
 
-// A steady move of the daily receive medians over enough whole days.
-bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
+// Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade.
+std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const LogStats*>& lines,
+                                    const std::vector<GradeFinding>& grades)
 {
+    const auto gradeOf = [&](size_t line) {
+        return std::find_if(grades.begin(), grades.end(), [&](const GradeFinding& g) { return g.line == line; });
+    };
+    const auto ga = gradeOf(a), gb = gradeOf(b);
+    if (ga->grade == gb->grade)
+        return {};
+    const GradeFinding& lower = ga->grade < gb->grade ? *ga : *gb;
+    if (lower.decidedBy != GradeFigure::kAvailability)
+        return {};
+    GradeMover m{lower.line, false, {}, 100 - lower.availabilityPercent};
+    const std::vector<Outage>& longest = lines[lower.line]->Outages().Longest();
+    if (!longest.empty()) {
+        const LineCounts& c = lines[lower.line]->Counts();
+        const double without = PercentOf(c.Probes() - c.Failed() + longest.front().probes, c.Probes());
+        m.byOutage = AvailabilityGrade(without) > AvailabilityGrade(lower.availabilityPercent);
+        m.outage = longest.front();
+    }
+    return {m};
+}
+
+// A steady move of the daily receive medians over enough whole days: its p, 1 where its size does
+// not matter, to be held in the family of every line's.
+bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f, double& p)
+{
+    p = 1;
     std::vector<double> medians, at;
     for (const Day& d : days)
         if (Answered(*d.day) >= kAnsweredPerUnit) {
@@ -64,19 +97,24 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f)
     // A line's level that wanders carries from one day into the next: the test counts the days as
     // the independent ones they are worth, from what is left once the slope is taken out.
     const double counted = static_cast<double>(medians.size());
-    if (MannKendallP(medians, counted / std::max(1.0, EffectiveCount(offsets, startsRun, kTrendAutocorrelationErrors))) >= kSignificance)
-        return false;
     const double offset = Median(offsets);
     const double first = offset + slope * at.front(), last = offset + slope * at.back();
-    if (100 * std::fabs(last - first) < static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
-        return false;
     // Cut apart, the lower down and the higher up, so the change the words show is never less than the one found.
     // A fit that stands on a whole ms but for a double's last bits stays on it.
     const auto cutDown = [](double ms) { return WholeMs(std::floor(ms + 1e-6)); };
     const auto cutUp = [](double ms) { return WholeMs(std::ceil(ms - 1e-6)); };
     f = {line, slope, first < last ? cutDown(first) : cutUp(first), first < last ? cutUp(last) : cutDown(last),
          static_cast<int64_t>(medians.size())};
+    if (100 * std::fabs(last - first) >= static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
+        p = MannKendallP(medians, counted / std::max(1.0, EffectiveCount(offsets, startsRun, kTrendAutocorrelationErrors)));
     return true;
+}
+
+// The lines' trends, their tests corrected as one.
+std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::vector<std::vector<Day>>& days)
+{
+    return HeldOverLines<TrendFinding>(probed, kSignificance,
+                                       [&](size_t line, TrendFinding& f, double& p) { return Trend(line, days[line], f, p); });
 }
 
 // The longest stretch of failures among all the lines; of two as long, the one of more probes,
@@ -116,33 +154,80 @@ std::vector<std::vector<size_t>> Tiers(const std::vector<size_t>& probed, const 
     return tiers;
 }
 
+// The pairs again since the day the last change began, their family decided as one; none where no line changed.
+struct Since {
+    int64_t day = 0;
+    std::vector<Pair> pairs; // as the pairs of all the time, in their order
+};
+
+Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
+                     const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold)
+{
+    Since since;
+    for (const ChangeFinding& c : changes)
+        since.day = std::max(since.day, c.day);
+    if (since.day == 0)
+        return since;
+    std::vector<std::vector<Day>> after(days.size());
+    for (size_t i : probed)
+        std::copy_if(days[i].begin(), days[i].end(), std::back_inserter(after[i]),
+                     [&](const Day& d) { return d.day->start >= since.day; });
+    for (size_t x = 0; x < probed.size(); ++x)
+        for (size_t y = x + 1; y < probed.size(); ++y) {
+            const size_t a = probed[x], b = probed[y];
+            since.pairs.push_back(Compare(a, b, *lines[a], *lines[b], after[a], after[b], daysToHold, since.day));
+        }
+    Decide(since.pairs);
+    return since;
+}
+
+// An order of one place is thin where a pair's bound still allows a difference that matters: how
+// far apart it allows, and how many more days would tell, from the pair's own spread and units a
+// day: days for its interval to leave out 0 where its mean gap matters, else to fall within what does.
+void Thin(const std::vector<Pair>& pairs, OrderFinding& order)
+{
+    for (const Pair& p : pairs) {
+        if (!p.bound || p.bound->WithinMs() < MattersMs(p))
+            continue;
+        const Bound& b = *p.bound;
+        order.thin = true;
+        order.withinMs = std::max(order.withinMs.value_or(0), b.WithinMs());
+        const double room = std::fabs(b.mean) >= MattersMs(p) ? std::fabs(b.mean) : MattersMs(p) - std::fabs(b.mean);
+        if (room > 0 && b.days > 0) {
+            const double needed = b.effective * (b.halfWidth / room) * (b.halfWidth / room);
+            order.moreDays = std::max(order.moreDays, static_cast<int64_t>(std::ceil((needed - b.effective) * b.days / b.effective)));
+        }
+    }
+}
+
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
-void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
-           const std::vector<std::vector<BetterHoursFinding>>& betterHours, std::vector<Finding>& findings)
+void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
+           const std::vector<std::vector<BetterHoursFinding>>& betterHours, const std::vector<GradeFinding>& grades,
+           const Since& since, std::vector<Finding>& findings)
 {
     Decide(pairs);
     const bool apart = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.shared.units.empty(); });
     if (!apart) {
         const std::vector<std::vector<size_t>> tiers = Tiers(probed, pairs);
-        OrderFinding order{tiers, false, 0};
-        if (tiers.size() == 1) {
-            // Could any pair have been told apart with the units it has? If not, how many more days would.
-            const int64_t needed = UnitsToHold(2 * pairs.size());
-            double best = 0, perDay = 0;
-            for (const Pair& p : pairs) {
-                const double days = static_cast<double>(p.shared.units.size()) *
-                                    static_cast<double>(p.shared.width) / static_cast<double>(kDaySeconds);
-                if (days > 0 && p.latency.effective >= best) {
-                    best = p.latency.effective;
-                    perDay = p.latency.effective / days;
-                }
-            }
-            if (best < static_cast<double>(needed) && perDay > 0) {
-                order.thin = true;
-                order.moreDays = static_cast<int64_t>(std::ceil((static_cast<double>(needed) - best) / perDay));
-            }
+        OrderFinding order{tiers, false, 0, {}, 0, {}, std::nullopt};
+        if (since.day != 0 && Tiers(probed, since.pairs) != tiers) {
+            order.since = since.day;
+            order.sinceTiers = Tiers(probed, since.pairs);
         }
+        // A line sharing its place with one of a higher grade says why its grade is lower, once.
+        for (const Pair& p : pairs) {
+            const bool together = std::any_of(tiers.begin(), tiers.end(), [&](const std::vector<size_t>& t) {
+                return std::count(t.begin(), t.end(), p.a) && std::count(t.begin(), t.end(), p.b);
+            });
+            if (together)
+                for (const GradeMover& m : GradeMovers(p.a, p.b, lines, grades))
+                    if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
+                        order.differs.push_back(m);
+        }
+        // Where a line's level changed, more days would not tell what the change already does.
+        if (tiers.size() == 1 && since.day == 0)
+            Thin(pairs, order);
         findings.push_back(order);
         for (size_t t = 0; t < tiers.size(); ++t)
             for (size_t line : tiers[t])
@@ -167,10 +252,18 @@ void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades), 0, {}, std::nullopt};
+        if (p.bound)
+            alike.withinMs = p.bound->WithinMs();
         for (const BetterHoursFinding& f : betterHours[i])
             alike.betterHours.emplace_back(f.better, f.span);
-        if (pairs.size() == 1 || !alike.betterHours.empty())
+        // Where one is better since a change, the change says what the whole time's bound would blur.
+        if (since.day != 0 && since.pairs[i].side != 0) {
+            alike.since = since.day;
+            alike.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
+            alike.withinMs.reset();
+        }
+        if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty() || !alike.betterSince.empty())
             findings.push_back(alike);
     }
     for (const auto& spans : betterHours)
@@ -192,11 +285,15 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i]->Counts().Probes() > 0)
             probed.push_back(i);
-    for (size_t i : probed)
-        findings.push_back(Grade(i, *lines[i]));
+    std::vector<GradeFinding> grades;
+    for (size_t i : probed) {
+        grades.push_back(Grade(i, *lines[i]));
+        findings.push_back(grades.back());
+    }
     std::vector<std::vector<Day>> days(lines.size());
     for (size_t i : probed)
         days[i] = WholeDays(*lines[i]);
+    const std::vector<ChangeFinding> changes = Changes(probed, days);
     if (probed.size() >= 2) {
         std::vector<Pair> pairs;
         // Each pair is tested on two figures, all of them one family.
@@ -209,7 +306,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(probed, pairs, betterHours, findings);
+        Order(lines, probed, pairs, betterHours, grades, SinceTheChange(lines, probed, days, changes, daysToHold), findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
@@ -219,12 +316,18 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         findings.push_back(f);
     for (const TogetherFinding& f : TogetherOf(lines))
         findings.push_back(f);
-    for (size_t i : probed)
-        if (TrendFinding f{}; Trend(i, days[i], f))
+    // A line whose level stepped has no trend besides: the step is what moved it.
+    for (const TrendFinding& f : Trends(probed, days))
+        if (std::none_of(changes.begin(), changes.end(), [&](const ChangeFinding& c) { return c.line == f.line; }))
             findings.push_back(f);
+    for (const ChangeFinding& f : changes)
+        findings.push_back(f);
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) < kDaysForTrend)
-            findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()),
-                                                lines[i]->Counts().Newest() - lines[i]->Counts().Oldest()});
+            findings.push_back(TooLittleFinding{i, static_cast<int64_t>(days[i].size()), lines[i]->Counts().ProbedSeconds()});
+    for (size_t i : probed)
+        for (const ClockSetBack& b : lines[i]->Counts().SetBacks())
+            if (b.at - b.to >= kClockBackSeconds)
+                findings.push_back(ClockFinding{i, b});
     return findings;
 }

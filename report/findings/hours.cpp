@@ -1,9 +1,22 @@
 #include "report/findings/hours.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
+
+namespace {
+
+// An hour's gap beyond the rest of its day, as a log ratio and in ms, large enough to name. The
+// ratio's edge is met in logs, which a sum's last bit must not move.
+bool StandsOut(double logRatio, double ms)
+{
+    constexpr double kBit = 1e-9;
+    return logRatio >= std::log(kStandOutRatio.Value()) - kBit && ms >= kStandOutMs - kBit;
+}
+
+} // namespace
 
 std::vector<BetterHoursFinding> BetterHours(const Pair& pair, const std::vector<Day>& daysA,
                                             const std::vector<Day>& daysB, size_t tests)
@@ -23,7 +36,9 @@ std::vector<BetterHoursFinding> BetterHours(const Pair& pair, const std::vector<
     const auto answered = [](const Bucket* h) { return h != nullptr && Answered(*h) >= kAnsweredPerUnit; };
     bool worseA[kDayHours] = {}, worseB[kDayHours] = {};
     for (int h = 0; h < kDayHours; ++h) {
-        std::vector<double> beyond;
+        // Of each day: the hour's gap beyond the rest of the day's, as a log ratio and in ms of each line.
+        std::vector<double> beyond, beyondMsA, beyondMsB;
+        double rounding = 0;
         int64_t covered = 0, slowerA = 0, slowerB = 0;
         for (const auto& [da, db] : days) {
             if (!answered(da->hours[h]) || !answered(db->hours[h]))
@@ -35,16 +50,22 @@ std::vector<BetterHoursFinding> BetterHours(const Pair& pair, const std::vector<
             if (rest.empty())
                 continue;
             const int32_t ma = da->hours[h]->receiveMedian, mb = db->hours[h]->receiveMedian;
+            const double restRatio = std::exp(Median(rest));
             beyond.push_back(LogRatio(ma, mb) - Median(rest));
+            beyondMsA.push_back(ma - ((mb + 1) * restRatio - 1));
+            beyondMsB.push_back(mb - ((ma + 1) / restRatio - 1));
+            rounding += RoundingSd(ma, mb) * RoundingSd(ma, mb);
             ++covered;
             slowerA += Slower(ma, mb);
             slowerB += Slower(mb, ma);
         }
         if (covered < kDaysForDailyPatterns ||
-            TTestP(beyond) >= kSignificance / static_cast<double>(kDayHours * tests))
+            TTestP(beyond, std::sqrt(rounding / static_cast<double>(covered))) >=
+                kSignificance / static_cast<double>(kDayHours * tests))
             continue;
-        worseA[h] = 100 * slowerA >= kSlowDaysPercent * covered && Median(beyond) > 0;
-        worseB[h] = 100 * slowerB >= kSlowDaysPercent * covered && Median(beyond) < 0;
+        const double gap = Median(beyond);
+        worseA[h] = 100 * slowerA >= kSlowDaysPercent * covered && gap > 0 && StandsOut(gap, Median(beyondMsA));
+        worseB[h] = 100 * slowerB >= kSlowDaysPercent * covered && gap < 0 && StandsOut(-gap, Median(beyondMsB));
     }
     for (const bool aWorse : {true, false})
         for (HourSpan span : SpansOf(aWorse ? worseA : worseB)) {
@@ -86,10 +107,11 @@ std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, cons
                             Slower(b->receiveMedian, d.day->receiveMedian);
         return std::pair<bool, bool>{slower, failing};
     };
-    bool flagged[kDayHours] = {};
+    bool flagged[kDayHours] = {}, slowHours[kDayHours] = {};
     for (int h = 0; h < kDayHours; ++h) {
         int64_t covering = 0, slower = 0, failing = 0;
         std::vector<double> beyond;
+        double rounding = 0;
         for (const Day& d : days) {
             if (!probed(d.hours[h]))
                 continue;
@@ -97,19 +119,26 @@ std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, cons
             const auto [s, f] = slowOn(d, h);
             slower += s;
             failing += f;
-            if (Answered(*d.hours[h]) >= kAnsweredPerUnit && d.day->receiveMedian != Bucket::kNone)
+            if (Answered(*d.hours[h]) >= kAnsweredPerUnit && d.day->receiveMedian != Bucket::kNone) {
                 beyond.push_back(LogRatio(d.hours[h]->receiveMedian, d.day->receiveMedian));
+                rounding += RoundingSd(d.hours[h]->receiveMedian, d.day->receiveMedian) *
+                            RoundingSd(d.hours[h]->receiveMedian, d.day->receiveMedian);
+            }
         }
         if (covering < kDaysForDailyPatterns)
             continue;
         // Slower: on most days, and beyond what a line's wandering level gives its hours by chance.
         const bool slowHour = 100 * slower >= kSlowDaysPercent * covering && !beyond.empty() && Median(beyond) > 0 &&
-                              TTestP(beyond) < kSignificance / static_cast<double>(kDayHours * lines);
+                              TTestP(beyond, std::sqrt(rounding / static_cast<double>(beyond.size()))) <
+                                  kSignificance / static_cast<double>(kDayHours * lines);
+        slowHours[h] = slowHour;
         flagged[h] = slowHour || 100 * failing >= kSlowDaysPercent * covering;
     }
     std::vector<SlowHoursFinding> found;
     for (HourSpan span : SpansOf(flagged)) {
-        SlowHoursFinding f{line, span, 0, 0, 0, 0, 0, 0};
+        SlowHoursFinding f{line, span, 0, 0, 0, 0, 0, 0, false, false};
+        for (int h = 0; h < kDayHours; ++h)
+            f.slower = f.slower || (InSpan(h, span) && slowHours[h]);
         for (const Day& d : days) {
             int covered = 0, slow = 0;
             for (int h = 0; h < kDayHours; ++h)
@@ -132,6 +161,8 @@ std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, cons
             (within ? inProbes : restProbes) += row.probes;
             (within ? inFailures : restFailures) += row.failures;
         }
+        // A span that nothing answered has no receive time to say.
+        f.answered = in.Count() > 0;
         f.spanMedian = in.Percentile(0.5).value_or(0);
         f.restMedian = rest.Percentile(0.5).value_or(0);
         f.spanFailedPercent = PercentOf(inFailures, inProbes);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Two series' buckets of the same start, both probed at least kAnsweredPerUnit times.
-std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
+// Two series' buckets of the same start from the time from on, both probed at least kAnsweredPerUnit times.
+std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t from,
                             const std::vector<int64_t>* only = nullptr)
 {
     std::vector<Unit> units;
@@ -19,7 +19,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
         } else if (b[j].start < a[i].start) {
             ++j;
         } else {
-            if (a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
+            if (a[i].start >= from && a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
                 (only == nullptr || std::binary_search(only->begin(), only->end(), a[i].start)))
                 units.push_back({&a[i], &b[j]});
             ++i, ++j;
@@ -30,7 +30,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b,
 
 // daysToHold: as many days as a pair's tests need to hold in their family, all won.
 SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
-                    int64_t daysToHold)
+                    int64_t daysToHold, int64_t from)
 {
     // Days, where there are enough of them to hold, else clock hours.
     std::vector<int64_t> wholeA, both;
@@ -40,13 +40,13 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         if (std::binary_search(wholeA.begin(), wholeA.end(), d.day->start))
             both.push_back(d.day->start);
     SharedUnits shared;
-    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), &both);
+    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), from, &both);
     if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
         shared.byDays = true;
         shared.width = kDaySeconds;
         return shared;
     }
-    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets());
+    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
     return shared;
 }
 
@@ -80,7 +80,40 @@ Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
     return t;
 }
 
+// The interval of the mean of the paired gaps, counted as at least two independent units (its t then
+// of one degree of freedom, as wide as so little allows); none of fewer than two gaps. Days count as
+// the trend counts them, as they carry a wandering level into the next less than hours do.
+std::optional<Bound> BoundOf(const std::vector<double>& gaps, const std::vector<bool>& startsRun, double days, bool byDays)
+{
+    const size_t n = gaps.size();
+    if (n < 2)
+        return std::nullopt;
+    double mean = 0;
+    for (double g : gaps)
+        mean += g;
+    mean /= static_cast<double>(n);
+    double squares = 0;
+    for (double g : gaps)
+        squares += (g - mean) * (g - mean);
+    // Each gap is of two whole-ms medians: never less spread than their rounding gives.
+    const double sd = std::max(std::sqrt(2.0 / 12), std::sqrt(squares / static_cast<double>(n - 1)));
+    const double effective =
+        std::clamp(EffectiveCount(gaps, startsRun, byDays ? kTrendAutocorrelationErrors : kAutocorrelationErrors), 2.0,
+                   static_cast<double>(n));
+    return Bound{mean, StudentQuantile(kSignificance, effective - 1) * sd / std::sqrt(effective), effective, days};
+}
+
 } // namespace
+
+int32_t Bound::WithinMs() const
+{
+    return static_cast<int32_t>(std::ceil(std::fabs(mean) + halfWidth));
+}
+
+double MattersMs(const Pair& p)
+{
+    return std::max<double>(kLatencyMattersMs, static_cast<double>(kLatencyMattersPercent) / 100 * std::max(p.medianA, p.medianB));
+}
 
 int64_t UnitsToHold(size_t tests)
 {
@@ -91,9 +124,9 @@ int64_t UnitsToHold(size_t tests)
 }
 
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
-             const std::vector<Day>& daysB, int64_t daysToHold)
+             const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
-    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold), {}, {}};
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, false, false, std::nullopt};
     const auto receive = [](const Bucket& u, double& ms) {
         ms = u.receiveMedian;
         return Answered(u) >= kAnsweredPerUnit;
@@ -110,7 +143,8 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
         [](double x, double y) { return x - y; });
     // The difference that matters, on the same units: the median of the paired differences.
     std::vector<double> gaps, ofA, ofB;
-    int64_t probesA = 0, probesB = 0, failedA = 0, failedB = 0;
+    std::vector<bool> startsRun;
+    int64_t probesA = 0, probesB = 0, failedA = 0, failedB = 0, last = INT64_MIN;
     for (const Unit& u : pair.shared.units) {
         probesA += u.a->probes, probesB += u.b->probes;
         failedA += u.a->Failed(), failedB += u.b->Failed();
@@ -118,8 +152,13 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
             gaps.push_back(u.b->receiveMedian - u.a->receiveMedian);
             ofA.push_back(u.a->receiveMedian);
             ofB.push_back(u.b->receiveMedian);
+            startsRun.push_back(u.a->start != last + pair.shared.width);
+            last = u.a->start;
         }
     }
+    pair.bound = BoundOf(gaps, startsRun,
+                         static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds),
+                         pair.shared.byDays);
     if (!gaps.empty()) {
         const double gap = Median(gaps);
         pair.medianA = WholeMs(Median(ofA));

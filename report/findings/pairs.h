@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "report/figures/log_stats.h"
@@ -33,6 +34,15 @@ struct Test {
     int side = 0; // +1: a is better on the shared units as a whole, -1: b is; 0: no difference that matters
 };
 
+// How far apart the paired receive medians may be: a (1 - kSignificance) confidence interval of the
+// mean of b's less a's over the shared units, counted as the independent units they are worth.
+struct Bound {
+    double mean = 0, halfWidth = 0, effective = 0;
+    double days = 0; // the span the units cover
+    // The largest difference it still allows, in whole ms up, so the words stay true.
+    int32_t WithinMs() const;
+};
+
 struct Pair {
     size_t a, b;
     SharedUnits shared;
@@ -43,17 +53,22 @@ struct Pair {
     double failedA = 0, failedB = 0;
     int side = 0; // once the family is corrected: +1 a ahead, -1 b ahead
     bool onLatency = false, onFailures = false;
+    std::optional<Bound> bound; // none of fewer than two units with receive times
 };
 
 // The fewest independent units, all won, that the strictest bound of a family of tests takes.
 int64_t UnitsToHold(size_t tests);
 
-// Lines a and b compared; daysToHold: as many days as a pair's tests need to hold in their family, all won.
+// Lines a and b compared on their units from the time from on; daysToHold: as many days as a pair's
+// tests need to hold in their family, all won.
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
-             const std::vector<Day>& daysB, int64_t daysToHold);
+             const std::vector<Day>& daysB, int64_t daysToHold, int64_t from = INT64_MIN);
 
 // The family of every pair's two tests corrected as one; each pair's verdict.
 void Decide(std::vector<Pair>& pairs);
 
 ComparedUnits ComparedOf(const Pair& p);
 BetterFinding Better(const Pair& p);
+
+// The difference in ms of a pair's receive medians that matters to a person.
+double MattersMs(const Pair& p);

@@ -48,6 +48,10 @@ constexpr int32_t kSlowerMs = 10;
 constexpr Ratio kFailingRatio = {3, 1};
 constexpr double kFailingPercent = 1.0;
 // ...on at least this per cent of the whole days that cover it, of which there are at least this many.
+// An hour one line is slower in than the other stands out from the rest of those days: its own gap,
+// beyond the gap the rest of the day shows, at least this many times and this many ms.
+constexpr Ratio kStandOutRatio = {6, 5};
+constexpr int32_t kStandOutMs = 10;
 constexpr int64_t kSlowDaysPercent = 70;
 constexpr int64_t kDaysForDailyPatterns = 3;
 
@@ -61,3 +65,11 @@ constexpr int64_t kOutageSeconds = 30;
 constexpr double kLossPercent = 1.0;
 // All lines failed together: a minute in which every line probed failed, of at least this many lines.
 constexpr int64_t kTogetherLines = 2;
+// A change: a step of the level at the start of a day, with at least this many whole days on each
+// side, the hours' medians since at least this many times and this many ms from those before.
+constexpr int64_t kDaysEachSideOfChange = 2;
+constexpr Ratio kChangeRatio = {5, 4};
+constexpr int32_t kChangeMs = 10;
+
+// A clock set back is said where it went back at least this far: a clock kept in time steps back a second or two.
+constexpr int64_t kClockBackSeconds = 60;

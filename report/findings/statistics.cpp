@@ -106,7 +106,26 @@ double StudentTwoSidedP(double t, double df)
     return RegularizedBeta(df / 2, 0.5, df / (df + t * t));
 }
 
-double TTestP(const std::vector<double>& values)
+double StudentQuantile(double p, double df)
+{
+    // The p falls as t grows: halve the span that holds it until it is a point.
+    double low = 0, high = 1;
+    while (StudentTwoSidedP(high, df) > p && high < 1e12)
+        high *= 2;
+    for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
+        const double middle = (low + high) / 2;
+        (StudentTwoSidedP(middle, df) > p ? low : high) = middle;
+    }
+    return high;
+}
+
+double RoundingSd(double a, double b)
+{
+    // A whole ms is off by up to half of one, evenly: a spread of 1 / sqrt(12) ms, of log(ms + 1) that over ms + 1.
+    return std::sqrt((1 / ((a + 1) * (a + 1)) + 1 / ((b + 1) * (b + 1))) / 12);
+}
+
+double TTestP(const std::vector<double>& values, double floorSd)
 {
     const size_t n = values.size();
     if (n < 2)
@@ -115,7 +134,7 @@ double TTestP(const std::vector<double>& values)
     double squares = 0;
     for (double v : values)
         squares += (v - mean) * (v - mean);
-    const double sd = std::sqrt(squares / static_cast<double>(n - 1));
+    const double sd = std::max(floorSd, std::sqrt(squares / static_cast<double>(n - 1)));
     if (sd == 0)
         return mean == 0 ? 1 : 0;
     return StudentTwoSidedP(mean / (sd / std::sqrt(static_cast<double>(n))), static_cast<double>(n - 1));

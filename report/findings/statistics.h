@@ -1,6 +1,7 @@
 // The statistics the findings rest on. Knows no platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +15,16 @@ double TheilSenSlope(const std::vector<double>& at, const std::vector<double>& v
 // The middle value, of an even count the mean of the two middle ones; values not empty.
 double Median(std::vector<double> values);
 
-// Student's t test of the mean of values against 0, two-sided; 1 of fewer than two values.
-double TTestP(const std::vector<double>& values);
+// Student's t test of the mean of values against 0, two-sided; 1 of fewer than two values. Their
+// standard deviation is taken as at least floorSd, the spread their rounding alone gives them, so
+// values too coarse to vary do not hold by their sameness.
+double TTestP(const std::vector<double>& values, double floorSd = 0);
+// The spread the log ratio of two whole-ms figures takes from their rounding (LogRatio's, of a ms either side of half).
+double RoundingSd(double a, double b);
 // The two-sided p of Student's t at df degrees of freedom (df > 0, not whole too).
 double StudentTwoSidedP(double t, double df);
+// The t whose two-sided p at df degrees of freedom is p (0 < p < 1).
+double StudentQuantile(double p, double df);
 
 // How many independent values a series of values taken at equal steps is
 // worth: n (1 - r) / (1 + r), r its lag-one autocorrelation corrected for the
@@ -29,3 +36,26 @@ double EffectiveCount(const std::vector<double>& values, const std::vector<bool>
 
 // Holm's step-down over a family of p values at level alpha: which of them hold.
 std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha);
+
+// Of tests run one a line, those that hold in their family under Holm at level alpha: test(line, f, p)
+// says whether the line is tested at all, with its finding f and p.
+template <typename Kind, typename Test>
+std::vector<Kind> HeldOverLines(const std::vector<size_t>& lines, double alpha, Test test)
+{
+    std::vector<Kind> tested;
+    std::vector<double> ps;
+    for (size_t line : lines) {
+        Kind f{};
+        double p = 1;
+        if (test(line, f, p)) {
+            tested.push_back(f);
+            ps.push_back(p);
+        }
+    }
+    const std::vector<bool> holds = HolmHolds(ps, alpha);
+    std::vector<Kind> held;
+    for (size_t k = 0; k < tested.size(); ++k)
+        if (holds[k])
+            held.push_back(tested[k]);
+    return held;
+}

@@ -74,18 +74,24 @@ std::map<std::pair<int, int>, std::vector<size_t>> BySpan(const std::vector<Item
     return bySpan;
 }
 
-// The first item of each span of hours says it of all the lines it holds for; the others are hidden.
+// The first item of each span of hours says it of all the lines it holds for, as they stood in it
+// (slow, failing or down); the others are hidden.
 void JoinSlowHours(std::vector<Item>& items, const std::vector<std::string>& names)
 {
     for (const auto& [span, of] : BySpan<SlowHoursFinding>(items)) {
-        if (of.size() < 2)
-            continue;
-        std::vector<std::string> lines;
-        for (size_t i : of) {
-            lines.push_back(names[std::get<SlowHoursFinding>(*items[i].finding).line]);
-            items[i].hidden = i != of.front();
+        std::map<SlowState, std::vector<size_t>> byState;
+        for (size_t i : of)
+            byState[StateOf(std::get<SlowHoursFinding>(*items[i].finding))].push_back(i);
+        for (const auto& [state, alike] : byState) {
+            if (alike.size() < 2)
+                continue;
+            std::vector<std::string> lines;
+            for (size_t i : alike) {
+                lines.push_back(names[std::get<SlowHoursFinding>(*items[i].finding).line]);
+                items[i].hidden = i != alike.front();
+            }
+            items[alike.front()].words.sentence = SlowHoursOfAllInWords(lines, {span.first, span.second}, state);
         }
-        items[of.front()].words.sentence = SlowHoursOfAllInWords(lines, {span.first, span.second});
     }
 }
 

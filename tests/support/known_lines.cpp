@@ -39,9 +39,12 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
     for (int64_t t = start + span - every; t >= start; t -= every) {
         const int64_t day = (t - start) / kDaySeconds, ofDay = (t - start) % kDaySeconds;
         const bool down = (shape.outage && day == 3 && ofDay >= 3 * kHourSeconds + 600 && ofDay < 3 * kHourSeconds + 1320) ||
-                          (shape.downFrom >= 0 && InHours(ofDay, shape.downFrom, shape.downTo));
+                          (shape.downFrom >= 0 && InHours(ofDay, shape.downFrom, shape.downTo)) ||
+                          (day == shape.downDay && ofDay >= shape.downHour * kHourSeconds &&
+                           ofDay < (shape.downHour + shape.downHours) * kHourSeconds) ||
+                          (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0);
         const double slow = (InHours(ofDay, shape.slowFrom, shape.slowTo) ? shape.slowFactor : 1) *
-                            (day >= shape.laterFrom ? shape.laterFactor : 1);
+                            (day >= shape.laterFrom && day < shape.laterTo ? shape.laterFactor : 1);
         const double receive = (shape.baseMs + shape.perDay * static_cast<double>(day)) * slow *
                                std::exp(level[static_cast<size_t>((t - start) / kHourSeconds)]);
         ResultFields r;

@@ -26,11 +26,15 @@ struct LineShape {
     int slowFrom = 20, slowTo = 23;
     // Every probe fails from hour downFrom to downTo of every day; none where downFrom < 0.
     int downFrom = -1, downTo = -1;
+    // Every other probe fails from hour failFrom to failTo of every day; none where failFrom < 0.
+    int failFrom = -1, failTo = -1;
     bool outage = false;  // down for twelve minutes on the fourth day from 3:10
+    // Down once for downHours hours from hour downHour of day downDay (from the line's first); none where downDay < 0.
+    int downDay = -1, downHour = 0, downHours = 0;
     double perDay = 0;    // the base grows by this many ms a day
     int startDay = 0;     // the line's first day, from the first day of all
-    double laterFactor = 1; // slower by this factor from day laterFrom on
-    int laterFrom = 0;
+    double laterFactor = 1; // slower by this factor from day laterFrom on, up to day laterTo
+    int laterFrom = 0, laterTo = 1 << 20;
     unsigned seed = 1;
     int64_t seconds = 0;  // a log of this many seconds at a probe a second instead of days
 };
