@@ -55,8 +55,10 @@ function show(min, max) {
   view = { min: min, max: max };
   syncing = true;
   charts.forEach(function (u) {
+    // New data alone does not draw again; a new scale does.
+    var same = u.scales.x.min === min && u.scales.x.max === max;
     u.setData(tableFor(u, min, max), false);
-    u.setScale("x", { min: min, max: max });
+    if (same) u.redraw(); else u.setScale("x", { min: min, max: max });
   });
   syncing = false;
   document.getElementById("span").textContent = "显示：" + stamp(min) + " 至 " + stamp(max);
@@ -114,10 +116,11 @@ function buildCharts(ready) {
         // The chart under the pointer speaks, not those that follow its cursor.
         setCursor: [function (u) { if (u === pointerOn) measure.say(u); }],
         drawClear: measure.underlay ? [measure.underlay] : [],
-        // A plot's width, and so the level drawn, is known only once it is laid out: the last one goes on.
+        // A plot's width, and so the level drawn, is known only once it is laid out: the last one goes on,
+        // once its own drawing is done (what a chart is asked while it draws, it does not draw).
         ready: [function (u) {
           if (measure.placed) measure.placed(u, holder);
-          if (--waiting === 0) ready();
+          if (--waiting === 0) queueMicrotask(ready);
         }]
       }
     }, series.map(function () { return []; }), holder);

@@ -30,10 +30,10 @@ function failureMeasure() {
   };
 }
 
-// A row's top and height on the canvas, in its pixels.
+// A row's top and height on the canvas, in whole pixels of it.
 function rowOf(u, l) {
-  var height = u.bbox.height / lines.length;
-  return { top: u.bbox.top + l * height, height: height };
+  var height = u.bbox.height / lines.length, top = Math.round(u.bbox.top + l * height);
+  return { top: top, height: Math.round(u.bbox.top + (l + 1) * height) - top };
 }
 // The bars of line l: each from its bucket's start to its end, rounded to whole pixels so neighbours
 // meet, at least a pixel wide.
@@ -64,7 +64,7 @@ function underlay(u) {
   ctx.fillStyle = "#e4e4e4";
   lines.forEach(function (line, l) {
     var row = rowOf(u, l);
-    ctx.fillRect(left, Math.round(row.top + row.height) - 1, u.bbox.width, 1);
+    ctx.fillRect(left, row.top + row.height - 1, u.bbox.width, 1);
   });
   ctx.restore();
 }
