@@ -1112,9 +1112,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0072b2\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0031f4\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#e69f00\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#bb595f\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
