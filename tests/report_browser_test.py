@@ -315,6 +315,12 @@ def planted_key_check(driver, folder):
     check(console, "a page whose data and script disagree on a key says so on its console")
 
 
+def quiet_console(driver):
+    """Nothing the report's pages said on the console; the browser's own pages (its new tab) may speak too."""
+    console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
+    check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
+
+
 def report(exe, wine, *logs):
     made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
                           capture_output=True, timeout=120)
@@ -423,8 +429,7 @@ def main():
         driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
         check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")
         stamp_checks(driver, exe, wine, folder)
-        console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
-        check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
+        quiet_console(driver)
         planted_key_check(driver, folder)
     finally:
         if driver:

@@ -32,7 +32,7 @@ import sys
 import tempfile
 
 from checks import check, finish
-from report_browser_test import browser, drag, report
+from report_browser_test import browser, drag, quiet_console, report
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, WEEK_END, log_stamp, write_planted
@@ -285,6 +285,23 @@ def click_checks(driver, data):
     outage = next(o for o in data["lines"][row]["outages"] if o[0] == seconds(datetime.datetime(2026, 12, 5, 5, 30)))
     check(re.search(r"线路3 (\d+)/\1，", said) and f"线路3 连续失败 {in_words(outage[1])}" in said and "线路1 0/" in said,
           f"the pointer on 线路3's row says each line's failed/probes and the outage it is in: {said!r}")
+    # A day's cell of the days table, as the report writes it; one of the page's own where it writes none.
+    day = driver.execute_script("""
+        var cell = document.querySelector('#days td[data-day]');
+        if (!cell) {
+          var table = document.createElement('table');
+          table.id = 'days';
+          table.innerHTML = '<tr data-line="线路2"><td data-line="线路2" data-day="2026-12-02">99.9 %</td></tr>';
+          document.getElementById('when').appendChild(table);
+          cell = table.querySelector('td');
+        }
+        cell.scrollIntoView({block: 'center'});
+        return cell;""")
+    day.click()
+    start = seconds(datetime.datetime.strptime(day.get_attribute("data-day")[:10], "%Y-%m-%d"))
+    check(view_of(driver) == [start, start + 86400] and "clicked" in day.get_attribute("class")
+          and not driver.find_elements(By.CSS_SELECTOR, "#grids .cell.clicked"),
+          f"a click on a day of the days table zooms the charts to that day and marks it alone {view_of(driver)}")
     header = driver.find_element(By.ID, "chart-head").rect
     check(driver.execute_script("return document.getElementById('chart-head').getBoundingClientRect().top;") >= -1
           and header["height"] > 0, "the legend and the readout stay in view over the charts")
@@ -342,15 +359,12 @@ def update_checks(driver, exe, wine, folder, first):
           f"and the words above the charts say so {driver.find_element(By.ID, 'span').text!r}")
 
 
-def main():
-    exe, wine = sys.argv[1], sys.argv[2:]
-    folder = tempfile.mkdtemp(prefix="qv-charts-", dir=os.path.dirname(exe))
-    driver = None
+def checks(exe, wine, folder):
+    page, planted, logs, scattered = week(exe, wine, os.path.join(folder, "week"))
+    if planted:
+        print("note: the report writes no outages into the page's data; the page is given the planted ones")
+    driver = browser(os.path.join(folder, "profile"))
     try:
-        page, planted, logs, scattered = week(exe, wine, os.path.join(folder, "week"))
-        if planted:
-            print("note: the report writes no outages into the page's data; the page is given the planted ones")
-        driver = browser(os.path.join(folder, "profile"))
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
         driver.get(page.resolve().as_uri())
@@ -375,11 +389,16 @@ def main():
         driver.find_element(By.ID, "whole").click()
         click_checks(driver, data)
         update_checks(driver, exe, wine, folder, page)
-        console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
-        check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
+        quiet_console(driver)
     finally:
-        if driver:
-            driver.quit()
+        driver.quit()
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="qv-charts-", dir=os.path.dirname(sys.argv[1]))
+    try:
+        checks(sys.argv[1], sys.argv[2:], folder)
+    finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 

@@ -50,15 +50,15 @@ function tableFor(u, min, max) {
   u.drawn = kept.levels.map(function (level) { return level.width; });
   return kept.table;
 }
-// Every chart to [min, max], each line at its level for that span.
-function show(min, max) {
+// Every chart to [min, max], each line at its level for that span, drawn at once; but the chart whose
+// own zoom asked for it, which is drawing already and draws the new data with it.
+function show(min, max, asking) {
   view = { min: min, max: max };
   syncing = true;
   charts.forEach(function (u) {
-    // New data alone does not draw again; a new scale does.
-    var same = u.scales.x.min === min && u.scales.x.max === max;
-    u.setData(tableFor(u, min, max), false);
-    if (same) u.redraw(); else u.setScale("x", { min: min, max: max });
+    var table = tableFor(u, min, max);
+    if (u === asking) u.setData(table, false);
+    else u.batch(function () { u.setData(table, false); u.setScale("x", { min: min, max: max }); });
   });
   syncing = false;
   document.getElementById("span").textContent = "显示：" + stamp(min) + " 至 " + stamp(max);
@@ -84,6 +84,10 @@ function buildCharts(ready) {
   var place = document.getElementById("charts"), all = [timeMeasure("连接延时", ["cm", "c9"]),
       timeMeasure("接收数据延时", ["rm", "r9"]), failureMeasure()];
   var width = Math.max(600, Math.min(1200, document.body.clientWidth - 20)), waiting = all.length;
+  function placed() {
+    charts.forEach(function (u) { if (u.measure.placed) u.measure.placed(u); });
+    ready();
+  }
   charts.forEach(function (u) { u.destroy(); });
   charts = [];
   place.textContent = "";
@@ -112,20 +116,18 @@ function buildCharts(ready) {
                 // The whole period is the page's, not the span the chart holds data for.
                 bind: { dblclick: function () { return null; } } },
       hooks: {
-        setScale: [function (u, key) { if (key === "x" && !syncing) show(u.scales.x.min, u.scales.x.max); }],
+        setScale: [function (u, key) { if (key === "x" && !syncing) show(u.scales.x.min, u.scales.x.max, u); }],
         // The chart under the pointer speaks, not those that follow its cursor.
         setCursor: [function (u) { if (u === pointerOn) measure.say(u); }],
         drawClear: measure.underlay ? [measure.underlay] : [],
-        // A plot's width, and so the level drawn, is known only once it is laid out: the last one goes on,
+        // A plot's size, and so the level drawn, is known only once it is laid out: the last one goes on,
         // once its own drawing is done (what a chart is asked while it draws, it does not draw).
-        ready: [function (u) {
-          if (measure.placed) measure.placed(u, holder);
-          if (--waiting === 0) queueMicrotask(ready);
-        }]
+        ready: [function () { if (--waiting === 0) queueMicrotask(placed); }]
       }
     }, series.map(function () { return []; }), holder);
     syncing = false;
     u.measure = measure;
+    u.holder = holder;
     u.over.addEventListener("dblclick", showWhole);
     u.over.addEventListener("mouseenter", function () { pointerOn = u; });
     u.over.addEventListener("mouseleave", function () { pointerOn = null; });

@@ -10,8 +10,8 @@ var kRowPixels = 20;
 function failureMeasure() {
   return {
     title: "失败（每条线路一行）", keys: ["failed"],
-    // The x axis and the plot's padding take about 50 px beside the rows.
-    height: function () { return kRowPixels * lines.length + 50; },
+    // The x axis and the plot's padding take about 70 px beside the rows; placed makes it exact.
+    height: function () { return kRowPixels * lines.length + 70; },
     scales: { share: { range: [0, 1] } },
     axis: { scale: "share", size: 70, grid: { show: false }, ticks: { show: false },
             values: function (u, splits) { return splits.map(function () { return ""; }); } },
@@ -68,9 +68,12 @@ function underlay(u) {
   });
   ctx.restore();
 }
-// The lines' names in the axis's room, each centred on its row; boxes a person can point at.
-function placeRowNames(u, holder) {
-  holder.classList.add("failures");
+// The plot made as tall as its rows, and the lines' names in the axis's room, each centred on its row:
+// boxes a person can point at.
+function placeRowNames(u) {
+  var holder = u.holder, plot = u.over.getBoundingClientRect(), box = holder.getBoundingClientRect();
+  var rows = kRowPixels * lines.length;
+  if (Math.round(plot.height) !== rows) u.setSize({ width: u.width, height: u.height + rows - Math.round(plot.height) });
   u.rowNames = lines.map(function (line) {
     var name = document.createElement("div");
     name.className = "row-name";
@@ -80,10 +83,9 @@ function placeRowNames(u, holder) {
     holder.appendChild(name);
     return name;
   });
-  var plot = u.over.getBoundingClientRect(), box = holder.getBoundingClientRect();
-  var height = plot.height / lines.length, top = plot.top - box.top, room = plot.left - box.left - 6;
+  var top = plot.top - box.top, room = plot.left - box.left - 6;
   u.rowNames.forEach(function (name, i) {
-    name.style.top = top + (i + 0.5) * height + "px";
+    name.style.top = top + (i + 0.5) * kRowPixels + "px";
     name.style.width = room + "px";
   });
 }
