@@ -273,6 +273,10 @@ def click_checks(driver, data):
     *overs, (_, height) = boxes
     check(all(0 <= top and bottom <= height for top, bottom in overs),
           f"and brings all three charts into view at 1280x800 {overs} of {height}")
+    ticks = driver.execute_script("""
+        return window.reportCharts.map(function (u) { var x = u.scales.x;
+          return u.axes[0]._splits.filter(function (t) { return t >= x.min && t <= x.max; }).length; });""")
+    check(all(t >= 3 for t in ticks), f"each chart's time axis marks the hour shown (ticks in it {ticks})")
     clicked = driver.find_elements(By.CSS_SELECTOR, "#grids .cell.clicked")
     check([(c.get_attribute("data-line"), c.get_attribute("data-hour")) for c in clicked] == [("线路3", "6")],
           "and marks the cell it shows")
@@ -302,9 +306,15 @@ def click_checks(driver, data):
     check(view_of(driver) == [start, start + 86400] and "clicked" in day.get_attribute("class")
           and not driver.find_elements(By.CSS_SELECTOR, "#grids .cell.clicked"),
           f"a click on a day of the days table zooms the charts to that day and marks it alone {view_of(driver)}")
-    header = driver.find_element(By.ID, "chart-head").rect
-    check(driver.execute_script("return document.getElementById('chart-head').getBoundingClientRect().top;") >= -1
-          and header["height"] > 0, "the legend and the readout stay in view over the charts")
+    # Scrolled on past the charts' top, the pointer on the failure chart.
+    driver.execute_script("document.getElementById('chart-block').scrollIntoView({block: 'start'}); window.scrollBy(0, 150);")
+    ActionChains(driver).move_to_element_with_offset(failures, 40, 0).perform()
+    head = driver.execute_script("""
+        var r = document.getElementById('readout').getBoundingClientRect(), legend = document.getElementById('legend');
+        return [document.getElementById('chart-block').getBoundingClientRect().top, legend.getBoundingClientRect().top, r.bottom,
+                arguments[0].getBoundingClientRect().top, document.getElementById('readout').textContent];""", failures)
+    check(head[0] < 0 and head[1] >= 0 and head[2] <= head[3] and "失败/探测" in head[4],
+          f"scrolled past the charts' top, the legend and the readout still stand in view over them {head}")
 
 
 def ten_minutes(driver, name, scattered):
