@@ -9,7 +9,7 @@ var ms = function (u, v) { return v == null ? "-" : v + " ms"; };
 
 function timeMeasure(title, keys) {
   return {
-    title: title, keys: keys,
+    title: title, keys: keys, points: true,
     height: function () { return 180; },
     scales: { ms: { range: function (u, min, max) { return [0, Math.max(10, max == null ? 10 : max * 1.05)]; } } },
     axis: { scale: "ms", size: 70, grid: { stroke: "#eee" },
@@ -112,7 +112,7 @@ function buildCharts(ready) {
       legend: { show: false },
       axes: [{ values: function (u, splits, axis, space, step) { return splits.map(function (s) { return tick(s, step); }); },
                grid: { stroke: "#eee" } }, measure.axis],
-      cursor: { sync: { key: "report" }, drag: { x: true, y: false, setScale: true },
+      cursor: { sync: { key: "report" }, drag: { x: true, y: false, setScale: true }, points: { show: measure.points },
                 // The whole period is the page's, not the span the chart holds data for.
                 bind: { dblclick: function () { return null; } } },
       hooks: {

@@ -9,7 +9,8 @@ var kRowPixels = 20;
 
 function failureMeasure() {
   return {
-    title: "失败（每条线路一行）", keys: ["failed"],
+    // The cursor's points would stand at a share's height of the whole chart, not of a row.
+    title: "失败（每条线路一行）", keys: ["failed"], points: false,
     // The x axis and the plot's padding take about 70 px beside the rows; placed makes it exact.
     height: function () { return kRowPixels * lines.length + 70; },
     scales: { share: { range: [0, 1] } },

@@ -1,7 +1,8 @@
 // What the page shows and what the person asked for: the data's lines, the
-// whole period, which lines are shown, which carry their band, which cell
-// was clicked. Kept by the lines' names, so new data keeps the choices.
-var data, lines, together, rules, whole;
+// stretches every line failed in, the rules, the whole period; which lines
+// are shown and which carry their band, kept by the lines' names, so that
+// new data keeps the choices.
+var lines, together, rules, whole;
 var hidden = {}, picked = [], pointed = null;
 
 function visible(i) { return !hidden[lines[i].name]; }
@@ -12,8 +13,7 @@ function banded(i) {
 }
 
 // Takes new data: its lines' levels worked out, its stretches read, its whole period found.
-function take(next) {
-  data = next;
+function take(data) {
   lines = data.lines;
   together = togetherOf(data);
   rules = { outageSeconds: 30, lossPercent: 1 };
