@@ -364,6 +364,16 @@ def update_checks(driver, exe, wine, folder, first):
     after = whole_of(driver)
     check(after[1] > wholes[1] and view_of(driver) == [after[1] - 7200, after[1]],
           f"a view of the latest two hours moves on to the new latest {view_of(driver)} (newest {after[1]})")
+    # Data without a probe, as a live page may start, and then some.
+    empty = driver.execute_script("""
+        var data = JSON.parse(arguments[0]);
+        data.lines.forEach(function (line) { line.levels.concat([line.hourly]).forEach(function (level) {
+          Object.keys(level).forEach(function (key) { if (Array.isArray(level[key])) level[key] = []; }); }); });
+        window.QuorvexPage.update(data);
+        return document.getElementById('span').textContent;""", later[2])
+    driver.execute_script(update, later[2])
+    check(empty == "没有探测" and view_of(driver) == whole_of(driver),
+          f"data without probes says so, and data with them after it shows their whole period {view_of(driver)}")
     newest = log_stamp(datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=after[1]))
     check(driver.find_element(By.ID, "span").text.endswith(" 至 " + newest),
           f"and the words above the charts say so {driver.find_element(By.ID, 'span').text!r}")

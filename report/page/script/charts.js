@@ -3,7 +3,7 @@
 // its bucket medians as a line, and for at most two lines at once (see
 // banded) a lighter band up to the 90th percentile. A drag on any chart
 // zooms all; a double-click or 整个时段 shows the whole period again.
-var charts = [], syncing = false, pointerOn = null, view = null;
+var charts = [], chartsReady = false, syncing = false, pointerOn = null, view = null;
 
 var ms = function (u, v) { return v == null ? "-" : v + " ms"; };
 

@@ -40,17 +40,25 @@ function update(next) {
   if (empty) {
     charts.forEach(function (u) { u.destroy(); });
     charts = [];
+    chartsReady = false;
+    document.getElementById("grids").textContent = "";
     document.getElementById("span").textContent = "没有探测";
     return;
   }
-  var target = nextView(before, wholeBefore);
+  // What to show, kept in view until charts still being made are ready for it.
+  view = nextView(before, wholeBefore);
   buildGrids();
   if (names() !== namesBefore || !charts.length) {
     buildLegend();
-    buildCharts(function () { show(target.min, target.max); refresh(); });
-  } else {
+    chartsReady = false;
+    buildCharts(function () {
+      chartsReady = true;
+      show(view.min, view.max);
+      refresh();
+    });
+  } else if (chartsReady) {
     charts.forEach(function (u) { u.wholeTable = null; });
-    show(target.min, target.max);
+    show(view.min, view.max);
   }
   refresh();
   window.scrollTo(x, y);
