@@ -37,7 +37,7 @@ std::string MsOrDash(const std::optional<int32_t>& ms)
 
 // Each line's colour on every table and chart: every two of them at least 20 apart in CIEDE2000, as
 // most people see them and as people with each of the common colour blindnesses do (see
-// tests/line_colours_test.py), none too light to stand on white; the first two, of two-line pages, apart the most.
+// tests/line_colours_test.py), none too light to stand on white; those of a two-line page a blue and a red.
 const char* const kLineColours[] = {"#0031f4", "#bb595f", "#24bea7", "#000000", "#9eb600", "#b78cff", "#730a59", "#0c4200"};
 
 const char* ColourOf(size_t line)
