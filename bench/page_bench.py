@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The report's page in headless Chromium through WebDriver, as a person
 opens and zooms it: its size, the time from asking for it to its charts
-drawn, and the time of a zoom step (a tenth of the span shown, then back to
-the whole period, each to its next frame drawn), median of five steps, and
-what the page said on its console (nothing, where it works).
+drawn, the time of a zoom step (a tenth of the span shown, then back to
+the whole period, each to its next frame drawn), and of a click on an
+hour's cell of the grids (which zooms the charts to that hour and brings
+them into view), then back to the whole period from there, medians of five
+steps each, and what the page said on its console (nothing, where it works).
 
 Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
 Runs inside the sandbox, like the tests; the page reaches for nothing outside.
@@ -25,6 +27,11 @@ var start = performance.now();
 if (arguments[0]) u.setScale("x", {min: min, max: max}); else document.getElementById("whole").click();
 requestAnimationFrame(function () { setTimeout(function () { done(performance.now() - start); }, 0); });
 """
+# The same with an hour's cell of the grids, a different one each time, for the zoom in.
+HOUR = STEP.replace("u.setScale(\"x\", {min: min, max: max})", """(function () {
+  var cells = document.querySelectorAll("#grids .cell:not(.none)");
+  cells[Math.floor(cells.length * (0.3 + 0.1 * Math.random()))].click();
+})()""")
 
 
 def main():
@@ -49,10 +56,12 @@ def main():
             load = time.perf_counter() - start
             steps = [driver.execute_async_script(STEP, i % 2 == 0) for i in range(10)]
             zoom_in, zoom_out = statistics.median(steps[0::2]), statistics.median(steps[1::2])
+            hours = [driver.execute_async_script(HOUR, i % 2 == 0) for i in range(10)]
+            hour_in, hour_out = statistics.median(hours[0::2]), statistics.median(hours[1::2])
             # The browser's own pages may speak too; only the report's words count.
             said = [e for e in driver.get_log("browser") if not e["message"].startswith("chrome")]
             print(f"| {label} | {os.path.getsize(page) / 1048576:.1f} MiB | {load:.2f} s | {zoom_in:.0f} ms | {zoom_out:.0f} ms |"
-                  f" {len(said)} |" + ("" if drawn else " (no charts)"))
+                  f" {hour_in:.0f} ms | {hour_out:.0f} ms | {len(said)} |" + ("" if drawn else " (no charts)"))
     finally:
         driver.quit()
 

@@ -2,10 +2,13 @@
 """Makes the C++ source that carries the report page's assets: the charting
 library from the npm registry, pinned by version and checked against its
 sha512 integrity before any byte of it is used, with its licence, and the
-page's own script and style sheet.
+page's own script and style sheet, each joined from its parts.
 
-Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY CHART.js PAGE.css
+Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY PART...
 
+The parts ending in .js make the page's script, in the order given, in one
+function's scope (so a part sees what those before it declare, and nothing
+leaks to the page); those ending in .css make its style sheet, in order.
 The page's two scripts are also written, byte for byte as the page carries
 them, into page-scripts/ beside OUT.cpp, where the suite checks them against
 the browsers users have.
@@ -53,13 +56,24 @@ def array(name, data):
     return f"const char {name}[] = {{\n" + ",\n".join(lines) + "};\n"
 
 
+def joined(parts, ending):
+    texts = []
+    for part in parts:
+        if part.endswith(ending):
+            with open(part, "rb") as f:
+                texts.append(f.read().rstrip(b"\n") + b"\n")
+    return b"".join(texts)
+
+
 def main():
-    out, cache, pinned, integrity, chart_js, page_css = sys.argv[1:7]
+    out, cache, pinned, integrity = sys.argv[1:5]
+    parts = sys.argv[5:]
+    unknown = [p for p in parts if not p.endswith((".js", ".css"))]
+    if unknown:
+        sys.exit(f"not a part of the page's script or style sheet: {unknown[0]}")
     library, library_css, licence = fetch(cache, pinned, integrity)
-    with open(chart_js, "rb") as f:
-        chart = f.read()
-    with open(page_css, "rb") as f:
-        css = f.read()
+    chart = b'(function () {\n"use strict";\n' + joined(parts, ".js") + b"})();\n"
+    css = joined(parts, ".css")
     source = ("// Made by scripts/page_assets.py at build time; not kept in the repository.\n"
               "#include \"report/page/page_assets.h\"\n\nnamespace page_assets {\n\n" +
               array("kUplotJs", library) + array("kUplotCss", library_css) + array("kUplotLicence", licence) +

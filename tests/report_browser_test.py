@@ -37,7 +37,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
 # The lines' colours, as the page gives them in its data.
-COLOURS = ("#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00")
+COLOURS = ("#0031f4", "#bb595f", "#24bea7", "#000000", "#9eb600", "#b78cff", "#730a59", "#0c4200")
 
 
 def stamp(minute, second=0):
@@ -256,8 +256,10 @@ def eight_checks(driver, exe, wine, folder):
           "nothing runs off the right edge at 1280 px")
     check(all(b <= 2 for b in bands(driver)), f"no band drawn at first: {bands(driver)}")
     entries = driver.find_elements(By.CSS_SELECTOR, "#legend .entry")
-    check([e.get_attribute("data-line") for e in entries] == [name for name, *_ in sorted(EIGHT_RANKS.items())],
-          "one legend entry a line")
+    in_data = driver.execute_script(
+        "return JSON.parse(document.getElementById('report-data').textContent).lines.map(function (l) { return l.name; });")
+    check([e.get_attribute("data-line") for e in entries] == in_data and sorted(in_data) == sorted(EIGHT_RANKS),
+          f"one legend entry a line, in the data's order {in_data}")
     for name in ("线路5", "线路7", "线路3"):
         row = driver.find_element(By.CSS_SELECTOR, f'#order tr[data-line="{name}"]')
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", row)
@@ -289,7 +291,7 @@ def eight_checks(driver, exe, wine, folder):
     marked = driver.find_elements(By.CSS_SELECTOR, '#when .cell.marked[data-line="线路4"]')
     check(sorted({c.get_attribute("data-hour") for c in marked}) == ["20", "21", "22"],
           "the slow hours the findings name are marked on the grid")
-    down = driver.find_elements(By.CSS_SELECTOR, '#when .cell.failed[data-line="线路4"], #when .cell.down[data-line="线路4"]')
+    down = driver.find_elements(By.CSS_SELECTOR, '#when .cell[data-mark][data-line="线路4"]')
     check([(c.get_attribute("data-day"), c.get_attribute("data-hour")) for c in down] == [("2026-12-04", "3")],
           "and the hour of the outage")
     driver.set_window_size(1300, 1200)
@@ -342,6 +344,12 @@ def planted_key_check(driver, folder):
     driver.get(planted.resolve().as_uri())
     console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
     check(console, "a page whose data and script disagree on a key says so on its console")
+
+
+def quiet_console(driver):
+    """Nothing the report's pages said on the console; the browser's own pages (its new tab) may speak too."""
+    console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
+    check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
 
 
 def report(exe, wine, *logs):
@@ -433,7 +441,7 @@ def main():
             "var base = arguments[0], u = window.reportCharts[2], x = u.scales.x, shown = [];"
             "u.data[0].forEach(function (t, i) { if (t >= x.min && t <= x.max && u.data[1][i] != null)"
             " shown.push([(t - base) / 60, u.data[1][i]]); }); return shown;", base)
-        check(bars == [[3, 0.9], [4, 0.9], [5, 0.9]], f"line A's outage shows as three minutes of failures in the span {bars}")
+        check(bars == [[3, 1], [4, 1], [5, 1]], f"line A's outage shows as three minutes of failures in the span {bars}")
         ActionChains(driver).double_click(over).perform()
         check(span.text == whole, f"a double-click goes back to the whole period: {span.text!r}")
         drag(driver, over, 0.5, 0.7)
@@ -445,8 +453,7 @@ def main():
         driver.get(pathlib.Path(folder, "空", "ping日志.html").resolve().as_uri())
         check(driver.find_element(By.ID, "span").text == "没有探测", "a log without probes draws no chart")
         stamp_checks(driver, exe, wine, folder)
-        console = [entry["message"] for entry in driver.get_log("browser") if not entry["message"].startswith("chrome")]
-        check(not console, "nothing on the page's console" + (": " + console[0] if console else ""))
+        quiet_console(driver)
         planted_key_check(driver, folder)
     finally:
         if driver:

@@ -21,13 +21,12 @@ import sys
 import tempfile
 
 from checks import check, finish
-from week_logs import PLANTED, SHARED_OUTAGE, write_planted
+from report_browser_test import COLOURS
+from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, write_planted
 from zoned_browser import chromium
 from selenium.webdriver.common.by import By
 
 
-# The lines' colours by their place among the logs given.
-COLOURS = ("#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00")
 
 
 def iso(t):
@@ -47,20 +46,21 @@ def outage_checks(driver):
     rows = [{a: tr.get_attribute(a) for a in ("data-line", "data-from", "data-seconds", "data-step", "data-shared")}
             for tr in driver.find_elements(By.CSS_SELECTOR, "#outages tr[data-line]")]
     by = {(r["data-line"], r["data-from"]): r for r in rows}
-    for name, _, _, outages in PLANTED:
-        for start, minutes, result in outages:
+    for name, _ in PLANTED:
+        for start, minutes, result in PLANTED_OUTAGES.get(name, ()):
             row = by.get((name, iso(start)))
             check(row is not None and row["data-seconds"] == str(minutes * 60) and not row["data-shared"],
                   f"{name}'s outage of {minutes} min from {start} is a row at its start and length: {row}")
             step = "4" if "接收" in result else "2" if "发送" in result else "1"
             check(row is not None and row["data-step"] == step, f"and names the step that failed ({step}): {row}")
     shared_from = iso(SHARED_OUTAGE[0])
-    sharing = [name for name, _, loss, outages in PLANTED if outages or loss]
+    # Every line but 线路1, which was not probed then.
+    sharing = [name for name, _ in PLANTED if name != "线路1"]
     shared = sorted(r["data-line"] for r in rows if r["data-shared"] == "1")
     check(shared == sorted(sharing) and all(by[(n, shared_from)]["data-seconds"] == str(SHARED_OUTAGE[1] * 60)
                                             for n in sharing if (n, shared_from) in by),
           f"the outage all lines shared is a row of each line probed then, and the only rows marked shared: {shared}")
-    planted = sum(len(o) for _, _, _, o in PLANTED) + len(sharing)
+    planted = sum(len(o) for o in PLANTED_OUTAGES.values()) + len(sharing)
     check(len(rows) == planted, f"no other row: the scattered single failures are no outages ({len(rows)} rows, {planted} planted)")
     seconds = [int(r["data-seconds"]) for r in rows]
     check(seconds == sorted(seconds, reverse=True), "the longest first")
@@ -120,7 +120,7 @@ def screen_checks(driver, page):
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="qv-first-screen-", dir=os.path.dirname(exe)) as folder:
-        logs = write_planted(folder)
+        logs, _ = write_planted(folder)
         made = subprocess.run([*wine, exe, "--no-open", *["Z:" + log.replace("/", "\\") for log in logs]],
                               capture_output=True, timeout=240)
         page = pathlib.Path(logs[0]).with_name("ping日志对比.html")

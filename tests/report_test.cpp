@@ -1308,9 +1308,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0072b2\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0031f4\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#e69f00\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#bb595f\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
     const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");

@@ -69,54 +69,67 @@ def write_eight(folder, days=7):
     return logs
 
 
-# Eight lines of a week with outages planted: each line's own (start, minutes, result) of 3 minutes to
-# 3 hours, one twelve minutes long all lines share, scattered single failures on two lines (a share
-# of their probes, never two in a row), and one line that never fails: it was not probed while the
-# others all failed. Given in an order other than their speeds'.
-SHARED_OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), 12)
-PLANTED = (
-    ("戊", 90, 0.0005, ((datetime.datetime(2026, 12, 3, 21, 30), 20, "连接延时:20ms   发送数据失败"),)),
-    ("甲", 40, 0, ()),
-    ("辛", 200, 0, ((datetime.datetime(2026, 12, 3, 1, 0), 30, "连接失败"),)),
-    ("丙", 60, 0, ((datetime.datetime(2026, 12, 6, 14, 0), 180, "连接延时:20ms   接收数据失败"),)),
-    ("乙", 45, 0, ((datetime.datetime(2026, 12, 2, 9, 0), 3, "连接失败"),)),
-    ("己", 90, 0, ((datetime.datetime(2026, 12, 1, 12, 0), 45, "连接失败"),
-                   (datetime.datetime(2026, 12, 7, 6, 15), 60, "连接延时:20ms   接收数据失败"))),
-    ("丁", 60, 0.03, ()),
-    ("庚", 130, 0, ((datetime.datetime(2026, 12, 5, 18, 5), 7, "连接失败"),)),
-)
+# Eight lines of a week with failures planted where known: outages of one line of 3 minutes to 3 hours
+# (each its step's failure), one of every line but 线路1, which has no probes then and never fails,
+# single failures scattered at 3 % and at 0.05 %, and 线路8 slow every evening.
+PLANTED_OUTAGES = {
+    "线路2": ((datetime.datetime(2026, 12, 2, 10, 20), 3, "连接失败"),),
+    "线路3": ((datetime.datetime(2026, 12, 3, 14, 5), 12, "接收数据失败"),
+              (datetime.datetime(2026, 12, 5, 5, 30), 180, "连接失败")),
+    "线路6": ((datetime.datetime(2026, 12, 6, 20, 10), 40, "发送数据失败"),),
+    "线路7": ((datetime.datetime(2026, 12, 1, 8, 0), 5, "连接失败"),),
+}
+SHARED_OUTAGE = (datetime.datetime(2026, 12, 4, 3, 10), 10)
+# 线路1's log has no probes around the shared outage.
+SHARED_GAP = (datetime.datetime(2026, 12, 4, 3, 0), datetime.datetime(2026, 12, 4, 3, 30))
+SCATTERED = {"线路4": 3.0, "线路5": 0.05, "线路7": 0.05}
+PLANTED = (("线路1", 60), ("线路2", 45), ("线路3", 80), ("线路4", 50), ("线路5", 70), ("线路6", 55), ("线路7", 65),
+           ("线路8", 40))
 
 
-def planted_line(seed, base, loss, outages):
-    """A week of probes ten seconds apart around base ms: failing within each of outages and the shared
-    one, and a share loss of the rest failing alone."""
+def planted_line(seed, name, base, end=WEEK_END, days=7):
+    """A line of PLANTED as its log holds it, newest first, probes ten seconds apart up to end; and the
+    instants of its scattered failures, each alone."""
     noise = random.Random(seed)
-    spans = [(s, s + datetime.timedelta(minutes=m), r) for s, m, r in outages]
-    shared = (SHARED_OUTAGE[0], SHARED_OUTAGE[0] + datetime.timedelta(minutes=SHARED_OUTAGE[1]), "连接失败")
-    spans.append(shared)
-    lines, last_failed = [], False
-    for i in range(1, 7 * 8640 + 1):
-        t = WEEK_END - datetime.timedelta(seconds=10 * i)
-        if not outages and not loss and shared[0] <= t < shared[1]:
+    outages = [(start, start + datetime.timedelta(minutes=minutes), result)
+               for start, minutes, result in PLANTED_OUTAGES.get(name, ())]
+    if name != "线路1":
+        outages.append((SHARED_OUTAGE[0], SHARED_OUTAGE[0] + datetime.timedelta(minutes=SHARED_OUTAGE[1]), "连接失败"))
+    oldest = WEEK_END - datetime.timedelta(days=days)
+    count = int((end - oldest).total_seconds()) // 10
+    lines, scattered, previous_failed = [], [], False
+    for i in range(count, 0, -1):
+        t = oldest + datetime.timedelta(seconds=10 * (count - i))
+        if name == "线路1" and SHARED_GAP[0] <= t < SHARED_GAP[1]:
             continue
-        down = next((r for s, e, r in spans if s <= t < e), None)
-        near = any(s - datetime.timedelta(seconds=10) <= t < e + datetime.timedelta(seconds=10) for s, e, _ in spans)
-        lost = not down and not near and not last_failed and noise.random() < loss
-        last_failed = lost
-        if down or lost:
-            result = down or "连接失败"
-        else:
-            result = f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{base + noise.randint(-10, 10)}ms   接收数据长度:38"
+        result = next((r for start, stop, r in outages if start <= t < stop), None)
+        # Alone: neither beside another failure nor within a minute of an outage.
+        near = any(start - datetime.timedelta(minutes=1) <= t < stop + datetime.timedelta(minutes=1) for start, stop, _ in outages)
+        single = result is None and not previous_failed and not near and noise.random() * 100 < SCATTERED.get(name, 0)
+        if single:
+            result = "接收数据失败"
+            scattered.append(t)
+        previous_failed = result is not None
+        # A send or receive failure comes after the connect, whose time the log gives first.
+        if result in ("发送数据失败", "接收数据失败"):
+            result = f"连接延时:{noise.randint(15, 25)}ms   {result}"
+        if result is None:
+            slow = 2.5 if name == "线路8" and 20 <= t.hour < 23 else 1
+            result = (f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{int((base + noise.randint(-10, 10)) * slow)}ms"
+                      "   接收数据长度:38")
         lines.append(f"{log_stamp(t)}   {result}\r\n")
-    return "".join(lines).encode("gbk")
+    lines.reverse()
+    return "".join(lines).encode("gbk"), scattered
 
 
-def write_planted(folder):
-    """The eight lines of PLANTED, each in a folder of its own under folder; their paths."""
-    logs = []
-    for seed, (name, base, loss, outages) in enumerate(PLANTED, start=30):
-        os.makedirs(os.path.join(folder, name))
+def write_planted(folder, end=WEEK_END):
+    """The lines of PLANTED up to end, each in a folder of its own under folder; their paths, and each
+    line's scattered failures by its name."""
+    logs, scattered = [], {}
+    for seed, (name, base) in enumerate(PLANTED, start=30):
+        os.makedirs(os.path.join(folder, name), exist_ok=True)
         logs.append(os.path.join(folder, name, "ping日志.log"))
+        content, scattered[name] = planted_line(seed, name, base, end)
         with open(logs[-1], "wb") as f:
-            f.write(planted_line(seed, base, loss, outages))
-    return logs
+            f.write(content)
+    return logs, scattered

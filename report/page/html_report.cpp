@@ -363,13 +363,13 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     out.Append(DaysTable(lines, order));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
-               u8"失败图中每条线路一行，柱高是失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
+               u8"失败图中每条线路一行，每根柱正好占它的时段，柱高随失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
                u8"点图例可隐藏或显示一条线路。" +
                "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
                "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n");
     out.Append(std::string("<section id=\"when\">\n<h2>") + u8"什么时候" + "</h2>\n<p>" +
                u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
-               u8"红框是有失败的小时，虚线框是结论里变慢或更快的时段。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
+               u8"颜色和标记的意思见下面的说明。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
                "</p>\n<div id=\"grids\"></div>\n</section>\n");
     out.Append(OutageTable(lines, order, together));
     out.Append(std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order));

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Each line's colour on every table and chart: the Okabe–Ito colours, which stay apart for the
-// common colour blindnesses, the yellow darkened to stand on white.
-const char* const kLineColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00", "#000000", "#b59f00"};
+// Each line's colour on every table and chart: every two of them at least 20 apart in CIEDE2000, as
+// most people see them and as people with each of the common colour blindnesses do (see
+// tests/line_colours_test.py), none too light to stand on white; those of a two-line page a blue and a red.
+const char* const kLineColours[] = {"#0031f4", "#bb595f", "#24bea7", "#000000", "#9eb600", "#b78cff", "#730a59", "#0c4200"};
 
 } // namespace
 

@@ -1,0 +1,48 @@
+// The legend: one entry a line for all the charts, pointing at one shows its
+// band, a click hides or shows it; under the entries, the figures at the
+// cursor. Lines picked in the order table carry their band too.
+var legendEntries = [], readout = null;
+
+function buildLegend() {
+  var legend = document.getElementById("legend");
+  legend.textContent = "";
+  legendEntries = lines.map(function (line) {
+    var entry = document.createElement("button");
+    entry.type = "button";
+    entry.className = "entry";
+    entry.dataset.line = line.name;
+    entry.appendChild(swatch(line.colour));
+    entry.appendChild(document.createTextNode(line.name));
+    entry.addEventListener("click", function () { hidden[line.name] = !hidden[line.name]; refresh(); });
+    entry.addEventListener("mouseenter", function () { pointed = line.name; refresh(); });
+    entry.addEventListener("mouseleave", function () { pointed = null; refresh(); });
+    legend.appendChild(entry);
+    return entry;
+  });
+  readout = document.createElement("div");
+  readout.id = "readout";
+  legend.appendChild(readout);
+}
+function swatch(colour) {
+  var mark = document.createElement("span");
+  mark.className = "swatch";
+  mark.style.background = colour;
+  return mark;
+}
+function showPicked() {
+  document.querySelectorAll("#order tr[data-line]").forEach(function (row) {
+    row.classList.toggle("picked", picked.indexOf(row.dataset.line) >= 0);
+  });
+}
+// A third pick lets the first go.
+function listenToPicks() {
+  document.querySelectorAll("#order tr[data-line]").forEach(function (row) {
+    row.addEventListener("click", function () {
+      var at = picked.indexOf(row.dataset.line);
+      if (at >= 0) picked.splice(at, 1); else picked.push(row.dataset.line);
+      if (picked.length > 2) picked.shift();
+      showPicked();
+      refresh();
+    });
+  });
+}

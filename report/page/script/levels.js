@@ -1,0 +1,37 @@
+// A line's buckets come at several widths, finest first ("levels"). For the
+// span on screen each line is drawn at the finest of its levels that gives
+// at most one bucket a pixel column, each figure the exact one of its own
+// bucket, so the whole period shows its shape and a zoomed span its single buckets.
+
+// Each level's times in seconds and its failures' share, worked out once.
+function withX(level) {
+  level.x = level.t.map(function (t) { return level.first + t * level.width; });
+  level.failed = level.n.map(function (n, i) { return level.f[i] ? level.f[i] / n : null; });
+}
+// The first index of sorted xs at or after v.
+function firstFrom(xs, v) {
+  var lo = 0, hi = xs.length;
+  while (lo < hi) {
+    var mid = (lo + hi) >> 1;
+    if (xs[mid] < v) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+// How many of a level's buckets start in [min, max].
+function within(level, min, max) { return firstFrom(level.x, max + 1e-6) - firstFrom(level.x, min); }
+// The finest level of a line with at most one bucket a column in [min, max].
+function levelOf(line, min, max, columns) {
+  for (var i = 0; i < line.levels.length; i++)
+    if (within(line.levels[i], min, max) <= columns) return line.levels[i];
+  return line.levels[line.levels.length - 1];
+}
+// A line's columns in [min, max] at a level, with a bucket beyond either edge so its lines reach the frame.
+function slice(level, keys, min, max) {
+  var from = Math.max(0, firstFrom(level.x, min) - 1), to = Math.min(level.x.length, firstFrom(level.x, max + 1e-6) + 1);
+  return [level.x.slice(from, to)].concat(keys.map(function (key) { return level[key].slice(from, to); }));
+}
+// The index of the bucket of a level that holds the instant t; -1 where none does.
+function bucketAt(level, t) {
+  var i = firstFrom(level.x, t + 1e-6) - 1;
+  return i >= 0 && t < level.x[i] + level.width ? i : -1;
+}
