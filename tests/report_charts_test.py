@@ -288,7 +288,7 @@ def click_checks(driver, data):
         failures, 0, int(size["height"] * ((row + 0.5) / len(data["lines"]) - 0.5))).perform()
     said = driver.find_element(By.ID, "readout").text
     outage = next(o for o in data["lines"][row]["outages"] if o[0] == seconds(datetime.datetime(2026, 12, 5, 5, 30)))
-    check(re.search(r"线路3 (\d+)/\1，", said) and f"线路3 连续失败 {in_words(outage[1])}" in said and "线路1 0/" in said,
+    check(re.search(r"线路3 (\d+)/\1(?:[，；]|$)", said) and f"线路3 连续失败 {in_words(outage[1])}" in said and "线路1 0/" in said,
           f"the pointer on 线路3's row says each line's failed/probes and the outage it is in: {said!r}")
     # A day's cell of the days table, as the report writes it; one of the page's own where it writes none.
     day = driver.execute_script("""

@@ -79,20 +79,34 @@ def order_checks(driver):
     check([line["name"] for line in data["lines"]] == order, "and so has the page's data")
     colours = [line["colour"] for line in sorted(data["lines"], key=lambda l: [p[0] for p in PLANTED].index(l["name"]))]
     check(colours == list(COLOURS), f"each line keeps the colour of its place among the logs given: {colours}")
-    check(order[0] == "甲" and order[-1] == "辛", "the fastest line first, the slowest last, whatever their places given")
+    # 线路2 and 线路8 are the fastest (45 and 40 ms, 线路8 at 100 ms three hours an evening); every other line
+    # is at least 10 ms slower than 线路2 hour for hour or fails 3 %, so none of them shares the first place,
+    # not even 线路1, given first and never failing. 线路3 is the slowest of all but 线路8's evenings, 10 ms
+    # or more behind every other line, and down for three hours: last, alone.
+    rank = {tr.get_attribute("data-line"): int(tr.get_attribute("data-rank"))
+            for tr in driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line]")}
+    first = {name for name in order if rank[name] == 1}
+    check(first and first <= {"线路2", "线路8"}, f"the first place holds only the fastest lines, whatever their places given {first}")
+    check(order[-1] == "线路3" and all(rank[name] < rank["线路3"] for name in order[:-1]),
+          f"the slowest line, down for three hours, last and alone {rank}")
     # Within each kind said of the lines, one line's sentences after those of the lines above it.
     for kind in driver.find_elements(By.CSS_SELECTOR, "#findings .kind"):
         places = [order.index(li.get_attribute("data-line")) for li in kind.find_elements(By.CSS_SELECTOR, "li[data-line]")]
         check(places == sorted(places), f"the {kind.get_attribute('data-of')} sentences in the lines' order: {places}")
     grades = driver.find_elements(By.CSS_SELECTOR, '#findings li[data-kind="grade"]')
     check(len(grades) == 8 and not any(li.is_displayed() for li in grades), "the grade sentences are kept, hidden")
-    cell = driver.find_element(By.CSS_SELECTOR, '#order tr[data-line="甲"] td.grade')
+    cell = driver.find_element(By.CSS_SELECTOR, '#order tr[data-line="线路1"] td.grade')
     check(cell.text == "优" and "可用率 100.00 %" in cell.get_attribute("title") and "99.9 / 99.5" in cell.get_attribute("title"),
-          f"the grade cell's title gives its figures and the scale: {cell.get_attribute('title')!r}")
-    days = driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="丙"]')
+          f"the line that never fails: its grade cell's title gives its figures and the scale: {cell.get_attribute('title')!r}")
+    days = driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="线路3"]')
     check([d.get_attribute("data-day") for d in days] == [f"2026-12-0{d}" for d in range(1, 8)], "a cell a day")
-    long_day = driver.find_element(By.CSS_SELECTOR, '#days td[data-line="丙"][data-day="2026-12-06"]').get_attribute("title")
-    check("最长的中断 3小时0分" in long_day, f"a day's title gives its longest outage: {long_day!r}")
+    # 线路3's only failures on 2026-12-05 are its three hours down from 5:30.
+    long_day = driver.find_element(By.CSS_SELECTOR, '#days td[data-line="线路3"][data-day="2026-12-05"]').get_attribute("title")
+    check("可用率 87.50 %，最长的中断 3小时0分，从 2026年12月5日5时30分" in long_day,
+          f"a day's title gives its availability and its longest outage: {long_day!r}")
+    clear = [d.get_attribute("title") for d in driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="线路1"]')]
+    check(len(clear) == 7 and all("可用率 100.00 %，没有 30秒 以上的中断" in t for t in clear),
+          f"and the line that never fails has no outage on any day {clear[:1]}")
 
 
 def screen_checks(driver, page):
@@ -110,6 +124,12 @@ def screen_checks(driver, page):
             "var e = document.querySelector(arguments[0]); return e && e.getBoundingClientRect().bottom;",
             f'#findings li[data-kind="{kind}"]')
         check(bottom is not None and bottom <= 650, f"the {kind} sentence lies within the first 650 px at 1280x800 ({bottom})")
+    # Marks drawn over the grids' cells only: nothing of the page's lies over the first screen's table.
+    covered = driver.execute_script("""
+        return Array.prototype.filter.call(document.querySelectorAll('#order tr[data-line]'), function (tr) {
+          var r = tr.getBoundingClientRect(), e = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          return !tr.contains(e); }).map(function (tr) { return tr.dataset.line; });""")
+    check(not covered, f"each row of the order table is what a click on it meets {covered}")
     for width in (1280, 1093):
         driver.set_window_size(width, 800)
         driver.get(page)
