@@ -60,6 +60,8 @@ std::wstring Failure(const ReportOutcome& report)
         if (report.unread.status == ReadOutcome::kCutShort)
             return L"读取中断: " + report.unreadLog + L" (读到的比打开时的 " + std::to_wstring(report.unread.bytes) +
                    L" 字节少)" + why + L"\n";
+        if (report.unread.status == ReadOutcome::kChanged)
+            return L"读取中断: " + report.unreadLog + L" (读取时文件被替换或改写)\n";
         return L"无法读取日志: " + report.unreadLog + why + L"\n";
     }
     if (!report.written)

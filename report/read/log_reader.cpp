@@ -1,7 +1,7 @@
-// Only the bytes there were at the opening are read: lines the program puts
-// in front meanwhile move the rest, which is then read a second time at most
-// in part, never past the size it had. A file that comes up short of that
-// size was cut while it was read, and its figures would be part of a log.
+// Only the lines there were at the opening are read: lines the program puts
+// in front meanwhile move the rest, which each part follows (moving_log.h).
+// A file that comes up short of that size was cut while it was read, and its
+// figures would be part of a log.
 #include "report/read/log_reader.h"
 
 #include <windows.h>
@@ -16,20 +16,17 @@
 
 #include "common/helper_threads.h"
 #include "common/unique_handle.h"
+#include "report/read/moving_log.h"
 #include "report/read/record_splitter.h"
 
 namespace {
 
-// Small enough to stay in the processor's cache between the read and the parse.
-constexpr DWORD kBlock = 64 * 1024;
 // The head and the tail that EndTimes reads: many lines of the log each.
 constexpr DWORD kEndWindow = 64 * 1024;
 // A file of fewer bytes is read in one part: a second thread would not pay for itself.
 constexpr int64_t kSplitFrom = int64_t(16) << 20;
 // No part is smaller: each thread's start and join cost less than reading it.
 constexpr int64_t kLeastPart = int64_t(8) << 20;
-// Where a part may begin: the first line end within this window past its share's start.
-constexpr DWORD kSplitWindow = 64 * 1024;
 
 UniqueHandle OpenShared(const std::wstring& path)
 {
@@ -58,90 +55,25 @@ bool ReadAt(const UniqueHandle& file, int64_t offset, char* buffer, DWORD length
     return Seek(file, offset) && ReadFile(file.Get(), buffer, length, &got, nullptr);
 }
 
-// Entries handed to the sink at once: few enough to stay in the processor's
-// cache, and to keep small what each of many parts holds.
-constexpr size_t kHanded = 2048;
-
-// Every entry of the log to the sink, a few thousand at a time; everything else counted as skipped.
-struct Reading {
-    EntrySink& sink;
-    LogRecordParser parser;
-    std::vector<LogEntry> entries;
-    int64_t skipped = 0;
-
-    void Record(std::string_view text)
+// The log's file as the part reader sees it: its handle, the system's reasons, and pauses that
+// give way to the program moving its bytes, a little longer each time.
+class SharedFile final : public MovingFile {
+public:
+    explicit SharedFile(const UniqueHandle& file) : file_(file) {}
+    bool Length(int64_t& length) override { return SizeOf(file_, length); }
+    bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
     {
-        entries.emplace_back();
-        if (!parser.Parse(text, entries.back())) {
-            entries.pop_back();
-            ++skipped;
-        } else if (entries.size() == kHanded) {
-            Hand();
-        }
+        DWORD read = 0;
+        const bool ok = ::ReadAt(file_, offset, buffer, want, read);
+        got = read;
+        return ok;
     }
-    void Broken() { ++skipped; }
-    void Hand()
-    {
-        sink.Add(entries.data(), entries.size());
-        entries.clear();
-    }
+    unsigned long LastError() override { return GetLastError(); }
+    void Pause(int attempt) override { Sleep(attempt < 3 ? 0 : static_cast<DWORD>(std::min(attempt, 16))); }
+
+private:
+    const UniqueHandle& file_;
 };
-
-struct PartRead {
-    bool whole = false;
-    DWORD error = 0;
-    int64_t skipped = 0;
-};
-
-// Reads [from, to) of a file into sink; the bytes read go to read, shared
-// with the other parts' threads, and tell, where given, is called after each block.
-PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, EntrySink& sink, std::atomic<int64_t>& read,
-                  const std::function<void()>& tell)
-{
-    PartRead part;
-    std::unique_ptr<char[]> block(new char[kBlock]);
-    RecordSplitter splitter;
-    Reading reading{sink, {}, {}};
-    reading.entries.reserve(kHanded);
-    int64_t at = from;
-    if (!Seek(file, from)) {
-        part.error = GetLastError();
-        return part;
-    }
-    while (at < to) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(std::min<int64_t>(kBlock, to - at));
-        if (!ReadFile(file.Get(), block.get(), want, &got, nullptr)) {
-            part.error = GetLastError();
-            return part;
-        }
-        if (got == 0)
-            return part; // the file is shorter than it was
-        at += got;
-        read += got;
-        splitter.Feed(block.get(), got, reading);
-        reading.Hand();
-        if (tell)
-            tell();
-    }
-    splitter.Finish(reading);
-    reading.Hand();
-    part.whole = true;
-    part.skipped = reading.skipped;
-    return part;
-}
-
-// Where a part may begin: just past the first line end after from; 0 when
-// the window holds none. The parts' figures join exactly wherever they meet.
-int64_t SplitPoint(const UniqueHandle& file, int64_t from, int64_t size)
-{
-    std::unique_ptr<char[]> window(new char[kSplitWindow]);
-    DWORD got = 0;
-    if (!ReadAt(file, from, window.get(), kSplitWindow, got))
-        return 0;
-    const char* feed = FindLineFeed(window.get(), window.get() + got);
-    return feed == nullptr || from + (feed - window.get()) + 1 >= size ? 0 : from + (feed - window.get()) + 1;
-}
 
 // The first or the last line of the log among whole lines, the first piece
 // dropped when the window's edge may have cut it.
@@ -166,14 +98,15 @@ struct EndLine {
 };
 
 // The outcome of the parts read: whole when each was, else the first that was not says why.
-ReadOutcome Outcome(ReadOutcome outcome, const std::vector<PartRead>& parts)
+ReadOutcome Outcome(ReadOutcome outcome, const std::vector<MovingOutcome>& parts)
 {
     outcome.status = ReadOutcome::kWhole;
     outcome.parts = static_cast<int>(parts.size());
-    for (const PartRead& part : parts) {
+    for (const MovingOutcome& part : parts) {
         outcome.skipped += part.skipped;
-        if (!part.whole && outcome.status == ReadOutcome::kWhole) {
-            outcome.status = ReadOutcome::kCutShort;
+        outcome.reread += part.reread;
+        if (part.status != MovingOutcome::kWhole && outcome.status == ReadOutcome::kWhole) {
+            outcome.status = part.status == MovingOutcome::kUnsteady ? ReadOutcome::kChanged : ReadOutcome::kCutShort;
             outcome.error = part.error;
         }
     }
@@ -202,9 +135,10 @@ struct LogRead {
     EntrySink* sink = nullptr;
     ReadOutcome outcome;
     std::vector<int64_t> starts; // each part's start, newest first, then the file's end
+    std::vector<MovingPart> parts;
     std::vector<UniqueHandle> handles;
     std::vector<std::unique_ptr<EntrySink>> sinks; // the parts' after the first, which reads into sink
-    std::vector<PartRead> results;
+    std::vector<MovingOutcome> results;
     std::vector<bool> done;
     size_t joined = 1; // the parts in sink: the first ones
     std::atomic<int64_t> read{0};
@@ -223,15 +157,24 @@ bool OpenParts(LogRead& log, const std::wstring& path, int parts)
         log.outcome.error = GetLastError();
         return false;
     }
-    // A part whose window holds no line end joins the one before it.
-    std::vector<int64_t> starts = {0};
+    // Equal shares: each part takes the lines that begin in it.
+    std::vector<int64_t> starts;
     const int wanted = PartsFor(log.outcome.bytes, parts);
-    for (int k = 1; k < wanted; ++k) {
-        const int64_t at = SplitPoint(file, log.outcome.bytes * k / wanted, log.outcome.bytes);
-        if (at > starts.back())
-            starts.push_back(at);
+    for (int k = 0; k <= wanted; ++k)
+        starts.push_back(log.outcome.bytes * k / wanted);
+    // Each part's mark, read while the file stands as it was measured.
+    SharedFile shared(file);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        log.parts.push_back({log.outcome.bytes, starts[k], starts[k + 1], k + 2 == starts.size(), {}, 0, {}, 0});
+        if (!MarkPart(shared, log.parts.back())) {
+            log.outcome.error = GetLastError();
+            return false;
+        }
     }
-    starts.push_back(log.outcome.bytes);
+    for (size_t k = 0; k + 1 < log.parts.size(); ++k) {
+        log.parts[k].endMark = log.parts[k + 1].mark;
+        log.parts[k].endMarkAt = log.parts[k + 1].markAt;
+    }
     log.handles.push_back(std::move(file));
     // Each further part on its own handle, whose file pointer is its own.
     for (size_t k = 1; k + 1 < starts.size(); ++k) {
@@ -259,7 +202,12 @@ void ReadAndJoin(LogRead& log, size_t part, const std::function<void()>& tell)
         log.sinks[part] = log.sink->ForPart();
         into = log.sinks[part].get();
     }
-    log.results[part] = ReadPart(log.handles[part], log.starts[part], log.starts[part + 1], *into, log.read, tell);
+    SharedFile file(log.handles[part]);
+    log.results[part] = ReadMovingPart(file, log.parts[part], *into, [&](int64_t bytes) {
+        log.read += bytes;
+        if (tell)
+            tell();
+    });
     std::lock_guard<std::mutex> hold(log.lock);
     log.done[part] = true;
     for (; log.done[0] && log.joined < log.Parts() && log.done[log.joined]; ++log.joined) {
