@@ -17,6 +17,7 @@
 #include "common/helper_threads.h"
 #include "common/unique_handle.h"
 #include "report/read/moving_log.h"
+#include "report/read/shared_file.h"
 #include "report/read/record_splitter.h"
 
 namespace {
@@ -27,53 +28,6 @@ constexpr DWORD kEndWindow = 64 * 1024;
 constexpr int64_t kSplitFrom = int64_t(16) << 20;
 // No part is smaller: each thread's start and join cost less than reading it.
 constexpr int64_t kLeastPart = int64_t(8) << 20;
-
-UniqueHandle OpenShared(const std::wstring& path)
-{
-    return UniqueHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
-bool SizeOf(const UniqueHandle& file, int64_t& size)
-{
-    LARGE_INTEGER large = {};
-    if (!GetFileSizeEx(file.Get(), &large))
-        return false;
-    size = large.QuadPart;
-    return true;
-}
-
-bool Seek(const UniqueHandle& file, int64_t offset)
-{
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    return SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) != 0;
-}
-
-bool ReadAt(const UniqueHandle& file, int64_t offset, char* buffer, DWORD length, DWORD& got)
-{
-    return Seek(file, offset) && ReadFile(file.Get(), buffer, length, &got, nullptr);
-}
-
-// The log's file as the part reader sees it: its handle, the system's reasons, and pauses that
-// give way to the program moving its bytes, a little longer each time.
-class SharedFile final : public MovingFile {
-public:
-    explicit SharedFile(const UniqueHandle& file) : file_(file) {}
-    bool Length(int64_t& length) override { return SizeOf(file_, length); }
-    bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
-    {
-        DWORD read = 0;
-        const bool ok = ::ReadAt(file_, offset, buffer, want, read);
-        got = read;
-        return ok;
-    }
-    unsigned long LastError() override { return GetLastError(); }
-    void Pause(int attempt) override { Sleep(attempt < 3 ? 0 : static_cast<DWORD>(std::min(attempt, 16))); }
-
-private:
-    const UniqueHandle& file_;
-};
 
 // The first or the last line of the log among whole lines, the first piece
 // dropped when the window's edge may have cut it.
@@ -260,8 +214,11 @@ std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
     if (progress)
         tellUpTo(reads.size());
     std::vector<ReadOutcome> outcomes;
-    for (LogRead& read : reads)
+    for (LogRead& read : reads) {
         outcomes.push_back(read.Opened() ? Outcome(read.outcome, read.results) : read.outcome);
+        if (read.Opened())
+            outcomes.back().head = read.parts.front().mark;
+    }
     return outcomes;
 }
 

@@ -60,18 +60,6 @@ int64_t Distance(int64_t a, int64_t b)
     return a > b ? a - b : b - a;
 }
 
-// Where needle stands in seen nearest to near; npos when nowhere.
-size_t FindNearest(std::string_view seen, std::string_view needle, size_t near)
-{
-    if (near + needle.size() <= seen.size() && seen.compare(near, needle.size(), needle) == 0)
-        return near;
-    size_t best = std::string_view::npos;
-    for (size_t at = seen.find(needle); at != std::string_view::npos; at = seen.find(needle, at + 1))
-        if (best == std::string_view::npos || Distance(int64_t(at), int64_t(near)) < Distance(int64_t(best), int64_t(near)))
-            best = at;
-    return best;
-}
-
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
     outcome.status = MovingOutcome::kFailed;
@@ -80,6 +68,17 @@ MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 }
 
 } // namespace
+
+size_t FindNearest(std::string_view seen, std::string_view needle, size_t spot)
+{
+    if (spot + needle.size() <= seen.size() && seen.compare(spot, needle.size(), needle) == 0)
+        return spot;
+    size_t best = std::string_view::npos;
+    for (size_t at = seen.find(needle); at != std::string_view::npos; at = seen.find(needle, at + 1))
+        if (best == std::string_view::npos || Distance(int64_t(at), int64_t(spot)) < Distance(int64_t(best), int64_t(spot)))
+            best = at;
+    return best;
+}
 
 bool MarkPart(MovingFile& file, MovingPart& part)
 {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "report/read/entry_sink.h"
 
@@ -55,6 +56,9 @@ struct MovingOutcome {
     int64_t skipped = 0; // records that are not lines of the log
     int64_t reread = 0;  // blocks read again because the file moved under them
 };
+
+// Where needle stands in seen nearest to spot; npos when nowhere.
+size_t FindNearest(std::string_view seen, std::string_view needle, size_t spot);
 
 // Reads the part's mark from the file as it stands; false when the read fails.
 bool MarkPart(MovingFile& file, MovingPart& part);
