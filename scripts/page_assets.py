@@ -4,7 +4,7 @@ library from the npm registry, pinned by version and checked against its
 sha512 integrity before any byte of it is used, with its licence, and the
 page's own script and style sheet.
 
-Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY CHART.js PAGE.css
+Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY CHART.js PAGE.css LIVE.js
 
 The page's two scripts are also written, byte for byte as the page carries
 them, into page-scripts/ beside OUT.cpp, where the suite checks them against
@@ -54,19 +54,21 @@ def array(name, data):
 
 
 def main():
-    out, cache, pinned, integrity, chart_js, page_css = sys.argv[1:7]
+    out, cache, pinned, integrity, chart_js, page_css, live_js = sys.argv[1:8]
     library, library_css, licence = fetch(cache, pinned, integrity)
     with open(chart_js, "rb") as f:
         chart = f.read()
     with open(page_css, "rb") as f:
         css = f.read()
+    with open(live_js, "rb") as f:
+        live = f.read()
     source = ("// Made by scripts/page_assets.py at build time; not kept in the repository.\n"
               "#include \"report/page/page_assets.h\"\n\nnamespace page_assets {\n\n" +
               array("kUplotJs", library) + array("kUplotCss", library_css) + array("kUplotLicence", licence) +
-              array("kChartJs", chart) + array("kPageCss", css) + "\n} // namespace page_assets\n")
+              array("kChartJs", chart) + array("kPageCss", css) + array("kLiveJs", live) + "\n} // namespace page_assets\n")
     scripts = os.path.join(os.path.dirname(out), "page-scripts")
     os.makedirs(scripts, exist_ok=True)
-    for name, data in (("uPlot.iife.min.js", library), ("chart.js", chart)):
+    for name, data in (("uPlot.iife.min.js", library), ("chart.js", chart), ("live.js", live)):
         with open(os.path.join(scripts, name), "wb") as f:
             f.write(data)
     with open(out + ".new", "w") as f:

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <variant>
 
+#include "logfile/timestamp.h"
 #include "report/findings/figure_words.h"
 #include "report/page/findings_section.h"
 #include "report/page/page_assets.h"
@@ -114,7 +116,9 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineCounts& c = l.stats->Counts();
         const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
-        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"") +
+        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
+                                   " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
+                                   std::to_string(l.skipped) + "\"") +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) + Cell(kGradeNames[s.grade], false) +
                 Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes()) + "</b>") +
                 Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds())) +
@@ -269,6 +273,24 @@ void AppendChartData(TextWriter& out, const Lines& lines)
     out.Append("]}");
 }
 
+// The newest probe among the lines, on the logs' own clock; none without a probe.
+std::string NewestAttribute(const Lines& lines)
+{
+    bool any = false;
+    int64_t newest = 0;
+    for (const LineFigures& line : lines)
+        if (line.stats->Counts().Probes() > 0 && (!any || line.stats->Counts().Newest() > newest)) {
+            newest = line.stats->Counts().Newest();
+            any = true;
+        }
+    if (!any)
+        return std::string();
+    const LocalDateTime t = DateTimeOfSeconds(newest);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return std::string(" data-newest=\"") + text + "\"";
+}
+
 } // namespace
 
 void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWriter& out)
@@ -278,7 +300,8 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
         names.push_back(line.name);
     const std::vector<Standing> standings = StandingsOf(lines.size(), findings);
     const std::vector<size_t> order = InOrder(standings);
-    out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
+    out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"") + NewestAttribute(lines) +
+               "><head><meta charset=\"utf-8\">\n<title>" +
                u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
                "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n");
     out.Append(OrderTable(lines, standings));

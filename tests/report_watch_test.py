@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""QuorvexReport --watch as a person runs it beside a log the program writes:
+lines are put in front of a big log while the watch runs; the page, opened
+from disk in headless Chromium with no flags, shows the newest probe within
+two periods without a reload, nothing skipped, while the watching process
+reads a small fraction of the log (its bytes read, from /proc); a log replaced
+while watched is read whole once and said so; Ctrl+C ends the watch and
+leaves the page a plain run makes, byte for byte.
+
+Usage: report_watch_test.py REPORT-EXE WINE-COMMAND...
+Runs inside the test sandbox; nothing here reaches past the build folder.
+"""
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from checks import check, finish
+from report_browser_test import browser
+from report_cli_test import log_of, report, windows
+
+EVERY = 1
+NEWEST = 1797465600
+
+
+def wait_for(condition, seconds, step=0.1):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
+
+
+def put_in_front(path, lines, newest):
+    """Lines put in front of the log, as the program inserts them."""
+    with open(path, "rb") as f:
+        old = f.read()
+    with open(path + ".new", "wb") as f:
+        f.write(log_of(lines, newest) + old)
+    os.replace(path + ".new", path)
+
+
+def watch_processes():
+    """The processes started for the watch (Wine's own for the exe among them)."""
+    found = []
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                line = f.read()
+        except OSError:
+            continue
+        if b"QuorvexReport.exe" in line and b"--watch" in line:
+            found.append(pid)
+    return found
+
+
+def bytes_read(pids):
+    """What they have read so far, all together."""
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/io") as f:
+                total += int(dict(line.split(": ") for line in f.read().splitlines())["rchar"])
+        except (OSError, KeyError, ValueError):
+            return None
+    return total if pids else None
+
+
+def main():
+    exe, wine = sys.argv[1], sys.argv[2:]
+    folder = tempfile.mkdtemp(prefix="qv-report-watch-", dir=os.path.dirname(exe))
+    profile = tempfile.mkdtemp(prefix="qv-watch-profile-", dir=os.path.dirname(exe))
+    watch = None
+    driver = None
+    try:
+        log = os.path.join(folder, "线路A", "ping日志.log")
+        os.makedirs(os.path.dirname(log))
+        with open(log, "wb") as f:
+            f.write(log_of(200000, NEWEST))  # about 14 MiB
+        size = os.path.getsize(log)
+        page = os.path.join(folder, "看.html")
+        err_path = os.path.join(folder, "err.txt")
+        with open(err_path, "wb") as err:
+            watch = subprocess.Popen([*wine, exe, "--watch", "--every", str(EVERY), "--no-open", "--out", windows(page),
+                                      windows(log)], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err)
+        sidecar = page + ".live.js"
+        check(wait_for(lambda: os.path.exists(sidecar), 60), "the watch writes its page and the sidecar beside it")
+
+        driver = browser(profile)
+        driver.get(pathlib.Path(page).resolve().as_uri())
+        newest = driver.execute_script("return document.documentElement.getAttribute('data-newest')")
+        check(newest == "2026-12-17T00:00:00", f"the page holds the newest probe's time ({newest})")
+
+        pids = watch_processes()
+        before = bytes_read(pids)
+        # A minute of new probes, and the page told within two periods without a reload.
+        driver.execute_script("window.notReloaded = true;")
+        put_in_front(log, 60, NEWEST + 60)
+        put_at = time.monotonic()
+        shown = wait_for(lambda: driver.execute_script(
+            "return document.documentElement.getAttribute('data-newest')") == "2026-12-17T00:01:00", 2 * EVERY + 2)
+        check(shown, f"the open page shows the new probes within two periods ({time.monotonic() - put_at:.1f} s)")
+        check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
+        order = driver.find_element("css selector", "#order tr[data-line]")
+        check(order.get_attribute("data-probes") == "200060" and order.get_attribute("data-skipped") == "0",
+              f"the order row counts every probe and skips none ({order.get_attribute('data-probes')}, "
+              f"{order.get_attribute('data-skipped')})")
+        note = driver.find_element("id", "live").text
+        check("实时更新" in note, f"the page says it is live ({note!r})")
+        time.sleep(3 * EVERY)
+        after = bytes_read(pids)
+        if before is not None and after is not None:
+            check(after - before < size // 4,
+                  f"the watch read {after - before} bytes meanwhile, a small fraction of the log's {size}")
+        else:
+            check(False, "the watch's bytes read could be seen")
+
+        # The log replaced by another: read whole once, and said so.
+        with open(log + ".new", "wb") as f:
+            f.write(log_of(3000, NEWEST + 86400))
+        os.replace(log + ".new", log)
+        said = wait_for(lambda: "重新读取整个日志".encode("gbk") in open(err_path, "rb").read(), 4 * EVERY + 5)
+        check(said, "a replaced log is read whole once and said so")
+        check(wait_for(lambda: driver.execute_script(
+            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:00", 2 * EVERY + 3),
+              "the page shows the replacing log")
+        check(open(err_path, "rb").read().count("重新读取整个日志".encode("gbk")) == 1, "said once")
+
+        # Ctrl+C: the page a plain run makes, byte for byte; the sidecar gone.
+        put_in_front(log, 5, NEWEST + 86405)
+        check(wait_for(lambda: driver.execute_script(
+            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:05", 2 * EVERY + 3),
+              "the page shows the lines put in front of the replacing log")
+        watch.send_signal(signal.SIGINT)
+        try:
+            code = watch.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, f"Ctrl+C ends the watch with exit code 0 ({code})")
+        check(not os.path.exists(sidecar), "the sidecar is gone")
+        plain = os.path.join(folder, "平.html")
+        code, _, err = report(exe, wine, "--out", windows(plain), windows(log))
+        check(code == 0, f"a plain run of the same log ({code}, {err!r})")
+        with open(page, "rb") as a, open(plain, "rb") as b:
+            check(a.read() == b.read(), "the page the watch leaves is the one a plain run makes")
+        time.sleep(EVERY + 1)
+        note = driver.find_element("id", "live").text
+        check("已停止" in note, f"the open page says the watch ended and keeps what it has ({note!r})")
+    finally:
+        if driver:
+            driver.quit()
+        if watch and watch.poll() is None:
+            watch.kill()
+            watch.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(profile, ignore_errors=True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
