@@ -19,21 +19,12 @@ import sys
 import tempfile
 import time
 
-from checks import check, finish
+from checks import check, finish, wait_for
 from report_browser_test import browser
 from report_cli_test import log_of, report, windows
 
 EVERY = 1
 NEWEST = 1797465600
-
-
-def wait_for(condition, seconds, step=0.1):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return condition()
 
 
 def put_in_front(path, lines, newest):
