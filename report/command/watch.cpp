@@ -17,7 +17,7 @@
 #include "report/command/console.h"
 #include "report/command/make_report.h"
 #include "report/read/encoding.h"
-#include "report/read/log_head.h"
+#include "report/command/watched_line.h"
 
 namespace {
 
@@ -36,80 +36,6 @@ BOOL WINAPI OnConsoleEvent(DWORD kind)
     if (kind == CTRL_CLOSE_EVENT || kind == CTRL_LOGOFF_EVENT || kind == CTRL_SHUTDOWN_EVENT)
         WaitForSingleObject(g_closed, kCloseWait);
     return TRUE;
-}
-
-struct WatchedLine {
-    std::wstring path, name;
-    std::unique_ptr<LogStats> held; // unfinished: newer parts join in front
-    LogPlace place;
-    int64_t skipped = 0;
-    std::wstring problem; // why the last update could not read it
-};
-
-// The whole log, read again; false, with the reason in line.problem, when it cannot be.
-bool ReadWhole(WatchedLine& line, size_t logs)
-{
-    auto held = std::make_unique<LogStats>(ChartSecondsOf(line.path, logs));
-    const ReadOutcome read = ReadLogFile(line.path, *held);
-    if (read.status != ReadOutcome::kWhole) {
-        line.problem = read.status == ReadOutcome::kNotOpened
-                           ? L"无法读取日志" + (read.error ? L": " + SystemMessage(read.error) : std::wstring())
-                           : std::wstring(L"读取中断");
-        return false;
-    }
-    line.held = std::move(held);
-    line.place = {read.bytes, read.head};
-    line.skipped = read.skipped;
-    line.problem.clear();
-    return true;
-}
-
-// What the log gained, joined in front; what happened, in words, into said.
-void Update(WatchedLine& line, size_t logs, std::wstring& said)
-{
-    if (ChartSecondsOf(line.path, logs) != line.held->ChartSeconds()) {
-        if (ReadWhole(line, logs))
-            said += line.name + L": 图表时段变了，已重新读取整个日志。";
-        return;
-    }
-    auto fresh = std::make_unique<LogStats>(line.held->ChartSeconds());
-    const HeadOutcome head = ReadLogHead(line.path, line.place, *fresh);
-    switch (head.status) {
-    case HeadOutcome::kGained:
-        fresh->JoinOlder(*line.held);
-        line.held = std::move(fresh);
-        line.skipped += head.skipped;
-        line.problem.clear();
-        break;
-    case HeadOutcome::kLost:
-        if (ReadWhole(line, logs))
-            said += line.name + L": 日志被截短、替换或轮换，已重新读取整个日志。";
-        break;
-    case HeadOutcome::kNotOpened:
-        line.problem = L"无法打开日志" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
-        break;
-    case HeadOutcome::kCutShort:
-        line.problem = L"读取中断" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
-        break;
-    }
-}
-
-// The page of the figures held, finished in copies; live, with its loader and sidecar.
-ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
-{
-    ReportOutcome outcome;
-    for (const WatchedLine& line : lines) {
-        LineReport shown;
-        shown.logPath = line.path;
-        shown.name = line.name;
-        shown.read.status = ReadOutcome::kWhole;
-        shown.read.skipped = line.skipped;
-        shown.stats = line.held->Copy();
-        shown.stats->Finish();
-        outcome.lines.push_back(std::move(shown));
-    }
-    WriteReport(outcome, pagePath, nullptr, live);
-    return outcome;
 }
 
 std::wstring NewestOf(const LogStats& stats)
