@@ -102,7 +102,7 @@ int BenchUpdate(const ReportRequest& request, int seconds, int perSecond)
     std::vector<WatchedLine> lines;
     const std::vector<std::wstring> names = LineNames(request.logs);
     for (size_t i = 0; i < request.logs.size(); ++i) {
-        lines.push_back({request.logs[i], names[i], nullptr, {}, 0, {}});
+        lines.push_back({request.logs[i], names[i], nullptr, {}, 0, {}, {}, {}, 0});
         if (!ReadWhole(lines.back(), request.logs.size()))
             return 1;
     }

@@ -10,6 +10,7 @@ leaves the page a plain run makes, byte for byte.
 Usage: report_watch_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox; nothing here reaches past the build folder.
 """
+import datetime
 import os
 import pathlib
 import shutil
@@ -22,17 +23,24 @@ import time
 from checks import check, finish, wait_for
 from report_browser_test import browser
 from report_cli_test import log_of, report, windows
+from week_logs import log_stamp
 
 EVERY = 1
 NEWEST = 1797465600
 
 
-def put_in_front(path, lines, newest):
+def failures(lines, newest):
+    """Failed probes a second apart, newest first."""
+    return "".join(f"{log_stamp(datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=newest - i))}   连接失败\r\n"
+                   for i in range(lines)).encode("gbk")
+
+
+def put_in_front(path, lines, newest, failed=False):
     """Lines put in front of the log, as the program inserts them."""
     with open(path, "rb") as f:
         old = f.read()
     with open(path + ".new", "wb") as f:
-        f.write(log_of(lines, newest) + old)
+        f.write((failures if failed else log_of)(lines, newest) + old)
     os.replace(path + ".new", path)
 
 
@@ -103,6 +111,17 @@ def main():
               f"{order.get_attribute('data-skipped')})")
         note = driver.find_element("id", "live").text
         check("实时更新" in note, f"the page says it is live ({note!r})")
+
+        # An outage under way, then the recovery: said on the page, in its title and on the console.
+        put_in_front(log, 40, NEWEST + 100, failed=True)
+        down = "线路A 断线 40秒（0时1分起）"  # from the oldest failure to the newest probe, as the outage list counts
+        check(wait_for(lambda: down in driver.title, 2 * EVERY + 2), f"the title says the outage ({driver.title!r})")
+        check(down in driver.find_element("id", "live").text, "the page says it")
+        put_in_front(log, 5, NEWEST + 105)
+        up = "线路A 恢复，断线 40秒（0时1分起）"  # as long as it was last seen down
+        check(wait_for(lambda: up in driver.title, 2 * EVERY + 2), f"the title says the recovery ({driver.title!r})")
+        check(wait_for(lambda: down.encode("gbk") in open(err_path, "rb").read() and
+                       up.encode("gbk") in open(err_path, "rb").read(), 3), "the console's status says both")
         time.sleep(3 * EVERY)
         after = bytes_read(pids)
         if before is not None and after is not None:

@@ -89,7 +89,7 @@ int RunWatch(const WatchRequest& request)
     std::vector<WatchedLine> lines;
     const std::vector<std::wstring> names = LineNames(request.logs);
     for (size_t i = 0; i < request.logs.size(); ++i) {
-        lines.push_back({request.logs[i], names[i], nullptr, {}, 0, {}});
+        lines.push_back({request.logs[i], names[i], nullptr, {}, 0, {}, {}, {}, 0});
         if (!ReadWhole(lines.back(), request.logs.size())) {
             Say(Stream::kError, lines.back().problem + L": " + request.logs[i] + L"\n");
             return 1;

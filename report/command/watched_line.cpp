@@ -2,7 +2,57 @@
 // read whole again, so the closing page is the one a plain run makes.
 #include "report/command/watched_line.h"
 
+#include <windows.h>
+
+#include "logfile/timestamp.h"
 #include "report/command/console.h"
+#include "report/findings/rules.h"
+#include "report/read/encoding.h"
+
+namespace {
+
+// How long a recovery stays said.
+constexpr uint64_t kRecoverySaidMs = 60000;
+
+// Whole minutes once there is one, else seconds, as a person says how long a line was down.
+std::wstring Span(int64_t seconds)
+{
+    return seconds >= 60 ? std::to_wstring(seconds / 60) + L"分钟" : std::to_wstring(seconds) + L"秒";
+}
+
+std::wstring Since(int64_t seconds)
+{
+    const LocalDateTime t = DateTimeOfSeconds(seconds);
+    return std::to_wstring(t.hour) + L"时" + std::to_wstring(t.minute) + L"分起";
+}
+
+// The outage under way at the line's newest probe, where it is long enough to be one.
+Outage DownNow(const LogStats& held)
+{
+    const Outage head = held.Outages().Head();
+    return head.Seconds() >= kOutageSeconds ? head : Outage();
+}
+
+// An outage under way is said every update, so the console and the page's title show it while it lasts;
+// a recovery for a while after, so a page that loads every period cannot miss it.
+void SayOutage(WatchedLine& line, std::wstring& said)
+{
+    const Outage now = DownNow(*line.held);
+    const uint64_t tick = GetTickCount64();
+    if (now.probes > 0) {
+        line.recovery.clear();
+    } else if (line.down.probes > 0) {
+        line.recovery = line.name + L" 恢复，断线 " + Span(line.down.Seconds()) + L"（" + Since(line.down.from) + L"）。";
+        line.recoveryUntil = tick + kRecoverySaidMs;
+    }
+    if (now.probes > 0)
+        said += line.name + L" 断线 " + Span(now.Seconds()) + L"（" + Since(now.from) + L"）。";
+    else if (!line.recovery.empty() && tick < line.recoveryUntil)
+        said += line.recovery;
+    line.down = now;
+}
+
+} // namespace
 
 bool ReadWhole(WatchedLine& line, size_t logs)
 {
@@ -36,6 +86,7 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said)
         line.held = std::move(fresh);
         line.skipped += head.skipped;
         line.problem.clear();
+        SayOutage(line, said);
         break;
     case HeadOutcome::kLost:
         if (ReadWhole(line, logs))

@@ -42,6 +42,8 @@ public:
     // After the last line: the leading and the trailing stretch are counted too.
     void Finish();
 
+    // The stretch at the newest end, before Finish: none (no probes) where the newest probe succeeded.
+    Outage Head() const { return any_ && lead_.probes > 0 ? lead_ : Outage(); }
     const std::vector<Outage>& Longest() const { return longest_; } // longest first, at most kKept
     int64_t Seconds() const { return seconds_; }                    // of all the stretches
     int64_t Count() const { return count_; }

@@ -54,3 +54,7 @@ constexpr int64_t kDaysForDailyPatterns = 3;
 // A trend: over at least this many whole days, a change of at least this per cent over the period.
 constexpr int64_t kDaysForTrend = 7;
 constexpr int64_t kTrendChangePercent = 20;
+
+// Consecutive failed probes spanning at least this many seconds are an outage: the outage list's,
+// and what a watch says as it begins and ends.
+constexpr int64_t kOutageSeconds = 30;
