@@ -141,11 +141,19 @@ def main():
               "the page shows the replacing log")
         check(open(err_path, "rb").read().count("重新读取整个日志".encode("gbk")) == 1, "said once")
 
+        # A log that vanishes is said with the system's reason, and the watch goes on once it is back.
+        os.rename(log, log + ".away")
+        gone = wait_for(lambda: "无法打开日志".encode("gbk") in open(err_path, "rb").read(), 3 * EVERY + 3)
+        check(gone and watch.poll() is None, "a log that vanished is said, and the watch goes on")
+        os.rename(log + ".away", log)
+
         # Ctrl+C: the page a plain run makes, byte for byte; the sidecar gone.
         put_in_front(log, 5, NEWEST + 86405)
         check(wait_for(lambda: driver.execute_script(
             "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:05", 2 * EVERY + 3),
               "the page shows the lines put in front of the replacing log")
+        # Lines the last period has not seen yet: the closing page has them too.
+        put_in_front(log, 3, NEWEST + 86408)
         watch.send_signal(signal.SIGINT)
         try:
             code = watch.wait(timeout=30)

@@ -114,7 +114,11 @@ int RunWatch(const WatchRequest& request)
         page = Publish(lines, pagePath, &live);
         ShowStatus(StatusOf(lines, page) + said, shown);
     }
-    // The closing page is the one a plain run makes; the sidecar goes, and the open page says the watch ended.
+    // The closing page is the one a plain run makes of the logs as they now stand; the sidecar goes, and
+    // the open page says the watch ended.
+    std::wstring said;
+    for (WatchedLine& line : lines)
+        Update(line, request.logs.size(), said);
     page = Publish(lines, pagePath, nullptr);
     DeleteFileW(live.sidecarPath.c_str());
     Say(Stream::kError, L"\n");

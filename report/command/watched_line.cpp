@@ -73,32 +73,32 @@ bool ReadWhole(WatchedLine& line, size_t logs)
 
 void Update(WatchedLine& line, size_t logs, std::wstring& said)
 {
+    auto fresh = std::make_unique<LogStats>(line.held->ChartSeconds());
+    const HeadOutcome head = ReadLogHead(line.path, line.place, *fresh);
+    switch (head.status) {
+    case HeadOutcome::kNotOpened:
+        line.problem = L"无法打开日志" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
+        return;
+    case HeadOutcome::kCutShort:
+        line.problem = L"读取中断" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
+        return;
+    case HeadOutcome::kLost:
+        if (ReadWhole(line, logs))
+            said += line.name + L": 日志被截短、替换或轮换，已重新读取整个日志。";
+        return;
+    case HeadOutcome::kGained:
+        break;
+    }
     if (ChartSecondsOf(line.path, logs) != line.held->ChartSeconds()) {
         if (ReadWhole(line, logs))
             said += line.name + L": 图表时段变了，已重新读取整个日志。";
         return;
     }
-    auto fresh = std::make_unique<LogStats>(line.held->ChartSeconds());
-    const HeadOutcome head = ReadLogHead(line.path, line.place, *fresh);
-    switch (head.status) {
-    case HeadOutcome::kGained:
-        fresh->JoinOlder(*line.held);
-        line.held = std::move(fresh);
-        line.skipped += head.skipped;
-        line.problem.clear();
-        SayOutage(line, said);
-        break;
-    case HeadOutcome::kLost:
-        if (ReadWhole(line, logs))
-            said += line.name + L": 日志被截短、替换或轮换，已重新读取整个日志。";
-        break;
-    case HeadOutcome::kNotOpened:
-        line.problem = L"无法打开日志" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
-        break;
-    case HeadOutcome::kCutShort:
-        line.problem = L"读取中断" + (head.error ? L": " + SystemMessage(head.error) : std::wstring());
-        break;
-    }
+    fresh->JoinOlder(*line.held);
+    line.held = std::move(fresh);
+    line.skipped += head.skipped;
+    line.problem.clear();
+    SayOutage(line, said);
 }
 
 ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
