@@ -208,7 +208,10 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
-        if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
+        // A line the same as the one before is the program's own in a log that stands still, as it may
+        // be at interval 0 within one second.
+        const bool moving = length != part.size || drift != 0 || movedBy != 0;
+        if ((taking.skipped > 0 || (taking.repeated && moving)) && seen.substr(at, end) != unparsed) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
             unparsed.assign(bytes, end);
             ++outcome.reread;
