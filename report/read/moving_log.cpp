@@ -13,8 +13,9 @@
 
 namespace {
 
-// Small enough to stay in the processor's cache between the read and the parse.
-constexpr int64_t kBlock = 64 * 1024;
+// Small enough to stay in the processor's cache between the read and the parse, large enough that the
+// file's size, asked once a block, costs nothing beside it.
+constexpr int64_t kBlock = 128 * 1024;
 // The bytes a block is found again by: several lines of the log.
 constexpr size_t kNeedle = kMarkBytes;
 // How far to either side of their place those bytes are looked for: far more than a move in progress shifts them.
@@ -35,13 +36,16 @@ struct Taking {
     LogRecordParser parser;
     std::vector<LogEntry> entries;
     int64_t skipped = 0;
+    bool repeats = false; // looked for only while the file moves
     bool repeated = false;
     std::string last; // the record before
 
     void Record(std::string_view text)
     {
-        repeated = repeated || text == last;
-        last.assign(text);
+        if (repeats) {
+            repeated = repeated || text == last;
+            last.assign(text);
+        }
         entries.emplace_back();
         if (!parser.Parse(text, entries.back())) {
             entries.pop_back();
@@ -108,6 +112,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     bool started = false;
     bool dropping = false; // the part begins within a line, which is the part before's
     std::string lastTaken; // the last record of the blocks taken
+    int64_t known = -1; // the size asked after the block before, when no pause came since
     for (int attempt = 0;; ++attempt) {
         if (attempt > kMostAttempts) {
             outcome.status = MovingOutcome::kUnsteady;
@@ -115,9 +120,10 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         }
         if (attempt > 0)
             file.Pause(attempt);
-        int64_t length = 0;
-        if (!file.Length(length))
+        int64_t length = known;
+        if (length < 0 && !file.Length(length))
             return Failed(file, outcome);
+        known = -1;
         if (length < part.size) {
             outcome.status = MovingOutcome::kCut;
             return outcome;
@@ -203,15 +209,15 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         RecordSplitter trial = splitter;
         taking.entries.clear();
         taking.skipped = 0;
+        // A line the same as the one before is the program's own in a log that stands still, as it may
+        // be at interval 0 within one second.
+        taking.repeats = length != part.size || drift != 0 || movedBy != 0;
         taking.repeated = false;
-        taking.last = lastTaken;
+        taking.last = taking.repeats ? lastTaken : std::string();
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
-        // A line the same as the one before is the program's own in a log that stands still, as it may
-        // be at interval 0 within one second.
-        const bool moving = length != part.size || drift != 0 || movedBy != 0;
-        if ((taking.skipped > 0 || (taking.repeated && moving)) && seen.substr(at, end) != unparsed) {
+        if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
             unparsed.assign(bytes, end);
             ++outcome.reread;
@@ -234,6 +240,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         dropping = stillDropping;
         started = true;
         unparsed.clear();
+        known = after;
         attempt = -1;
         if (done)
             return outcome;
