@@ -110,10 +110,10 @@ private:
 MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
 {
     StillFile file(bytes);
-    MovingPart part{static_cast<int64_t>(bytes.size()), from, to, last, {}, 0, {}, 0};
+    MovingPart part{static_cast<int64_t>(bytes.size()), from, to, last, {}, 0, {}, 0, false};
     EXPECT_TRUE(MarkPart(file, part));
     if (!last) {
-        MovingPart next{part.size, to, part.size, true, {}, 0, {}, 0};
+        MovingPart next{part.size, to, part.size, true, {}, 0, {}, 0, false};
         EXPECT_TRUE(MarkPart(file, next));
         part.endMark = next.mark;
         part.endMarkAt = next.markAt;

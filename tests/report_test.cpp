@@ -1134,7 +1134,7 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     auto held = std::make_unique<LogStats>(60);
     const ReadOutcome whole = ReadLogFile(W(path), *held);
     ASSERT_EQ(whole.status, ReadOutcome::kWhole);
-    LogPlace place{whole.bytes, whole.head};
+    LogPlace place{whole.taken, whole.head};
     int64_t at = newest;
     const struct {
         int lines;

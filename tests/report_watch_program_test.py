@@ -15,7 +15,6 @@ import datetime
 import os
 import pathlib
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -25,8 +24,8 @@ from checks import check, finish, wait_for
 from e2e_test import ANSWER, Running, main_window, xdotool
 from loopback_http import HttpServer
 from report_browser_test import browser
-from report_cli_test import log_of, report, windows
-from report_watch_test import bytes_read, watch_processes
+from report_cli_test import log_of, windows
+from report_watch_test import bytes_read, clean_up, close_and_compare, watch_processes
 
 EVERY = 1
 
@@ -103,27 +102,10 @@ def main():
         check(wait_for(quiet, 20), "the program stops writing")
         xdotool("key", "--window", window, "Escape")
         check(wait_for(lambda: running.process.poll() is not None, 10), "Esc ends the program")
-        watch.send_signal(signal.SIGINT)
-        try:
-            code = watch.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            code = None
-        check(code == 0, f"Ctrl+C ends the watch with exit code 0 ({code})")
-        plain = os.path.join(folder, "平.html")
-        code, _, err = report(exe, wine, "--out", windows(plain), windows(log))
-        check(code == 0, f"a plain run of the same log ({code}, {err!r})")
-        with open(page, "rb") as a, open(plain, "rb") as b:
-            check(a.read() == b.read(), "the page the watch leaves is the one a plain run makes")
+        close_and_compare(watch, exe, wine, page, log)
     finally:
-        if driver:
-            driver.quit()
-        for process in (watch, running.process if running else None):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
         server.close()
-        shutil.rmtree(folder, ignore_errors=True)
-        shutil.rmtree(profile, ignore_errors=True)
+        clean_up(driver, [watch, running.process if running else None], [folder, profile])
     finish()
 
 

@@ -70,6 +70,37 @@ def bytes_read(pids):
     return total if pids else None
 
 
+def clean_up(driver, processes, folders):
+    """The browser closed, what the test started and still runs ended, its folders removed."""
+    if driver:
+        driver.quit()
+    for process in processes:
+        if process and process.poll() is None:
+            process.kill()
+            process.wait()
+    for folder in folders:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def close_and_compare(watch, exe, wine, page, log):
+    """Ctrl+C ends the watch, and the page it leaves is the one a plain run of the log makes."""
+    watch.send_signal(signal.SIGINT)
+    try:
+        code = watch.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, f"Ctrl+C ends the watch with exit code 0 ({code})")
+    plain = os.path.join(os.path.dirname(page), "平.html")
+    code, _, err = report(exe, wine, "--out", windows(plain), windows(log))
+    check(code == 0, f"a plain run of the same log ({code}, {err!r})")
+    with open(page, "rb") as a, open(plain, "rb") as b:
+        left, right = a.read(), b.read()
+    same = check(left == right, "the page the watch leaves is the one a plain run makes")
+    if not same:
+        at = next((i for i, (x, y) in enumerate(zip(left, right)) if x != y), min(len(left), len(right)))
+        print(f"     they part at byte {at}: {left[max(0, at - 80):at + 80]!r} / {right[max(0, at - 80):at + 80]!r}")
+
+
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     folder = tempfile.mkdtemp(prefix="qv-report-watch-", dir=os.path.dirname(exe))
@@ -154,29 +185,13 @@ def main():
               "the page shows the lines put in front of the replacing log")
         # Lines the last period has not seen yet: the closing page has them too.
         put_in_front(log, 3, NEWEST + 86408)
-        watch.send_signal(signal.SIGINT)
-        try:
-            code = watch.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            code = None
-        check(code == 0, f"Ctrl+C ends the watch with exit code 0 ({code})")
+        close_and_compare(watch, exe, wine, page, log)
         check(not os.path.exists(sidecar), "the sidecar is gone")
-        plain = os.path.join(folder, "平.html")
-        code, _, err = report(exe, wine, "--out", windows(plain), windows(log))
-        check(code == 0, f"a plain run of the same log ({code}, {err!r})")
-        with open(page, "rb") as a, open(plain, "rb") as b:
-            check(a.read() == b.read(), "the page the watch leaves is the one a plain run makes")
         time.sleep(EVERY + 1)
         note = driver.find_element("id", "live").text
         check("已停止" in note, f"the open page says the watch ended and keeps what it has ({note!r})")
     finally:
-        if driver:
-            driver.quit()
-        if watch and watch.poll() is None:
-            watch.kill()
-            watch.wait()
-        shutil.rmtree(folder, ignore_errors=True)
-        shutil.rmtree(profile, ignore_errors=True)
+        clean_up(driver, [watch], [folder, profile])
     finish()
 
 

@@ -114,11 +114,12 @@ int RunWatch(const WatchRequest& request)
         page = Publish(lines, pagePath, &live);
         ShowStatus(StatusOf(lines, page) + said, shown);
     }
-    // The closing page is the one a plain run makes of the logs as they now stand; the sidecar goes, and
-    // the open page says the watch ended.
-    std::wstring said;
+    // The closing page is the one a plain run makes of the logs as they now stand, so each is read whole
+    // once more: a head found again among lines the same to the byte (probes at interval 0 within one
+    // second) may stand a line off where a move was under way. The sidecar goes, and the open page says
+    // the watch ended.
     for (WatchedLine& line : lines)
-        Update(line, request.logs.size(), said);
+        ReadWhole(line, request.logs.size());
     page = Publish(lines, pagePath, nullptr);
     DeleteFileW(live.sidecarPath.c_str());
     Say(Stream::kError, L"\n");

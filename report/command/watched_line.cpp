@@ -65,7 +65,7 @@ bool ReadWhole(WatchedLine& line, size_t logs)
         return false;
     }
     line.held = std::move(held);
-    line.place = {read.bytes, read.head};
+    line.place = {read.taken, read.head};
     line.skipped = read.skipped;
     line.problem.clear();
     return true;

@@ -60,15 +60,18 @@ HeadOutcome ReadLogHead(const std::wstring& path, LogPlace& place, EntrySink& si
         return outcome;
     }
     // The part ends with the line in front of the old head, found again by its bytes.
-    MovingPart part{length, 0, oldHead, place.head.empty(), {}, 0, place.head, 0};
+    MovingPart part{length, 0, oldHead, place.head.empty(), {}, 0, place.head, 0, true};
     if (!MarkPart(file, part)) {
         outcome.status = HeadOutcome::kCutShort;
         outcome.error = GetLastError();
         return outcome;
     }
-    LogPlace now{length, part.mark};
+    // The new place from the bytes taken, not from the size: a size asked while a line was being moved
+    // in counts the line's room already, and would stand the next update's search a line off.
+    std::string first;
+    int64_t taken = 0;
     if (oldHead > 0 || place.head.empty()) {
-        const MovingOutcome read = ReadMovingPart(file, part, sink);
+        const MovingOutcome read = ReadMovingPart(file, part, sink, [&](int64_t bytes) { taken += bytes; }, &first);
         outcome.skipped = read.skipped;
         outcome.reread = read.reread;
         if (read.status != MovingOutcome::kWhole) {
@@ -77,7 +80,8 @@ HeadOutcome ReadLogHead(const std::wstring& path, LogPlace& place, EntrySink& si
             return outcome;
         }
     }
-    place = now;
+    const std::string head = (first + place.head).substr(0, kMarkBytes);
+    place = {place.bytes + taken, head};
     outcome.status = HeadOutcome::kGained;
     return outcome;
 }

@@ -26,6 +26,9 @@ namespace {
 constexpr DWORD kEndWindow = 64 * 1024;
 // A file of fewer bytes is read in one part: a second thread would not pay for itself.
 constexpr int64_t kSplitFrom = int64_t(16) << 20;
+// A log written to this lately (in 100 ns ticks) may be being written now: well past the program's
+// longest interval between lines that a move could meet, a minute.
+constexpr int64_t kLatelyTicks = int64_t(60) * 10000000;
 // No part is smaller: each thread's start and join cost less than reading it.
 constexpr int64_t kLeastPart = int64_t(8) << 20;
 
@@ -90,6 +93,7 @@ struct LogRead {
     ReadOutcome outcome;
     std::vector<int64_t> starts; // each part's start, newest first, then the file's end
     std::vector<MovingPart> parts;
+    std::string head; // the first bytes the first part took
     std::vector<UniqueHandle> handles;
     std::vector<std::unique_ptr<EntrySink>> sinks; // the parts' after the first, which reads into sink
     std::vector<MovingOutcome> results;
@@ -102,6 +106,17 @@ struct LogRead {
     size_t Parts() const { return starts.size() - 1; }
     bool Opened() const { return !starts.empty(); }
 };
+
+// Written to within the last seconds, or at a time still to come: the program may be writing it now.
+bool WrittenLately(const UniqueHandle& file)
+{
+    FILETIME written = {}, now = {};
+    if (!GetFileTime(file.Get(), nullptr, nullptr, &written))
+        return true;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return ticks(now) - ticks(written) < kLatelyTicks;
+}
 
 // Opens the log and finds where its parts begin; false, with the system's reason, when it cannot be read.
 bool OpenParts(LogRead& log, const std::wstring& path, int parts)
@@ -119,7 +134,8 @@ bool OpenParts(LogRead& log, const std::wstring& path, int parts)
     // Each part's mark, read while the file stands as it was measured.
     SharedFile shared(file);
     for (size_t k = 0; k + 1 < starts.size(); ++k) {
-        log.parts.push_back({log.outcome.bytes, starts[k], starts[k + 1], k + 2 == starts.size(), {}, 0, {}, 0});
+        log.parts.push_back({log.outcome.bytes, starts[k], starts[k + 1], k + 2 == starts.size(), {}, 0, {}, 0,
+                             WrittenLately(file)});
         if (!MarkPart(shared, log.parts.back())) {
             log.outcome.error = GetLastError();
             return false;
@@ -161,7 +177,7 @@ void ReadAndJoin(LogRead& log, size_t part, const std::function<void()>& tell)
         log.read += bytes;
         if (tell)
             tell();
-    });
+    }, part == 0 ? &log.head : nullptr);
     std::lock_guard<std::mutex> hold(log.lock);
     log.done[part] = true;
     for (; log.done[0] && log.joined < log.Parts() && log.done[log.joined]; ++log.joined) {
@@ -216,8 +232,10 @@ std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
     std::vector<ReadOutcome> outcomes;
     for (LogRead& read : reads) {
         outcomes.push_back(read.Opened() ? Outcome(read.outcome, read.results) : read.outcome);
-        if (read.Opened())
-            outcomes.back().head = read.parts.front().mark;
+        if (read.Opened()) {
+            outcomes.back().head = read.head;
+            outcomes.back().taken = read.read;
+        }
     }
     return outcomes;
 }

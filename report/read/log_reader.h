@@ -24,7 +24,10 @@ struct ReadOutcome {
     int64_t skipped = 0;     // records that are not entries of the log, a last one cut short among them
     int parts = 0;           // how many parts the file was read in at once
     int64_t reread = 0;      // blocks read again because the program moved them under the read
-    std::string head;        // the file's first bytes at the opening, by which a later read finds where it stood
+    // The bytes of the lines read, and the first of them: where a later read finds the log stood. The
+    // size at the opening may count the room of a line being moved in.
+    int64_t taken = 0;
+    std::string head;
 };
 
 // Streams the file in blocks with memory that does not grow with it, handing

@@ -5,6 +5,7 @@
 #include "report/read/moving_log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,7 @@ bool MarkPart(MovingFile& file, MovingPart& part)
 }
 
 MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink& sink,
-                             const std::function<void(int64_t)>& taken)
+                             const std::function<void(int64_t)>& taken, std::string* kept)
 {
     MovingOutcome outcome;
     const int64_t windowSize = static_cast<int64_t>(kNeedle) + 2 * kSlack + kBlock;
@@ -112,6 +113,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     bool started = false;
     bool dropping = false; // the part begins within a line, which is the part before's
     std::string lastTaken; // the last record of the blocks taken
+    std::string again;     // the block read a second time
     int64_t known = -1; // the size asked after the block before, when no pause came since
     for (int attempt = 0;; ++attempt) {
         if (attempt > kMostAttempts) {
@@ -137,6 +139,16 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         uint32_t got = 0;
         if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
             return Failed(file, outcome);
+        if (part.live || length != part.size || drift != 0) {
+            again.resize(got);
+            uint32_t twice = 0;
+            if (!file.ReadAt(begin, &again[0], got, twice))
+                return Failed(file, outcome);
+            if (twice != got || std::memcmp(again.data(), window.get(), got) != 0) {
+                ++outcome.reread;
+                continue;
+            }
+        }
         int64_t after = 0;
         if (!file.Length(after))
             return Failed(file, outcome);
@@ -230,6 +242,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         outcome.skipped += taking.skipped;
         if (taken)
             taken(static_cast<int64_t>(end - drop));
+        if (kept != nullptr && kept->size() < kMarkBytes)
+            kept->append(bytes + drop, std::min(end - drop, kMarkBytes - kept->size()));
         if (!started)
             tail.assign(window.get(), at); // the bytes in front of the part, should the next block need them
         tail.append(bytes, end);

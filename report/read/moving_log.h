@@ -41,6 +41,9 @@ struct MovingPart {
     // The next part's mark, where there is one.
     std::string endMark;
     size_t endMarkAt = 0;
+    // Written to lately: each block is read twice and taken only where both reads agree, as a read
+    // that meets a step of a move under way may see some pages moved and the rest not yet.
+    bool live = false;
 };
 // The bytes of a part's mark: those in front of its start, or the head's own.
 constexpr size_t kMarkBytes = 256;
@@ -64,6 +67,7 @@ size_t FindNearest(std::string_view seen, std::string_view needle, size_t spot);
 bool MarkPart(MovingFile& file, MovingPart& part);
 
 // Hands the part's entries to sink in file order; taken is told how many
-// bytes of the part's lines each block gave.
+// bytes of the part's lines each block gave; kept, where given, gets the
+// first kMarkBytes of them, the part's new mark.
 MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink& sink,
-                             const std::function<void(int64_t taken)>& taken = nullptr);
+                             const std::function<void(int64_t taken)>& taken = nullptr, std::string* kept = nullptr);
