@@ -172,6 +172,17 @@ def main():
               "the page shows the replacing log")
         check(open(err_path, "rb").read().count("重新读取整个日志".encode("gbk")) == 1, "said once")
 
+        # A page that cannot be written is said with the reason, and written again once it can be.
+        blocker = page + ".part"
+        os.mkdir(blocker)
+        blocked = wait_for(lambda: "无法写入报告".encode("gbk") in open(err_path, "rb").read(), 3 * EVERY + 3)
+        check(blocked and watch.poll() is None, "a page that cannot be written is said, and the watch goes on")
+        os.rmdir(blocker)
+        put_in_front(log, 1, NEWEST + 86401)
+        check(wait_for(lambda: driver.execute_script(
+            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:01", 2 * EVERY + 3),
+              "and the page is written again once it can be")
+
         # A log that vanishes is said with the system's reason, and the watch goes on once it is back.
         os.rename(log, log + ".away")
         gone = wait_for(lambda: "无法打开日志".encode("gbk") in open(err_path, "rb").read(), 3 * EVERY + 3)
@@ -179,7 +190,7 @@ def main():
         os.rename(log + ".away", log)
 
         # Ctrl+C: the page a plain run makes, byte for byte; the sidecar gone.
-        put_in_front(log, 5, NEWEST + 86405)
+        put_in_front(log, 4, NEWEST + 86405)
         check(wait_for(lambda: driver.execute_script(
             "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:05", 2 * EVERY + 3),
               "the page shows the lines put in front of the replacing log")
