@@ -25,7 +25,7 @@ from e2e_test import ANSWER, Running, main_window, xdotool
 from loopback_http import HttpServer
 from report_browser_test import browser
 from report_cli_test import log_of, windows
-from report_watch_test import bytes_read, clean_up, close_and_compare, watch_processes
+from report_watch_test import bytes_read, clean_up, close_and_compare, read_between, watch_processes
 
 EVERY = 1
 
@@ -84,10 +84,9 @@ def main():
         check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
         order = driver.find_element("css selector", "#order tr[data-line]")
         check(order.get_attribute("data-skipped") == "0", f"nothing skipped ({order.get_attribute('data-skipped')})")
-        after = bytes_read(pids)
-        check(before is not None and after is not None and after - before < size // 4,
-              f"the watch read {None if after is None or before is None else after - before} bytes meanwhile, "
-              f"a small fraction of the log's {size}")
+        read = read_between(before, bytes_read(pids))
+        check(read is not None and read < size // 4,
+              f"the watch read {read} bytes meanwhile, a small fraction of the log's {size}")
 
         # The program stopped, then the watch: the page a plain run makes.
         xdotool("windowactivate", "--sync", window)

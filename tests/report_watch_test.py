@@ -59,15 +59,21 @@ def watch_processes():
 
 
 def bytes_read(pids):
-    """What they have read so far, all together."""
-    total = 0
+    """What each has read so far, of those still there."""
+    read = {}
     for pid in pids:
         try:
             with open(f"/proc/{pid}/io") as f:
-                total += int(dict(line.split(": ") for line in f.read().splitlines())["rchar"])
+                read[pid] = int(dict(line.split(": ") for line in f.read().splitlines())["rchar"])
         except (OSError, KeyError, ValueError):
-            return None
-    return total if pids else None
+            continue
+    return read
+
+
+def read_between(before, after):
+    """The bytes read between two looks, by the processes there at both; None where none was."""
+    both = set(before) & set(after)
+    return sum(after[pid] - before[pid] for pid in both) if both else None
 
 
 def clean_up(driver, processes, folders):
@@ -154,12 +160,9 @@ def main():
         check(wait_for(lambda: down.encode("gbk") in open(err_path, "rb").read() and
                        up.encode("gbk") in open(err_path, "rb").read(), 3), "the console's status says both")
         time.sleep(3 * EVERY)
-        after = bytes_read(pids)
-        if before is not None and after is not None:
-            check(after - before < size // 4,
-                  f"the watch read {after - before} bytes meanwhile, a small fraction of the log's {size}")
-        else:
-            check(False, "the watch's bytes read could be seen")
+        read = read_between(before, bytes_read(pids))
+        check(read is not None and read < size // 4,
+              f"the watch read {read} bytes meanwhile, a small fraction of the log's {size}")
 
         # The log replaced by another: read whole once, and said so.
         with open(log + ".new", "wb") as f:

@@ -135,7 +135,10 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         const int64_t lead =
             started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
         const int64_t begin = std::max<int64_t>(0, expected - lead);
-        const int64_t want = expected - begin + kBlock + kSlack;
+        int64_t want = expected - begin + kBlock + kSlack;
+        if (!part.last) // no further than the next part's mark can stand: a head in front of a known place is short
+            want = std::min(want, expected - begin + std::max<int64_t>(0, part.to - x) + 2 * kSlack +
+                                      static_cast<int64_t>(part.endMark.size()));
         uint32_t got = 0;
         if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
             return Failed(file, outcome);
