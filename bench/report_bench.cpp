@@ -5,7 +5,11 @@
 // the probes, the report's time in seconds, the page's size, the process's
 // peak working set in MiB, and the seconds of its phases
 // (read, finish, findings, page, export beside it, write), for bench/all.
-// --keep leaves the page and its export for a browser.
+// --keep leaves the page and its export for a browser. --update S then puts
+// S seconds of new probes in front of each log and prints the seconds of one
+// watch update of them all (each log's new head read and joined, the page,
+// its export and its sidecar written) beside those of a plain report of the
+// logs as they then stand, and the bytes the update read.
 #include <windows.h>
 
 #include <psapi.h>
@@ -14,12 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/unique_handle.h"
 #include "logfile/timestamp.h"
 #include "probe/counter_clock.h"
 #include "probe/result_line.h"
 #include "report/command/make_report.h"
+#include "report/command/watched_line.h"
 #include "report/read/encoding.h"
 #include "report/read/log_record.h"
 
@@ -54,24 +60,99 @@ bool WriteDaysOfLog(const char* path, int64_t bytes, int perSecond)
     return FlushFileBuffers(file.Get()) != 0;
 }
 
+double SecondsSince(int64_t start)
+{
+    return static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());
+}
+
+int64_t BytesReadSoFar()
+{
+    IO_COUNTERS io = {};
+    GetProcessIoCounters(GetCurrentProcess(), &io);
+    return static_cast<int64_t>(io.ReadTransferCount);
+}
+
+// seconds of new probes, perSecond a second, in front of the log: the file written again whole, untimed.
+bool PutInFront(const std::wstring& log, int seconds, int perSecond)
+{
+    int64_t oldest = 0, newest = 0, bytes = 0;
+    if (!EndTimes(log, oldest, newest, bytes))
+        return false;
+    std::string front;
+    for (int i = 0; i < seconds * perSecond; ++i)
+        front = FormatLogRecord(newest + 1 + i / perSecond, {ResultFields::kSuccess, 3, 20 + i % 40, 2270}) + front;
+    const std::string path = Utf8Of(log);
+    UniqueHandle file(CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid())
+        return false;
+    std::string old(static_cast<size_t>(bytes), '\0');
+    DWORD got = 0, written = 0;
+    if (!ReadFile(file.Get(), &old[0], static_cast<DWORD>(old.size()), &got, nullptr) || got != old.size())
+        return false;
+    SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN);
+    return WriteFile(file.Get(), front.data(), static_cast<DWORD>(front.size()), &written, nullptr) &&
+           WriteFile(file.Get(), old.data(), static_cast<DWORD>(old.size()), &written, nullptr) &&
+           FlushFileBuffers(file.Get());
+}
+
+// One watch update of the logs against a plain report of them: seconds of each, bytes the update read.
+int BenchUpdate(const ReportRequest& request, int seconds, int perSecond)
+{
+    std::vector<WatchedLine> lines;
+    const std::vector<std::wstring> names = LineNames(request.logs);
+    for (size_t i = 0; i < request.logs.size(); ++i) {
+        lines.push_back({request.logs[i], names[i], nullptr, {}, 0, {}, {}, {}, 0});
+        if (!ReadWhole(lines.back(), request.logs.size()))
+            return 1;
+    }
+    for (const std::wstring& log : request.logs)
+        if (!PutInFront(log, seconds, perSecond))
+            return 1;
+    const std::wstring page = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
+    LivePage live{page + L".live.js", "live.js", 10, {}};
+    const int64_t readBefore = BytesReadSoFar();
+    int64_t start = ReadCounter();
+    std::wstring said;
+    for (WatchedLine& line : lines)
+        Update(line, request.logs.size(), said);
+    const double read = SecondsSince(start);
+    const ReportOutcome updated = Publish(lines, page, &live);
+    const double updateSeconds = SecondsSince(start);
+    const int64_t updateBytes = BytesReadSoFar() - readBefore;
+    start = ReadCounter();
+    const ReportOutcome plain = MakeReport(request);
+    const double plainSeconds = SecondsSince(start);
+    printf("update %.3f s (reading %.3f s, %lld bytes read), plain report %.3f s%s\n", updateSeconds, read,
+           static_cast<long long>(updateBytes), plainSeconds, said.empty() ? "" : "; a log was read whole again");
+    DeleteFileW(live.sidecarPath.c_str());
+    DeleteFileW(plain.pagePath.c_str());
+    DeleteFileW(plain.csvPath.c_str());
+    for (const std::wstring& log : request.logs)
+        if (request.logs.size() > 1)
+            DeleteFileW(log.c_str());
+    return updated.written && plain.written ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool keep = false;
-    int logs = 1, perSecond = 1;
+    int logs = 1, perSecond = 1, update = 0;
     for (int i = 3; i < argc; ++i) {
         if (std::string(argv[i]) == "--keep")
             keep = true;
         else if (std::string(argv[i]) == "--logs" && i + 1 < argc)
             logs = atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--update" && i + 1 < argc)
+            update = std::max(1, atoi(argv[++i]));
         else if (std::string(argv[i]) == "--per-second" && i + 1 < argc)
             perSecond = std::max(1, atoi(argv[++i]));
         else
             logs = 0;
     }
     if (argc < 3 || logs < 1) {
-        fprintf(stderr, "usage: report_bench PATH MIB [--keep] [--logs N] [--per-second K]\n");
+        fprintf(stderr, "usage: report_bench PATH MIB [--keep] [--logs N] [--per-second K] [--update SECONDS]\n");
         return 2;
     }
     const int64_t bytes = static_cast<int64_t>(atoi(argv[2])) << 20;
@@ -86,6 +167,8 @@ int main(int argc, char** argv)
     }
     if (logs > 1)
         request.pagePath = WideOf(std::string(argv[1]) + ".html");
+    if (update > 0)
+        return BenchUpdate(request, update, perSecond);
     const int64_t start = ReadCounter();
     const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());

@@ -4,7 +4,7 @@ library from the npm registry, pinned by version and checked against its
 sha512 integrity before any byte of it is used, with its licence, and the
 page's own script and style sheet, each joined from its parts.
 
-Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY PART...
+Usage: page_assets.py OUT.cpp CACHE-DIR NAME@VERSION INTEGRITY LIVE.js PART...
 
 The parts ending in .js make the page's script, in the order given, in one
 function's scope (so a part sees what those before it declare, and nothing
@@ -66,21 +66,24 @@ def joined(parts, ending):
 
 
 def main():
-    out, cache, pinned, integrity = sys.argv[1:5]
-    parts = sys.argv[5:]
+    out, cache, pinned, integrity, live_js = sys.argv[1:6]
+    parts = sys.argv[6:]
     unknown = [p for p in parts if not p.endswith((".js", ".css"))]
     if unknown:
         sys.exit(f"not a part of the page's script or style sheet: {unknown[0]}")
     library, library_css, licence = fetch(cache, pinned, integrity)
     chart = b'(function () {\n"use strict";\n' + joined(parts, ".js") + b"})();\n"
     css = joined(parts, ".css")
+    # The live script stands apart, in a scope of its own: it only takes what a watch hands the page.
+    with open(live_js, "rb") as f:
+        live = f.read()
     source = ("// Made by scripts/page_assets.py at build time; not kept in the repository.\n"
               "#include \"report/page/page_assets.h\"\n\nnamespace page_assets {\n\n" +
               array("kUplotJs", library) + array("kUplotCss", library_css) + array("kUplotLicence", licence) +
-              array("kChartJs", chart) + array("kPageCss", css) + "\n} // namespace page_assets\n")
+              array("kChartJs", chart) + array("kPageCss", css) + array("kLiveJs", live) + "\n} // namespace page_assets\n")
     scripts = os.path.join(os.path.dirname(out), "page-scripts")
     os.makedirs(scripts, exist_ok=True)
-    for name, data in (("uPlot.iife.min.js", library), ("chart.js", chart)):
+    for name, data in (("uPlot.iife.min.js", library), ("chart.js", chart), ("live.js", live)):
         with open(os.path.join(scripts, name), "wb") as f:
             f.write(data)
     with open(out + ".new", "w") as f:

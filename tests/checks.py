@@ -1,6 +1,7 @@
 """The checks of a test script: each printed as it is made, the failures
 counted, and the exit code they give."""
 import sys
+import time
 
 failures = []
 
@@ -15,3 +16,13 @@ def check(condition, what):
 def finish():
     print(f"{len(failures)} failure(s)")
     sys.exit(1 if failures else 0)
+
+
+def wait_for(condition, seconds, step=0.05):
+    """Polls for the condition until the deadline; its last answer."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()

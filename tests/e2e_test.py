@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+from checks import wait_for
 from loopback_http import HttpServer
 
 EXPECTED_REQUEST = (
@@ -53,15 +54,6 @@ def check(condition, what):
 def require(condition, what):
     if not check(condition, what):
         raise Stop(what)
-
-
-def wait_for(condition, seconds, step=0.05):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(step)
-    return condition()
 
 
 def xdotool(*args):

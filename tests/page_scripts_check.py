@@ -27,7 +27,7 @@ def es_check(tool, *files):
 
 def main():
     tool, scripts = sys.argv[1], sys.argv[2]
-    files = [os.path.join(scripts, name) for name in ("uPlot.iife.min.js", "chart.js")]
+    files = [os.path.join(scripts, name) for name in ("uPlot.iife.min.js", "chart.js", "live.js")]
     code, said = es_check(tool, *files)
     check(code == 0, f"uPlot's build and the page's script keep to {BROWSERS}" + ("" if code == 0 else ": " + said[-600:]))
     folder = tempfile.mkdtemp(prefix="qv-page-check-")

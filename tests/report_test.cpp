@@ -25,6 +25,7 @@
 #include "report/page/findings_section.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
+#include "report/read/log_head.h"
 #include "report/read/log_reader.h"
 #include "report/read/record_splitter.h"
 #include "tests/support/temp_dir.h"
@@ -1322,4 +1323,47 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
+}
+
+TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFiguresOfOnePass)
+{
+    // Lines a second apart with an outage under way at the head while the updates come, and
+    // updates of no line, of one, of a part of a minute and of many minutes; then the log replaced.
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const int64_t newest = SecondsOf({2026, 12, 16, 23, 0, 0});
+    std::string text = SecondsOfLines(size_t(1) << 20, newest);
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    auto held = std::make_unique<LogStats>(60, kOutageSeconds);
+    const ReadOutcome whole = ReadLogFile(W(path), *held);
+    ASSERT_EQ(whole.status, ReadOutcome::kWhole);
+    LogPlace place{whole.taken, whole.head};
+    int64_t at = newest;
+    const struct {
+        int lines;
+        bool failing;
+    } updates[] = {{0, false}, {1, false}, {17, true}, {45, true}, {300, false}, {0, false}, {2, true}};
+    for (const auto& u : updates) {
+        std::string front;
+        for (int i = 0; i < u.lines; ++i)
+            front = FormatLogRecord(++at, u.failing ? Failed(ResultFields::kReceiveFailed) : Ok(2, 30 + i % 7)) + front;
+        text = front + text;
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        auto fresh = std::make_unique<LogStats>(60, kOutageSeconds);
+        const HeadOutcome head = ReadLogHead(W(path), place, *fresh);
+        ASSERT_EQ(head.status, HeadOutcome::kGained) << u.lines << " lines";
+        EXPECT_EQ(head.skipped, 0);
+        fresh->JoinOlder(*held);
+        held = std::move(fresh);
+        std::unique_ptr<LogStats> shown = held->Copy();
+        shown->Finish();
+        EXPECT_TRUE(Figures(*shown) == Figures(*OnePass(text, 60))) << "after " << u.lines << " new lines";
+    }
+    // The same size of other lines: the old head is not there.
+    ASSERT_TRUE(WriteWholeFile(path, SecondsOfLines(text.size(), newest - 86400)));
+    LogStats lost(60, kOutageSeconds);
+    EXPECT_EQ(ReadLogHead(W(path), place, lost).status, HeadOutcome::kLost);
+    ASSERT_TRUE(WriteWholeFile(path, text.substr(0, 1000)));
+    EXPECT_EQ(ReadLogHead(W(path), place, lost).status, HeadOutcome::kLost) << "cut";
+    EXPECT_EQ(lost.Counts().Probes(), 0);
 }

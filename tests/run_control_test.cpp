@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/program_texts.h"
@@ -13,6 +16,10 @@
 #include "probe/counter_clock.h"
 #include "probe/resolve.h"
 #include "probe/result_line.h"
+#include "report/figures/log_stats.h"
+#include "report/findings/rules.h"
+#include "report/read/encoding.h"
+#include "report/read/log_reader.h"
 #include "report/read/log_record.h"
 #include "tests/support/box_text.h"
 #include "tests/support/connection_counter.h"
@@ -565,5 +572,59 @@ TEST(EndOfTheSession, EndsTheRunAndReturnsOnlyOnceNoLogLineIsHalfWritten)
     EXPECT_EQ(quit.wParam, 0u);
     PumpFor(300);
     EXPECT_EQ(ReadWholeFile(LogFilePath()).size(), file.size()) << "a line was begun after the session ended";
+    DeleteFileA(LogFilePath().c_str());
+}
+
+// The report's reader while the program writes its log as fast as it can, in front of a log of many
+// MiB: six reads, on a thread of their own while the window is served, each whole, none skipping a line.
+TEST(ReadWhileWriting, TheLogReadAgainAndAgainWhileTheProgramWritesSkipsNoLine)
+{
+    constexpr int kOld = 400000; // about 20 MiB: read in two parts
+    std::string old;
+    for (int i = 0; i < kOld; ++i) {
+        ResultFields result;
+        result.kind = ResultFields::kSuccess;
+        result.connectMs = 1 + i % 5;
+        result.receiveMs = 2 + i % 17;
+        result.bytes = 2;
+        old += FormatLogRecord(SecondsOf({2026, 12, 1, 0, 0, 0}) - i, result);
+    }
+    LoopbackServer server(behaviours::Answer);
+    ProgramUnderTest program;
+    ASSERT_TRUE(server.IsListening() && program.Ready());
+    ASSERT_TRUE(WriteWholeFile(LogFilePath(), old));
+    SetWindowTextA(program.Control(kInterval), "0");
+    SendMessageA(program.Control(kButton1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ReadWholeFile(LogFilePath()).size() > old.size() + 200; }, 20000))
+        << "the program wrote no line";
+    struct Read {
+        ReadOutcome outcome;
+        int64_t probes;
+    };
+    std::vector<Read> reads;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        for (int k = 0; k < 6; ++k) {
+            LogStats stats(60, kOutageSeconds);
+            const ReadOutcome outcome = ReadLogFile(WideOf(LogFilePath()), stats, nullptr, 2);
+            reads.push_back({outcome, stats.Counts().Probes()});
+        }
+        done = true;
+    });
+    const bool ended = PumpUntil([&] { return done.load(); }, 120000);
+    reader.join();
+    SendMessageA(program.Control(kButton1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(ended) << "the reads did not end";
+    LogStats after(60, kOutageSeconds);
+    ReadLogFile(WideOf(LogFilePath()), after);
+    int64_t reread = 0;
+    for (size_t k = 0; k < reads.size(); ++k) {
+        EXPECT_EQ(reads[k].outcome.status, ReadOutcome::kWhole) << "read " << k;
+        EXPECT_EQ(reads[k].outcome.skipped, 0) << "read " << k;
+        EXPECT_GT(reads[k].probes, kOld) << "read " << k;
+        EXPECT_LE(reads[k].probes, after.Counts().Probes()) << "read " << k;
+        reread += reads[k].outcome.reread;
+    }
+    std::cout << after.Counts().Probes() - kOld << " lines written, " << reread << " blocks read again\n";
     DeleteFileA(LogFilePath().c_str());
 }

@@ -1,8 +1,8 @@
-// QuorvexReport [--no-open] [--out PAGE] [LOG...]: reads the program's logs
+// QuorvexReport [--watch [--every SECONDS]] [--no-open] [--out PAGE] [LOG...]: reads the program's logs
 // (ping日志.log beside this exe when none is named; dropping logs on the exe
 // names them), writes one page comparing them and its .csv export, beside the
 // log (of several, beside the first) unless --out names the page, and opens
-// the page in the default browser.
+// the page in the default browser. --watch keeps the page current (watch.h).
 //
 // The command line is read in UTF-16, so a log in any folder can be named.
 // The current directory is left as it is: the logs named on the command line
@@ -17,10 +17,14 @@
 #include "report/command/console.h"
 #include "report/command/make_report.h"
 #include "report/command/progress_gate.h"
+#include "report/command/watch.h"
 #include "report/findings/finding_words.h"
 #include "report/read/encoding.h"
 
 namespace {
+
+// A watch's period when none is given, and the shortest it takes.
+constexpr int kWatchEvery = 10, kLeastEvery = 1;
 
 // Progress is shown for a log of more than a few blocks only.
 constexpr int64_t kProgressFrom = int64_t(16) << 20;
@@ -60,6 +64,8 @@ std::wstring Failure(const ReportOutcome& report)
         if (report.unread.status == ReadOutcome::kCutShort)
             return L"读取中断: " + report.unreadLog + L" (读到的比打开时的 " + std::to_wstring(report.unread.bytes) +
                    L" 字节少)" + why + L"\n";
+        if (report.unread.status == ReadOutcome::kChanged)
+            return L"读取中断: " + report.unreadLog + L" (读取时文件被替换或改写)\n";
         return L"无法读取日志: " + report.unreadLog + why + L"\n";
     }
     if (!report.written)
@@ -70,16 +76,25 @@ std::wstring Failure(const ReportOutcome& report)
 int Run()
 {
     Arguments args;
-    bool open = true;
+    bool open = true, watch = false;
+    int every = kWatchEvery;
     ReportRequest request;
     for (int i = 1; i < args.count; ++i) {
         const std::wstring arg = args.values[i];
-        if (arg == L"--no-open") {
+        if (arg == L"--watch") {
+            watch = true;
+        } else if (arg == L"--every" && i + 1 < args.count) {
+            every = _wtoi(args.values[++i]);
+            if (every < kLeastEvery) {
+                Say(Stream::kError, L"--every: 至少 " + std::to_wstring(kLeastEvery) + L" 秒\n");
+                return 2;
+            }
+        } else if (arg == L"--no-open") {
             open = false;
         } else if (arg == L"--out" && i + 1 < args.count) {
             request.pagePath = FullPath(args.values[++i]);
         } else if (arg.rfind(L"--", 0) == 0) {
-            Say(Stream::kError, L"用法: QuorvexReport [--no-open] [--out 报告.html] [日志文件...]\n");
+            Say(Stream::kError, L"用法: QuorvexReport [--watch [--every 秒]] [--no-open] [--out 报告.html] [日志文件...]\n");
             return 2;
         } else {
             request.logs.push_back(FullPath(arg));
@@ -87,6 +102,8 @@ int Run()
     }
     if (request.logs.empty())
         request.logs.push_back(ExecutableFolder() + L"\\ping日志.log");
+    if (watch)
+        return RunWatch({request.logs, request.pagePath, every, open});
 
     // One line of progress, rewritten in place, for each big log in turn.
     ProgressGate gate;

@@ -45,12 +45,26 @@ std::wstring NameOf(const std::vector<std::wstring>& folders, size_t depth)
     return name;
 }
 
+} // namespace
+
 std::wstring PageBeside(const std::vector<std::wstring>& logs)
 {
     const std::wstring folder = DirectoryOf(logs.front());
     return (folder.empty() ? std::wstring(L".") : folder) + L"\\" +
            (logs.size() == 1 ? kReportPageName : kComparisonPageName);
 }
+
+namespace {
+
+// A page held whole, for a live page's sidecar to be cut from.
+class StringWriter final : public TextWriter {
+public:
+    StringWriter() : TextWriter(size_t(1) << 20) {}
+    std::string text;
+
+private:
+    void Take(const char* data, size_t size) override { text.append(data, size); }
+};
 
 // Seconds since a moment, for the phases.
 class Stopwatch {
@@ -129,13 +143,7 @@ ReportOutcome MakeReport(const ReportRequest& request)
         LineReport& line = lines[i];
         line.logPath = request.logs[i];
         line.name = names[i];
-        int64_t oldest = 0, newest = 0, bytes = 0;
-        // A log with no line of its own at either end gets minutes.
-        const int64_t span = EndTimes(line.logPath, oldest, newest, bytes) ? newest - oldest : 0;
-        const int64_t count = std::max<int64_t>(1, bytes / kBytesPerLine);
-        const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(count) : 60;
-        line.stats = std::make_unique<LogStats>(BucketSecondsFor(std::max<int64_t>(0, span), interval, request.logs.size()),
-                                                kOutageSeconds);
+        line.stats = std::make_unique<LogStats>(ChartSecondsOf(line.logPath, request.logs.size()), kOutageSeconds);
         reads.push_back({line.logPath, line.stats.get()});
     }
     std::function<void(size_t, int64_t, int64_t)> progress;
@@ -160,23 +168,57 @@ ReportOutcome MakeReport(const ReportRequest& request)
         line.stats->Finish();
     outcome.phases.finish = watch.Lap();
     outcome.lines = std::move(lines);
-    outcome.pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
+    WriteReport(outcome, request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath, &helpers);
+    return outcome;
+}
+
+int64_t ChartSecondsOf(const std::wstring& log, size_t logs)
+{
+    int64_t oldest = 0, newest = 0, bytes = 0;
+    // A log with no line of its own at either end gets minutes.
+    const int64_t span = EndTimes(log, oldest, newest, bytes) ? newest - oldest : 0;
+    const int64_t count = std::max<int64_t>(1, bytes / kBytesPerLine);
+    const double interval = span > 0 ? static_cast<double>(span) / static_cast<double>(count) : 60;
+    return BucketSecondsFor(std::max<int64_t>(0, span), interval, logs);
+}
+
+std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines)
+{
+    std::vector<LineFigures> shown;
+    for (const LineReport& line : lines)
+        shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
+    return shown;
+}
+
+void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThreads* helpers, const LivePage* live)
+{
+    outcome.pagePath = pagePath;
     outcome.csvPath = CsvBeside(outcome.pagePath);
     std::vector<const LogStats*> stats;
-    std::vector<LineFigures> shown;
-    for (const LineReport& line : outcome.lines) {
+    for (const LineReport& line : outcome.lines)
         stats.push_back(line.stats.get());
-        shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
-    }
-    watch.Lap();
+    const std::vector<LineFigures> shown = FiguresOf(outcome.lines);
+    Stopwatch watch;
     outcome.findings = FindingsOf(stats);
     outcome.phases.findings = watch.Lap();
-    // The page and the export are made side by side, each into its file as it goes.
-    const OutputResult output = WriteFilesTogether({
+    // The page and the export are made side by side, each into its file as it goes; a live page is
+    // made first, as its sidecar is cut from it.
+    std::string page, sidecar;
+    if (live != nullptr) {
+        StringWriter made;
+        HtmlReport(shown, outcome.findings, made);
+        made.Flush();
+        sidecar = SidecarOf(made.text, *live);
+        page = WithLoader(made.text, *live);
+    }
+    std::vector<OutputFile> files = {
         {outcome.pagePath,
          [&](TextWriter& out) {
              Stopwatch own;
-             HtmlReport(shown, outcome.findings, out);
+             if (live != nullptr)
+                 out.Append(page);
+             else
+                 HtmlReport(shown, outcome.findings, out);
              outcome.phases.page = own.Lap();
          }},
         {outcome.csvPath,
@@ -185,10 +227,12 @@ ReportOutcome MakeReport(const ReportRequest& request)
              CsvExport(shown, out);
              outcome.phases.csv = own.Lap();
          }},
-    }, &helpers);
+    };
+    if (live != nullptr)
+        files.push_back({live->sidecarPath, [&](TextWriter& out) { out.Append(sidecar); }});
+    const OutputResult output = WriteFilesTogether(files, helpers);
     outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;
     outcome.unwritten = output.failedPath;
     outcome.writeError = output.error;
-    return outcome;
 }

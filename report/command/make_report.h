@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "report/command/line_report.h"
+#include "report/command/live_page.h"
+#include "common/helper_threads.h"
+#include "report/figures/line_figures.h"
 #include "report/findings/findings.h"
 
 struct ReportOutcome {
@@ -37,6 +40,22 @@ struct ReportRequest {
 };
 
 ReportOutcome MakeReport(const ReportRequest& request);
+
+// The width of the chart's buckets a report of logs logs gives this one: from
+// its first and last lines and its size.
+int64_t ChartSecondsOf(const std::wstring& log, size_t logs);
+
+// The lines as the page and the export show them.
+std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines);
+
+// The findings of outcome's lines, read and finished, and their page at
+// pagePath and its export beside it, put in place together.
+// With live, the page carries its loader and the sidecar is written with them.
+void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThreads* helpers = nullptr,
+                 const LivePage* live = nullptr);
+
+// The page's place when none is given: beside the (first) log.
+std::wstring PageBeside(const std::vector<std::wstring>& logs);
 
 // The lines' names: each log's folder; where two share it, the folder above
 // it too, and so on; where whole paths are the same, a number behind.

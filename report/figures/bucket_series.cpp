@@ -122,6 +122,16 @@ void BucketSeries::Take(const Open& finer)
     open_.receives.Merge(finer.receives);
 }
 
+void BucketSeries::CopyFigures(const BucketSeries& other)
+{
+    buckets_ = BucketList();
+    for (const Bucket& bucket : other.buckets_)
+        buckets_.push_back(bucket);
+    hasLead_ = other.hasLead_;
+    lead_ = other.lead_;
+    open_ = other.open_;
+}
+
 void BucketSeries::FeedOpen()
 {
     if (!open_.any || open_.fed)

@@ -63,6 +63,8 @@ public:
     BucketSeries(const BucketSeries&) = delete;
     BucketSeries& operator=(const BucketSeries&) = delete;
     BucketSeries(BucketSeries&&) = default;
+    // other's figures, this series' feeds kept: other is of the same width.
+    void CopyFigures(const BucketSeries& other);
     // coarser's width is a whole number of this one's; it is fed no line of its own.
     void Feeds(BucketSeries& coarser) { coarser_.push_back(&coarser); }
     // Each bucket is handed to hours too, as it is to a coarser series: this

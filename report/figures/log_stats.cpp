@@ -79,6 +79,18 @@ void LogStats::JoinOlder(EntrySink& older)
     JoinOlder(static_cast<LogStats&>(older));
 }
 
+std::unique_ptr<LogStats> LogStats::Copy() const
+{
+    auto copy = std::make_unique<LogStats>(chartSeconds_, outageSeconds_);
+    copy->finished_ = finished_;
+    copy->counts_ = counts_;
+    copy->outages_ = outages_;
+    copy->hours_ = hours_;
+    for (size_t i = 0; i < series_.size(); ++i)
+        copy->series_[i].CopyFigures(series_[i]);
+    return copy;
+}
+
 void LogStats::Finish()
 {
     if (finished_)

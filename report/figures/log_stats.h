@@ -35,6 +35,9 @@ public:
     void JoinOlder(LogStats& older);
     // After the last entry; a second call changes nothing.
     void Finish();
+    // An unfinished one's copy, to be finished while this one goes on taking newer parts.
+    std::unique_ptr<LogStats> Copy() const;
+    int64_t ChartSeconds() const { return chartSeconds_; }
 
     // As the reader hands them.
     void Add(const LogEntry* entries, size_t count) override;

@@ -53,6 +53,8 @@ public:
     // After the last line: the leading and the trailing stretch are counted too.
     void Finish();
 
+    // The stretch at the newest end, before Finish: none (no probes) where the newest probe succeeded.
+    Outage Head() const { return any_ && lead_.probes > 0 ? lead_ : Outage(); }
     const std::vector<Outage>& Longest() const { return longest_; } // longest first, at most kKept
     // Every stretch of at least listedSeconds, longest first, once finished.
     const std::vector<Outage>& Listed() const { return listed_; }

@@ -59,7 +59,8 @@ constexpr int64_t kDaysForDailyPatterns = 3;
 constexpr int64_t kDaysForTrend = 7;
 constexpr int64_t kTrendChangePercent = 20;
 
-// An outage: a stretch of failed probes at least this long, each one listed.
+// Consecutive failed probes spanning at least this many seconds are an outage: the outage list's,
+// and what a watch says as it begins and ends.
 constexpr int64_t kOutageSeconds = 30;
 // An hour whose scattered failures pass this share of its probes is marked as lossy.
 constexpr double kLossPercent = 1.0;

@@ -126,7 +126,9 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineCounts& c = l.stats->Counts();
         const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
-        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"") +
+        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
+                                   " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
+                                   std::to_string(l.skipped) + "\"") +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
@@ -299,15 +301,8 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
                      const std::vector<TogetherFinding>& together)
 {
     out.Append("{\"lines\":[");
-    int64_t newest = 0;
-    bool any = false;
     for (size_t n = 0; n < order.size(); ++n) {
         const size_t i = order[n];
-        const LineCounts& c = lines[i].stats->Counts();
-        if (c.Probes()) {
-            newest = any ? std::max(newest, c.Newest()) : c.Newest();
-            any = true;
-        }
         out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
                    ColourOf(i) + "\",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
@@ -334,8 +329,8 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
     snprintf(rules, sizeof(rules), "],\n\"rules\":{\"outageSeconds\":%lld,\"lossPercent\":%g}",
              static_cast<long long>(kOutageSeconds), kLossPercent);
     out.Append(rules);
-    if (any)
-        out.Append(",\"newest\":" + std::to_string(newest));
+    if (const Period period = PeriodOf(lines); period.any)
+        out.Append(",\"newest\":" + std::to_string(period.newest));
     out.Append('}');
 }
 
@@ -352,7 +347,11 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     for (const Finding& f : findings)
         if (const auto* t = std::get_if<TogetherFinding>(&f))
             together.push_back(*t);
-    out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">\n<title>") +
+    // The newest probe, on the logs' own clock, for a program (a watch) to read.
+    const Period period = PeriodOf(lines);
+    out.Append(std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\"") +
+               (period.any ? " data-newest=\"" + IsoStamp(period.newest) + "\"" : std::string()) +
+               "><head><meta charset=\"utf-8\">\n<title>" +
                u8"Quorvex 线路报告" + "</title>\n<style>\n" + page_assets::kPageCss + page_assets::kUplotCss +
                "</style></head><body>\n<h1>" + u8"Quorvex 线路报告" + "</h1>\n");
     // The first screen answers which line is good and when they failed: the order, then the findings

@@ -10,5 +10,7 @@ extern const char kUplotCss[];
 extern const char kUplotLicence[];
 extern const char kChartJs[];
 extern const char kPageCss[];
+// Loaded only into a page a watch keeps current.
+extern const char kLiveJs[];
 
 } // namespace page_assets

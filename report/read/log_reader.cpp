@@ -1,7 +1,7 @@
-// Only the bytes there were at the opening are read: lines the program puts
-// in front meanwhile move the rest, which is then read a second time at most
-// in part, never past the size it had. A file that comes up short of that
-// size was cut while it was read, and its figures would be part of a log.
+// Only the lines there were at the opening are read: lines the program puts
+// in front meanwhile move the rest, which each part follows (moving_log.h).
+// A file that comes up short of that size was cut while it was read, and its
+// figures would be part of a log.
 #include "report/read/log_reader.h"
 
 #include <windows.h>
@@ -16,132 +16,21 @@
 
 #include "common/helper_threads.h"
 #include "common/unique_handle.h"
+#include "report/read/moving_log.h"
+#include "report/read/shared_file.h"
 #include "report/read/record_splitter.h"
 
 namespace {
 
-// Small enough to stay in the processor's cache between the read and the parse.
-constexpr DWORD kBlock = 64 * 1024;
 // The head and the tail that EndTimes reads: many lines of the log each.
 constexpr DWORD kEndWindow = 64 * 1024;
 // A file of fewer bytes is read in one part: a second thread would not pay for itself.
 constexpr int64_t kSplitFrom = int64_t(16) << 20;
+// A log written to this lately (in 100 ns ticks) may be being written now: well past the program's
+// longest interval between lines that a move could meet, a minute.
+constexpr int64_t kLatelyTicks = int64_t(60) * 10000000;
 // No part is smaller: each thread's start and join cost less than reading it.
 constexpr int64_t kLeastPart = int64_t(8) << 20;
-// Where a part may begin: the first line end within this window past its share's start.
-constexpr DWORD kSplitWindow = 64 * 1024;
-
-UniqueHandle OpenShared(const std::wstring& path)
-{
-    return UniqueHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
-bool SizeOf(const UniqueHandle& file, int64_t& size)
-{
-    LARGE_INTEGER large = {};
-    if (!GetFileSizeEx(file.Get(), &large))
-        return false;
-    size = large.QuadPart;
-    return true;
-}
-
-bool Seek(const UniqueHandle& file, int64_t offset)
-{
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    return SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) != 0;
-}
-
-bool ReadAt(const UniqueHandle& file, int64_t offset, char* buffer, DWORD length, DWORD& got)
-{
-    return Seek(file, offset) && ReadFile(file.Get(), buffer, length, &got, nullptr);
-}
-
-// Entries handed to the sink at once: few enough to stay in the processor's
-// cache, and to keep small what each of many parts holds.
-constexpr size_t kHanded = 2048;
-
-// Every entry of the log to the sink, a few thousand at a time; everything else counted as skipped.
-struct Reading {
-    EntrySink& sink;
-    LogRecordParser parser;
-    std::vector<LogEntry> entries;
-    int64_t skipped = 0;
-
-    void Record(std::string_view text)
-    {
-        entries.emplace_back();
-        if (!parser.Parse(text, entries.back())) {
-            entries.pop_back();
-            ++skipped;
-        } else if (entries.size() == kHanded) {
-            Hand();
-        }
-    }
-    void Broken() { ++skipped; }
-    void Hand()
-    {
-        sink.Add(entries.data(), entries.size());
-        entries.clear();
-    }
-};
-
-struct PartRead {
-    bool whole = false;
-    DWORD error = 0;
-    int64_t skipped = 0;
-};
-
-// Reads [from, to) of a file into sink; the bytes read go to read, shared
-// with the other parts' threads, and tell, where given, is called after each block.
-PartRead ReadPart(const UniqueHandle& file, int64_t from, int64_t to, EntrySink& sink, std::atomic<int64_t>& read,
-                  const std::function<void()>& tell)
-{
-    PartRead part;
-    std::unique_ptr<char[]> block(new char[kBlock]);
-    RecordSplitter splitter;
-    Reading reading{sink, {}, {}};
-    reading.entries.reserve(kHanded);
-    int64_t at = from;
-    if (!Seek(file, from)) {
-        part.error = GetLastError();
-        return part;
-    }
-    while (at < to) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(std::min<int64_t>(kBlock, to - at));
-        if (!ReadFile(file.Get(), block.get(), want, &got, nullptr)) {
-            part.error = GetLastError();
-            return part;
-        }
-        if (got == 0)
-            return part; // the file is shorter than it was
-        at += got;
-        read += got;
-        splitter.Feed(block.get(), got, reading);
-        reading.Hand();
-        if (tell)
-            tell();
-    }
-    splitter.Finish(reading);
-    reading.Hand();
-    part.whole = true;
-    part.skipped = reading.skipped;
-    return part;
-}
-
-// Where a part may begin: just past the first line end after from; 0 when
-// the window holds none. The parts' figures join exactly wherever they meet.
-int64_t SplitPoint(const UniqueHandle& file, int64_t from, int64_t size)
-{
-    std::unique_ptr<char[]> window(new char[kSplitWindow]);
-    DWORD got = 0;
-    if (!ReadAt(file, from, window.get(), kSplitWindow, got))
-        return 0;
-    const char* feed = FindLineFeed(window.get(), window.get() + got);
-    return feed == nullptr || from + (feed - window.get()) + 1 >= size ? 0 : from + (feed - window.get()) + 1;
-}
 
 // The first or the last line of the log among whole lines, the first piece
 // dropped when the window's edge may have cut it.
@@ -166,14 +55,15 @@ struct EndLine {
 };
 
 // The outcome of the parts read: whole when each was, else the first that was not says why.
-ReadOutcome Outcome(ReadOutcome outcome, const std::vector<PartRead>& parts)
+ReadOutcome Outcome(ReadOutcome outcome, const std::vector<MovingOutcome>& parts)
 {
     outcome.status = ReadOutcome::kWhole;
     outcome.parts = static_cast<int>(parts.size());
-    for (const PartRead& part : parts) {
+    for (const MovingOutcome& part : parts) {
         outcome.skipped += part.skipped;
-        if (!part.whole && outcome.status == ReadOutcome::kWhole) {
-            outcome.status = ReadOutcome::kCutShort;
+        outcome.reread += part.reread;
+        if (part.status != MovingOutcome::kWhole && outcome.status == ReadOutcome::kWhole) {
+            outcome.status = part.status == MovingOutcome::kUnsteady ? ReadOutcome::kChanged : ReadOutcome::kCutShort;
             outcome.error = part.error;
         }
     }
@@ -202,9 +92,11 @@ struct LogRead {
     EntrySink* sink = nullptr;
     ReadOutcome outcome;
     std::vector<int64_t> starts; // each part's start, newest first, then the file's end
+    std::vector<MovingPart> parts;
+    std::string head; // the first bytes the first part took
     std::vector<UniqueHandle> handles;
     std::vector<std::unique_ptr<EntrySink>> sinks; // the parts' after the first, which reads into sink
-    std::vector<PartRead> results;
+    std::vector<MovingOutcome> results;
     std::vector<bool> done;
     size_t joined = 1; // the parts in sink: the first ones
     std::atomic<int64_t> read{0};
@@ -215,6 +107,17 @@ struct LogRead {
     bool Opened() const { return !starts.empty(); }
 };
 
+// Written to within the last seconds, or at a time still to come: the program may be writing it now.
+bool WrittenLately(const UniqueHandle& file)
+{
+    FILETIME written = {}, now = {};
+    if (!GetFileTime(file.Get(), nullptr, nullptr, &written))
+        return true;
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<int64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return ticks(now) - ticks(written) < kLatelyTicks;
+}
+
 // Opens the log and finds where its parts begin; false, with the system's reason, when it cannot be read.
 bool OpenParts(LogRead& log, const std::wstring& path, int parts)
 {
@@ -223,15 +126,25 @@ bool OpenParts(LogRead& log, const std::wstring& path, int parts)
         log.outcome.error = GetLastError();
         return false;
     }
-    // A part whose window holds no line end joins the one before it.
-    std::vector<int64_t> starts = {0};
+    // Equal shares: each part takes the lines that begin in it.
+    std::vector<int64_t> starts;
     const int wanted = PartsFor(log.outcome.bytes, parts);
-    for (int k = 1; k < wanted; ++k) {
-        const int64_t at = SplitPoint(file, log.outcome.bytes * k / wanted, log.outcome.bytes);
-        if (at > starts.back())
-            starts.push_back(at);
+    for (int k = 0; k <= wanted; ++k)
+        starts.push_back(log.outcome.bytes * k / wanted);
+    // Each part's mark, read while the file stands as it was measured.
+    SharedFile shared(file);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        log.parts.push_back({log.outcome.bytes, starts[k], starts[k + 1], k + 2 == starts.size(), {}, 0, {}, 0,
+                             WrittenLately(file)});
+        if (!MarkPart(shared, log.parts.back())) {
+            log.outcome.error = GetLastError();
+            return false;
+        }
     }
-    starts.push_back(log.outcome.bytes);
+    for (size_t k = 0; k + 1 < log.parts.size(); ++k) {
+        log.parts[k].endMark = log.parts[k + 1].mark;
+        log.parts[k].endMarkAt = log.parts[k + 1].markAt;
+    }
     log.handles.push_back(std::move(file));
     // Each further part on its own handle, whose file pointer is its own.
     for (size_t k = 1; k + 1 < starts.size(); ++k) {
@@ -259,7 +172,12 @@ void ReadAndJoin(LogRead& log, size_t part, const std::function<void()>& tell)
         log.sinks[part] = log.sink->ForPart();
         into = log.sinks[part].get();
     }
-    log.results[part] = ReadPart(log.handles[part], log.starts[part], log.starts[part + 1], *into, log.read, tell);
+    SharedFile file(log.handles[part]);
+    log.results[part] = ReadMovingPart(file, log.parts[part], *into, [&](int64_t bytes) {
+        log.read += bytes;
+        if (tell)
+            tell();
+    }, part == 0 ? &log.head : nullptr);
     std::lock_guard<std::mutex> hold(log.lock);
     log.done[part] = true;
     for (; log.done[0] && log.joined < log.Parts() && log.done[log.joined]; ++log.joined) {
@@ -312,8 +230,13 @@ std::vector<ReadOutcome> ReadLogFiles(const std::vector<LogToRead>& logs,
     if (progress)
         tellUpTo(reads.size());
     std::vector<ReadOutcome> outcomes;
-    for (LogRead& read : reads)
+    for (LogRead& read : reads) {
         outcomes.push_back(read.Opened() ? Outcome(read.outcome, read.results) : read.outcome);
+        if (read.Opened()) {
+            outcomes.back().head = read.head;
+            outcomes.back().taken = read.read;
+        }
+    }
     return outcomes;
 }
 

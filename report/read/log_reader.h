@@ -16,12 +16,18 @@ struct ReadOutcome {
     enum Status {
         kNotOpened, // error says why
         kCutShort,  // a read failed (error says why) or the file ended before its size at the opening
+        kChanged,   // the bytes read could not be found again: the file was replaced or rewritten under the read
         kWhole,
     } status = kNotOpened;
     unsigned long error = 0; // the system's error code, where it gave one
     int64_t bytes = 0;       // the file's size when it was opened
     int64_t skipped = 0;     // records that are not entries of the log, a last one cut short among them
     int parts = 0;           // how many parts the file was read in at once
+    int64_t reread = 0;      // blocks read again because the program moved them under the read
+    // The bytes of the lines read, and the first of them: where a later read finds the log stood. The
+    // size at the opening may count the room of a line being moved in.
+    int64_t taken = 0;
+    std::string head;
 };
 
 // Streams the file in blocks with memory that does not grow with it, handing

@@ -34,15 +34,16 @@ function showPicked() {
     row.classList.toggle("picked", picked.indexOf(row.dataset.line) >= 0);
   });
 }
-// A third pick lets the first go.
+// A third pick lets the first go. One listener for the order table's rows, however often a watch
+// hands the page the table anew.
 function listenToPicks() {
-  document.querySelectorAll("#order tr[data-line]").forEach(function (row) {
-    row.addEventListener("click", function () {
-      var at = picked.indexOf(row.dataset.line);
-      if (at >= 0) picked.splice(at, 1); else picked.push(row.dataset.line);
-      if (picked.length > 2) picked.shift();
-      showPicked();
-      refresh();
-    });
+  document.addEventListener("click", function (event) {
+    var row = event.target.closest("#order tr[data-line]");
+    if (!row) return;
+    var at = picked.indexOf(row.dataset.line);
+    if (at >= 0) picked.splice(at, 1); else picked.push(row.dataset.line);
+    if (picked.length > 2) picked.shift();
+    showPicked();
+    refresh();
   });
 }

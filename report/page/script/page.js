@@ -60,6 +60,8 @@ function update(next) {
     charts.forEach(function (u) { u.wholeTable = null; });
     show(view.min, view.max);
   }
+  // A watch hands the order table anew: its picked rows are marked again.
+  showPicked();
   refresh();
   window.scrollTo(x, y);
 }

@@ -1,0 +1,265 @@
+// Where a byte stands now: where it stood at the opening, moved on by what the
+// file grew since, and by any drift the bytes found again showed. The window
+// read for a block reaches a little way to either side of that, for bytes
+// that stand elsewhere while a move is under way.
+#include "report/read/moving_log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "report/read/record_splitter.h"
+
+namespace {
+
+// Small enough to stay in the processor's cache between the read and the parse, large enough that the
+// file's size, asked once a block, costs nothing beside it.
+constexpr int64_t kBlock = 128 * 1024;
+// The bytes a block is found again by: several lines of the log.
+constexpr size_t kNeedle = kMarkBytes;
+// How far to either side of their place those bytes are looked for: far more than a move in progress shifts them.
+constexpr int64_t kSlack = 4 * 1024;
+// Attempts at one block before the file is taken as rewritten: seconds of moves, at the pauses the caller makes.
+constexpr int kMostAttempts = 500;
+// A block with a line that does not parse is read again after at least this attempt's pause, so that a move
+// under way has gone on in between.
+constexpr int kConfirmAttempt = 5;
+// A part's mark not found in this many attempts was read where a move stood at the opening: the part
+// then begins where the file's growth says.
+constexpr int kMarkAttempts = 50;
+
+// One block's entries and skipped records, kept until the block is taken. A
+// line the same as the one before it is what a move shows where the bytes it
+// doubles are one line as long as the new one: the block is read once more.
+struct Taking {
+    LogRecordParser parser;
+    std::vector<LogEntry> entries;
+    int64_t skipped = 0;
+    bool repeats = false; // looked for only while the file moves
+    bool repeated = false;
+    std::string last; // the record before
+
+    void Record(std::string_view text)
+    {
+        if (repeats) {
+            repeated = repeated || text == last;
+            last.assign(text);
+        }
+        entries.emplace_back();
+        if (!parser.Parse(text, entries.back())) {
+            entries.pop_back();
+            ++skipped;
+        }
+    }
+    void Broken()
+    {
+        ++skipped;
+        last.clear();
+    }
+};
+
+int64_t Distance(int64_t a, int64_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
+{
+    outcome.status = MovingOutcome::kFailed;
+    outcome.error = file.LastError();
+    return outcome;
+}
+
+} // namespace
+
+size_t FindNearest(std::string_view seen, std::string_view needle, size_t spot)
+{
+    if (spot + needle.size() <= seen.size() && seen.compare(spot, needle.size(), needle) == 0)
+        return spot;
+    size_t best = std::string_view::npos;
+    for (size_t at = seen.find(needle); at != std::string_view::npos; at = seen.find(needle, at + 1))
+        if (best == std::string_view::npos || Distance(int64_t(at), int64_t(spot)) < Distance(int64_t(best), int64_t(spot)))
+            best = at;
+    return best;
+}
+
+bool MarkPart(MovingFile& file, MovingPart& part)
+{
+    const int64_t from = part.from == 0 ? 0 : std::max<int64_t>(0, part.from - int64_t(kMarkBytes));
+    const int64_t to = std::min<int64_t>(part.size, part.from == 0 ? int64_t(kMarkBytes) : part.from);
+    part.mark.resize(static_cast<size_t>(std::max<int64_t>(0, to - from)));
+    part.markAt = static_cast<size_t>(part.from - from);
+    uint32_t got = 0;
+    if (!part.mark.empty() && !file.ReadAt(from, &part.mark[0], static_cast<uint32_t>(part.mark.size()), got))
+        return false;
+    part.mark.resize(got);
+    return true;
+}
+
+MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink& sink,
+                             const std::function<void(int64_t)>& taken, std::string* kept)
+{
+    MovingOutcome outcome;
+    const int64_t windowSize = static_cast<int64_t>(kNeedle) + 2 * kSlack + kBlock;
+    std::unique_ptr<char[]> window(new char[static_cast<size_t>(windowSize)]);
+    RecordSplitter splitter;
+    Taking taking;
+    std::string tail;     // the last bytes taken, up to kNeedle of them
+    std::string unparsed; // a block with a line that does not parse, as it read last
+    int64_t x = part.from; // the next byte wanted, as the file stood at the opening
+    int64_t drift = 0;
+    bool started = false;
+    bool dropping = false; // the part begins within a line, which is the part before's
+    std::string lastTaken; // the last record of the blocks taken
+    std::string again;     // the block read a second time
+    int64_t known = -1; // the size asked after the block before, when no pause came since
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > kMostAttempts) {
+            outcome.status = MovingOutcome::kUnsteady;
+            return outcome;
+        }
+        if (attempt > 0)
+            file.Pause(attempt);
+        int64_t length = known;
+        if (length < 0 && !file.Length(length))
+            return Failed(file, outcome);
+        known = -1;
+        if (length < part.size) {
+            outcome.status = MovingOutcome::kCut;
+            return outcome;
+        }
+        const int64_t expected = x + (length - part.size) + drift;
+        const bool marked = !started && !part.mark.empty() && attempt < kMarkAttempts;
+        const int64_t lead =
+            started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
+        const int64_t begin = std::max<int64_t>(0, expected - lead);
+        int64_t want = expected - begin + kBlock + kSlack;
+        if (!part.last) // no further than the next part's mark can stand: a head in front of a known place is short
+            want = std::min(want, expected - begin + std::max<int64_t>(0, part.to - x) + 2 * kSlack +
+                                      static_cast<int64_t>(part.endMark.size()));
+        uint32_t got = 0;
+        if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
+            return Failed(file, outcome);
+        if (part.live || length != part.size || drift != 0) {
+            again.resize(got);
+            uint32_t twice = 0;
+            if (!file.ReadAt(begin, &again[0], got, twice))
+                return Failed(file, outcome);
+            if (twice != got || std::memcmp(again.data(), window.get(), got) != 0) {
+                ++outcome.reread;
+                continue;
+            }
+        }
+        int64_t after = 0;
+        if (!file.Length(after))
+            return Failed(file, outcome);
+        if (after != length) { // a line was begun under the read
+            ++outcome.reread;
+            continue;
+        }
+        const std::string_view seen(window.get(), got);
+        size_t at = static_cast<size_t>(std::min<int64_t>(expected - begin, got));
+        if (started) {
+            const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(tail.size()));
+            const size_t found = FindNearest(seen, tail, static_cast<size_t>(near));
+            if (found == std::string_view::npos) {
+                ++outcome.reread;
+                continue;
+            }
+            at = found + tail.size();
+        } else {
+            if (marked) {
+                const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(part.markAt));
+                const size_t found = FindNearest(seen, part.mark, static_cast<size_t>(near));
+                if (found == std::string_view::npos) {
+                    ++outcome.reread;
+                    continue;
+                }
+                at = found + part.markAt;
+            }
+            dropping = part.from > 0 && (at == 0 || window[at - 1] != '\n');
+        }
+        const int64_t movedBy = static_cast<int64_t>(begin) + static_cast<int64_t>(at) - expected;
+        size_t count = std::min<size_t>(got - at, static_cast<size_t>(kBlock));
+        const char* bytes = window.get() + at;
+        bool done = begin + static_cast<int64_t>(at + count) >= length;
+        size_t drop = 0;
+        bool stillDropping = false;
+        if (dropping) {
+            const char* feed = FindLineFeed(bytes, bytes + count);
+            stillDropping = feed == nullptr;
+            drop = stillDropping ? count : static_cast<size_t>(feed - bytes) + 1;
+        }
+        size_t end = count;
+        if (!part.last) {
+            // The part's last line is the one that holds its end: where the next part's mark stands, so
+            // both parts meet at the same bytes even where the opening met a move; else where it stood.
+            int64_t boundary = part.to - x;
+            const std::string& mark = part.endMark;
+            const int64_t near = static_cast<int64_t>(at) + boundary - static_cast<int64_t>(part.endMarkAt);
+            const bool atEnd = begin + static_cast<int64_t>(got) >= length;
+            if (!mark.empty() && near - kSlack < static_cast<int64_t>(got)) {
+                if (near + static_cast<int64_t>(mark.size()) + kSlack > static_cast<int64_t>(got) && !atEnd) {
+                    // The mark may reach past the window: the next block's shows it whole.
+                    count = static_cast<size_t>(std::clamp<int64_t>(near - kSlack - static_cast<int64_t>(at), 0, static_cast<int64_t>(count)));
+                    done = false;
+                } else if (const size_t found = FindNearest(seen, mark, static_cast<size_t>(std::max<int64_t>(0, near)));
+                           found != std::string_view::npos) {
+                    boundary = static_cast<int64_t>(found + part.endMarkAt) - static_cast<int64_t>(at);
+                }
+            }
+            end = count;
+            const int64_t from = std::max<int64_t>(drop == 0 ? 0 : static_cast<int64_t>(drop) - 1, boundary - 1);
+            if (from < static_cast<int64_t>(count)) {
+                const char* feed = FindLineFeed(bytes + from, bytes + count);
+                if (feed != nullptr) {
+                    end = static_cast<size_t>(feed - bytes) + 1;
+                    done = true;
+                }
+            }
+        }
+        drop = std::min(drop, end);
+        RecordSplitter trial = splitter;
+        taking.entries.clear();
+        taking.skipped = 0;
+        // A line the same as the one before is the program's own in a log that stands still, as it may
+        // be at interval 0 within one second.
+        taking.repeats = length != part.size || drift != 0 || movedBy != 0;
+        taking.repeated = false;
+        taking.last = taking.repeats ? lastTaken : std::string();
+        trial.Feed(bytes + drop, end - drop, taking);
+        if (done)
+            trial.Finish(taking);
+        if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
+            // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
+            unparsed.assign(bytes, end);
+            ++outcome.reread;
+            attempt = std::max(attempt, kConfirmAttempt - 1);
+            continue;
+        }
+        splitter = trial;
+        lastTaken = taking.last;
+        sink.Add(taking.entries.data(), taking.entries.size());
+        outcome.skipped += taking.skipped;
+        if (taken)
+            taken(static_cast<int64_t>(end - drop));
+        if (kept != nullptr && kept->size() < kMarkBytes)
+            kept->append(bytes + drop, std::min(end - drop, kMarkBytes - kept->size()));
+        if (!started)
+            tail.assign(window.get(), at); // the bytes in front of the part, should the next block need them
+        tail.append(bytes, end);
+        if (tail.size() > kNeedle)
+            tail.erase(0, tail.size() - kNeedle);
+        x += static_cast<int64_t>(end);
+        drift += movedBy;
+        dropping = stillDropping;
+        started = true;
+        unparsed.clear();
+        known = after;
+        attempt = -1;
+        if (done)
+            return outcome;
+    }
+}

@@ -1,0 +1,359 @@
+// The log read while the program puts lines in front of it: every line there
+// was at the opening is read once, and none is counted as skipped.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <algorithm>
+#include <condition_variable>
+#include <iostream>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/unique_handle.h"
+#include "logfile/file_access.h"
+#include "logfile/insert_line.h"
+#include "logfile/timestamp.h"
+#include "report/read/encoding.h"
+#include "report/read/log_reader.h"
+#include "report/read/moving_log.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const int64_t kNewest = SecondsOf({2026, 12, 16, 12, 0, 0});
+
+// One line a second, newest first: the receive times vary, so the lines' lengths do.
+std::string LinesOf(int64_t newest, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        ResultFields result;
+        result.kind = ResultFields::kSuccess;
+        result.connectMs = 3;
+        result.receiveMs = (i * 37) % 1200;
+        text += FormatLogRecord(newest - i, result);
+    }
+    return text;
+}
+
+// A log line without its CR LF, as InsertTextLine is given it.
+std::string Bare(int64_t seconds)
+{
+    std::string line = LinesOf(seconds, 1);
+    line.resize(line.size() - 2);
+    return line;
+}
+
+// Every entry's second, in file order.
+class Seconds final : public EntrySink {
+public:
+    void Add(const LogEntry* entries, size_t count) override
+    {
+        for (size_t i = 0; i < count; ++i)
+            seen.push_back(entries[i].seconds);
+    }
+    std::unique_ptr<EntrySink> ForPart() const override { return std::make_unique<Seconds>(); }
+    void JoinOlder(EntrySink& older) override
+    {
+        const std::vector<int64_t>& more = static_cast<Seconds&>(older).seen;
+        seen.insert(seen.end(), more.begin(), more.end());
+    }
+    std::vector<int64_t> seen;
+};
+
+// count seconds down from newest, one each.
+::testing::AssertionResult EverySecondOnce(const std::vector<int64_t>& seen, int64_t newest, size_t count)
+{
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i] != newest - static_cast<int64_t>(i))
+            return ::testing::AssertionFailure() << "entry " << i << " of " << seen.size() << " is " << newest - seen[i]
+                                                 << " s old";
+    if (seen.size() != count)
+        return ::testing::AssertionFailure() << seen.size() << " entries read, " << count << " in the log";
+    return ::testing::AssertionSuccess();
+}
+
+// A file in memory that stands still until told to become another.
+class StillFile final : public MovingFile {
+public:
+    explicit StillFile(std::string bytes) : bytes_(std::move(bytes)) {}
+    void Become(std::string bytes) { bytes_ = std::move(bytes); }
+    // What the file becomes after its next reads.
+    void AfterReads(int reads, std::string* then)
+    {
+        reads_ = reads;
+        then_ = then;
+    }
+    bool Length(int64_t& length) override { return (length = static_cast<int64_t>(bytes_.size())), true; }
+    bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
+    {
+        got = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(want, int64_t(bytes_.size()) - offset)));
+        std::memcpy(buffer, bytes_.data() + offset, got);
+        if (then_ && --reads_ == 0)
+            Become(std::move(*then_));
+        return true;
+    }
+    unsigned long LastError() override { return 0; }
+    void Pause(int) override {}
+private:
+    std::string bytes_;
+    int reads_ = 0;
+    std::string* then_ = nullptr;
+};
+
+// The part of a file as the reader marks it at the opening.
+MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
+{
+    StillFile file(bytes);
+    MovingPart part{static_cast<int64_t>(bytes.size()), from, to, last, {}, 0, {}, 0, false};
+    EXPECT_TRUE(MarkPart(file, part));
+    if (!last) {
+        MovingPart next{part.size, to, part.size, true, {}, 0, {}, 0, false};
+        EXPECT_TRUE(MarkPart(file, next));
+        part.endMark = next.mark;
+        part.endMarkAt = next.markAt;
+    }
+    return part;
+}
+
+// A file in memory, written by the program's own InsertTextLine on a thread
+// of its own and read by the part reader; the writer makes one write a turn,
+// and the reader gives it turns before each of its reads, so every read
+// meets the move at a place of the case's choosing.
+class LockStepFile {
+public:
+    explicit LockStepFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // The writer's side.
+    class Writer final : public FileAccess {
+    public:
+        explicit Writer(LockStepFile& file) : file_(file) {}
+        bool Position(int64_t& position) override { return (position = 0), true; }
+        bool Length(int64_t& length) override
+        {
+            std::lock_guard<std::mutex> hold(file_.lock_);
+            length = static_cast<int64_t>(file_.bytes_.size());
+            return true;
+        }
+        bool Seek(int64_t) override { return true; }
+        bool Truncate(int64_t length) override
+        {
+            return file_.Turn([&] { file_.bytes_.resize(static_cast<size_t>(length)); });
+        }
+        bool ReadAt(int64_t offset, void* buffer, DWORD count) override
+        {
+            std::lock_guard<std::mutex> hold(file_.lock_);
+            std::memcpy(buffer, file_.bytes_.data() + offset, count);
+            return true;
+        }
+        bool WriteAt(int64_t offset, const void* buffer, DWORD count) override
+        {
+            return file_.Turn([&] {
+                if (file_.bytes_.size() < static_cast<size_t>(offset) + count)
+                    file_.bytes_.resize(static_cast<size_t>(offset) + count);
+                std::memcpy(&file_.bytes_[static_cast<size_t>(offset)], buffer, count);
+            });
+        }
+
+    private:
+        LockStepFile& file_;
+    };
+
+    // The reader's side.
+    class Reader final : public MovingFile {
+    public:
+        Reader(LockStepFile& file, int turnsPerRead) : file_(file), turns_(turnsPerRead) {}
+        bool Length(int64_t& length) override
+        {
+            std::lock_guard<std::mutex> hold(file_.lock_);
+            length = static_cast<int64_t>(file_.bytes_.size());
+            return true;
+        }
+        bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
+        {
+            file_.Give(turns_);
+            std::lock_guard<std::mutex> hold(file_.lock_);
+            const int64_t size = static_cast<int64_t>(file_.bytes_.size());
+            got = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(want, size - offset)));
+            std::memcpy(buffer, file_.bytes_.data() + offset, got);
+            return true;
+        }
+        unsigned long LastError() override { return 0; }
+        void Pause(int) override { file_.Give(1); }
+
+    private:
+        LockStepFile& file_;
+        int turns_;
+    };
+
+    void WriterDone()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        done_ = true;
+        changed_.notify_all();
+    }
+    std::string Bytes()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return bytes_;
+    }
+
+private:
+    template <typename Change>
+    bool Turn(const Change& change)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        // Once the reader is done the writer goes on freely.
+        changed_.wait(hold, [&] { return turns_ > 0 || done_; });
+        change();
+        turns_ = std::max(0, turns_ - 1);
+        changed_.notify_all();
+        return true;
+    }
+    // Returns once the writer has made them, or has no more to make.
+    void Give(int turns)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        turns_ += turns;
+        changed_.notify_all();
+        changed_.wait(hold, [&] { return turns_ == 0 || done_; });
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::string bytes_;
+    int turns_ = 0;
+    bool done_ = false;
+};
+
+} // namespace
+
+TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTheReads)
+{
+    // A log of several blocks, read in one part or two meeting at a line's start or within a line;
+    // moves of one step a line or of many, given one write or several before each read.
+    const std::string old = LinesOf(kNewest, 8000);
+    const int64_t size = static_cast<int64_t>(old.size());
+    const int64_t lineStart = static_cast<int64_t>(old.find('\n', old.size() / 3) + 1);
+    const struct {
+        size_t step;
+        int turnsPerRead;
+        std::vector<int64_t> starts; // the parts', then the size
+    } cases[] = {
+        {1 << 20, 1, {0, size}},  {65536, 1, {0, size}},        {4096, 3, {0, size}},
+        {777, 40, {0, size}},     {65536, 1, {0, lineStart, size}}, {4096, 2, {0, lineStart + 17, size}},
+        {50000, 1, {0, size / 2, size}},
+    };
+    int64_t reread = 0;
+    for (const auto& c : cases) {
+        LockStepFile file(old);
+        std::thread writer([&] {
+            LockStepFile::Writer access(file);
+            for (int k = 1; k <= 400; ++k)
+                InsertTextLine(access, Bare(kNewest + k), c.step);
+            file.WriterDone();
+        });
+        Seconds read;
+        for (size_t part = 0; part + 1 < c.starts.size(); ++part) {
+            LockStepFile::Reader view(file, c.turnsPerRead);
+            Seconds own;
+            const MovingOutcome outcome =
+                ReadMovingPart(view, Marked(old, c.starts[part], c.starts[part + 1], part + 2 == c.starts.size()), own);
+            EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << "step " << c.step << ", part " << part;
+            EXPECT_EQ(outcome.skipped, 0) << "step " << c.step << ", part " << part;
+            reread += outcome.reread;
+            read.JoinOlder(own);
+        }
+        file.WriterDone();
+        writer.join();
+        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 8000)) << "step " << c.step << ", " << c.starts.size() - 1 << " parts";
+    }
+    EXPECT_GT(reread, 0) << "no read met a move";
+}
+
+TEST(MovingLog, ALineThatIsNotALineOfTheLogIsSkippedOnceWhileTheFileMoves)
+{
+    const std::string old = LinesOf(kNewest, 3000) + "not a line of the log\r\n" + LinesOf(kNewest - 3000, 3000);
+    const int64_t size = static_cast<int64_t>(old.size());
+    LockStepFile file(old);
+    std::thread writer([&] {
+        LockStepFile::Writer access(file);
+        for (int k = 1; k <= 100; ++k)
+            InsertTextLine(access, Bare(kNewest + k), 65536);
+        file.WriterDone();
+    });
+    LockStepFile::Reader view(file, 1);
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(view, Marked(old, 0, size, true), read);
+    file.WriterDone();
+    writer.join();
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 1);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 6000));
+}
+
+TEST(MovingLog, AFileCutOrRewrittenUnderTheReadIsSaidSo)
+{
+    const std::string old = LinesOf(kNewest, 6000);
+    const int64_t size = static_cast<int64_t>(old.size());
+    struct {
+        const char* what;
+        std::string then; // the file after the first read
+        MovingOutcome::Status status;
+    } cases[] = {
+        {"cut", old.substr(0, old.size() / 2), MovingOutcome::kCut},
+        {"rewritten with other lines", LinesOf(kNewest - 86400, 7000), MovingOutcome::kUnsteady},
+    };
+    for (auto& c : cases) {
+        // The first block is read from the old file, every later one from the new.
+        StillFile file(old);
+        file.AfterReads(2, &c.then);
+        Seconds read;
+        const MovingOutcome outcome = ReadMovingPart(file, Marked(old, 0, size, true), read);
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+    }
+}
+
+// The program's own insertion on a real file, one line after another as fast as it can, while the
+// reader reads the whole log again and again in parts at once: each read has every line of the log
+// at its opening once, and skips none.
+TEST(MovingLog, TheLogReadAgainAndAgainWhileLinesGoInFrontSkipsNone)
+{
+    TempDir dir;
+    const std::string path = dir.File("ping日志.log");
+    const int kOld = 400000; // about 20 MiB: read in parts
+    ASSERT_TRUE(WriteWholeFile(path, LinesOf(kNewest, kOld)));
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Each line at the head, as the program opens the file afresh for each.
+        while (file.IsValid() && !stop && SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN) == 0 &&
+               InsertTextLine(file.Get(), Bare(kNewest + written + 1)))
+            ++written;
+    });
+    int64_t reread = 0;
+    for (int read = 0; read < 6; ++read) {
+        const int before = written;
+        Seconds seen;
+        const ReadOutcome outcome = ReadLogFile(WideOf(path), seen, nullptr, 2);
+        EXPECT_EQ(outcome.status, ReadOutcome::kWhole) << "read " << read;
+        EXPECT_EQ(outcome.skipped, 0) << "read " << read;
+        reread += outcome.reread;
+        ASSERT_FALSE(seen.seen.empty());
+        // The newest line is one of those written before the read ended, and every older one is there once.
+        const int64_t newest = seen.seen.front();
+        EXPECT_GE(newest, kNewest + before) << "read " << read;
+        EXPECT_TRUE(EverySecondOnce(seen.seen, newest, static_cast<size_t>(newest - kNewest + kOld))) << "read " << read;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(written, 6) << "the writer hardly wrote";
+    std::cout << written << " lines put in front during the reads, " << reread << " blocks read again\n";
+}
