@@ -146,6 +146,8 @@ def week_checks(driver, exe, wine, folder):
         drag(driver, overs[1], at - 0.05, at + 0.05)
         spans = driver.execute_script("return window.reportCharts.map(function (u) { return [u.scales.x.min, u.scales.x.max]; });")
         check(all(s == spans[0] for s in spans), f"drag {step + 1} zooms all three charts to one span: {spans}")
+        drawn = drawn_across(driver)
+        check(drawn[:2] == [20, 20], f"drag {step + 1}: both time charts, the dragged one too, draw their lines across the span {drawn}")
     x_min, x_max = spans[0]
     check(300 <= x_max - x_min <= 1200, f"three drags show about ten minutes ({x_max - x_min:.0f} s)")
     levels_check(driver, "about ten minutes")
@@ -202,6 +204,30 @@ def axis_check(driver, where):
             wrong.append((label, t.strftime("%m-%d %H:%M:%S")))
     check(len(labels) >= 2 and not wrong,
           f"at {where} the time axis's {len(labels)} labels are the log's clock (labels wrong, and their UTC times: {wrong})")
+
+
+def drawn_across(driver):
+    """Of each chart, how many of 20 columns spread over its plot hold a pixel of a line (one darker or
+    more coloured than the white, the grid and the axes' greys)."""
+    return driver.execute_script("""
+        return window.reportCharts.map(function (u) {
+          // Read from a copy, so the chart's own canvas is not one the browser sees read back again and again.
+          var b = u.bbox, copy = document.createElement("canvas"), found = 0;
+          copy.width = b.width;
+          copy.height = b.height;
+          var ctx = copy.getContext("2d", { willReadFrequently: true });
+          ctx.drawImage(u.ctx.canvas, b.left, b.top, b.width, b.height, 0, 0, b.width, b.height);
+          var pixels = ctx.getImageData(0, 0, b.width, b.height);
+          for (var c = 0; c < 20; c++) {
+            var x = Math.round((0.025 + 0.95 * c / 19) * (b.width - 1)), hit = false;
+            for (var y = 0; y < b.height && !hit; y++) {
+              var at = 4 * (y * b.width + x), r = pixels.data[at], g = pixels.data[at + 1], bl = pixels.data[at + 2];
+              hit = pixels.data[at + 3] > 0 && (Math.max(r, g, bl) < 150 || Math.max(r, g, bl) - Math.min(r, g, bl) > 60);
+            }
+            found += hit;
+          }
+          return found;
+        });""")
 
 
 def levels_check(driver, where):

@@ -51,13 +51,14 @@ function tableFor(u, min, max) {
   return kept.table;
 }
 // Every chart to [min, max], each line at its level for that span, drawn at once; but the chart whose
-// own zoom asked for it, which is drawing already and draws the new data with it.
+// own zoom asked for it, which is drawing its new scale already and would draw the new data on the old
+// paths, so it takes its data once that drawing is done and draws its paths anew.
 function show(min, max, asking) {
   view = { min: min, max: max };
   syncing = true;
   charts.forEach(function (u) {
     var table = tableFor(u, min, max);
-    if (u === asking) u.setData(table, false);
+    if (u === asking) queueMicrotask(function () { u.setData(table, false); u.redraw(); });
     else u.batch(function () { u.setData(table, false); u.setScale("x", { min: min, max: max }); });
   });
   syncing = false;
@@ -116,7 +117,11 @@ function buildCharts(ready) {
                 // The whole period is the page's, not the span the chart holds data for.
                 bind: { dblclick: function () { return null; } } },
       hooks: {
-        setScale: [function (u, key) { if (key === "x" && !syncing) show(u.scales.x.min, u.scales.x.max, u); }],
+        // A chart drawn anew at the span shown asks for nothing.
+        setScale: [function (u, key) {
+          var x = u.scales.x;
+          if (key === "x" && !syncing && !(view && x.min === view.min && x.max === view.max)) show(x.min, x.max, u);
+        }],
         // The chart under the pointer speaks, not those that follow its cursor.
         setCursor: [function (u) { if (u === pointerOn) measure.say(u); }],
         drawClear: measure.underlay ? [measure.underlay] : [],
