@@ -49,10 +49,17 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     return f;
 }
 
-// Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade.
-std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const LogStats*>& lines,
-                                    const std::vector<GradeFinding>& grades)
+// What lowers a line's grade: its grade, and the stretches all lines failed in, which are no line's own.
+struct Standings {
+    const std::vector<GradeFinding>& grades;
+    const std::vector<TogetherFinding>& together;
+};
+
+// Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade, and
+// its longest outage of its own where that lowers it.
+std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const LogStats*>& lines, const Standings& standings)
 {
+    const std::vector<GradeFinding>& grades = standings.grades;
     const auto gradeOf = [&](size_t line) {
         return std::find_if(grades.begin(), grades.end(), [&](const GradeFinding& g) { return g.line == line; });
     };
@@ -64,11 +71,12 @@ std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const 
         return {};
     GradeMover m{lower.line, false, {}, 100 - lower.availabilityPercent};
     const std::vector<Outage>& longest = lines[lower.line]->Outages().Longest();
-    if (!longest.empty()) {
+    const auto own = std::find_if(longest.begin(), longest.end(), [&](const Outage& o) { return !Shared(o, standings.together); });
+    if (own != longest.end()) {
         const LineCounts& c = lines[lower.line]->Counts();
-        const double without = PercentOf(c.Probes() - c.Failed() + longest.front().probes, c.Probes());
+        const double without = PercentOf(c.Probes() - c.Failed() + own->probes, c.Probes());
         m.byOutage = AvailabilityGrade(without) > AvailabilityGrade(lower.availabilityPercent);
-        m.outage = longest.front();
+        m.outage = *own;
     }
     return {m};
 }
@@ -203,7 +211,7 @@ void Thin(const std::vector<Pair>& pairs, OrderFinding& order)
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
 void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
-           const std::vector<std::vector<BetterHoursFinding>>& betterHours, const std::vector<GradeFinding>& grades,
+           const std::vector<std::vector<BetterHoursFinding>>& betterHours, const Standings& standings,
            const Since& since, std::vector<Finding>& findings)
 {
     Decide(pairs);
@@ -221,7 +229,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
                 return std::count(t.begin(), t.end(), p.a) && std::count(t.begin(), t.end(), p.b);
             });
             if (together)
-                for (const GradeMover& m : GradeMovers(p.a, p.b, lines, grades))
+                for (const GradeMover& m : GradeMovers(p.a, p.b, lines, standings))
                     if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
                         order.differs.push_back(m);
         }
@@ -252,7 +260,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, grades), 0, {}, std::nullopt};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, standings), 0, {}, std::nullopt};
         if (p.bound)
             alike.withinMs = p.bound->WithinMs();
         for (const BetterHoursFinding& f : betterHours[i])
@@ -285,6 +293,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i]->Counts().Probes() > 0)
             probed.push_back(i);
+    const std::vector<TogetherFinding> together = TogetherOf(lines);
     std::vector<GradeFinding> grades;
     for (size_t i : probed) {
         grades.push_back(Grade(i, *lines[i]));
@@ -306,7 +315,8 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(lines, probed, pairs, betterHours, grades, SinceTheChange(lines, probed, days, changes, daysToHold), findings);
+        Order(lines, probed, pairs, betterHours, {grades, together}, SinceTheChange(lines, probed, days, changes, daysToHold),
+              findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
@@ -314,7 +324,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
         findings.push_back(f);
-    for (const TogetherFinding& f : TogetherOf(lines))
+    for (const TogetherFinding& f : together)
         findings.push_back(f);
     // A line whose level stepped has no trend besides: the step is what moved it.
     for (const TrendFinding& f : Trends(probed, days))

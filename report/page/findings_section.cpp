@@ -157,11 +157,11 @@ std::string ItemHtml(const Item& item)
 } // namespace
 
 std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names,
-                            const std::vector<size_t>& order)
+                            const std::vector<size_t>& order, const std::string& between)
 {
     std::string html = std::string("<section id=\"findings\">\n<h2>") + u8"结论" + "</h2>\n";
     if (findings.empty())
-        return html + "<p class=\"note\">" + kNoFindingsInWords + "</p>\n</section>\n";
+        return html + "<p class=\"note\">" + kNoFindingsInWords + "</p>\n" + between + "</section>\n";
     std::vector<Item> all;
     for (const Finding& f : findings) {
         FindingWords words = WordsOf(f, names);
@@ -186,11 +186,12 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
     // lines follow all of it, so it stands together on the first screen.
     std::vector<std::string> said;
     std::string rulesAfterFirst;
+    bool betweenSaid = false;
     for (size_t i = 0; i < all.size();) {
         const bool first = Priority(all[i]) < std::size(kFirstKinds);
-        if (!first && !rulesAfterFirst.empty()) {
-            html += rulesAfterFirst;
-            rulesAfterFirst.clear();
+        if (!first && !betweenSaid) {
+            html += rulesAfterFirst + between;
+            betweenSaid = true;
         }
         std::vector<Item> items;
         for (size_t k = all[i].finding->index(); i < all.size() && all[i].finding->index() == k; ++i)
@@ -215,6 +216,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         }
         html += "</div>\n";
     }
-    html += rulesAfterFirst;
+    if (!betweenSaid)
+        html += rulesAfterFirst + between;
     return html + "<p class=\"scales\"><small>" + EscapeHtml(GradeScalesInWords()) + "</small></p>\n</section>\n";
 }

@@ -358,8 +358,7 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     // that say so of all the lines, then each day.
     out.Append(Headline(lines));
     out.Append(OrderTable(lines, standings, order));
-    out.Append(FindingsSection(findings, names, order));
-    out.Append(DaysTable(lines, order));
+    out.Append(FindingsSection(findings, names, order, DaysTable(lines, order)));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
                u8"失败图中每条线路一行，每根柱正好占它的时段，柱高随失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
