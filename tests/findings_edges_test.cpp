@@ -414,6 +414,11 @@ TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
         {"with the fewest days before it", base, 2 * base, kDaysEachSideOfChange, true},
         {"with a day fewer", base, 2 * base, kDaysEachSideOfChange - 1, false},
     };
+    // A step that came back on its last day did not stay, though its jump and its medians' ratio hold.
+    const auto back = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
+        return Answer(day >= 4 && day < days - 1 ? 2 * base : base);
+    })));
+    EXPECT_TRUE(back.empty()) << "back on its last day";
     for (const auto& c : cases) {
         const auto found = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
             return Answer(day < c.day ? c.from : c.to);
@@ -524,7 +529,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
-        {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
+        {change, {u8"前后各至少 3 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)
         for (const char* words : c.says)

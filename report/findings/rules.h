@@ -67,7 +67,7 @@ constexpr double kLossPercent = 1.0;
 constexpr int64_t kTogetherLines = 2;
 // A change: a step of the level at the start of a day, with at least this many whole days on each
 // side, the hours' medians since at least this many times and this many ms from those before.
-constexpr int64_t kDaysEachSideOfChange = 2;
+constexpr int64_t kDaysEachSideOfChange = 3;
 constexpr Ratio kChangeRatio = {5, 4};
 constexpr int32_t kChangeMs = 10;
 
