@@ -86,6 +86,38 @@ bool Jump(const Hours& h, size_t split, double rounding, double& t, double& df)
     return true;
 }
 
+// How far a day's level (the mean of its hours' logs) strays by the wander alone, at most: the hours
+// about the two sides' means as an AR(1), its coefficient and innovations from the pairs of hours
+// within a day (the step sits between days), each day's mean of its hours then by that AR(1).
+std::vector<double> DaySpreads(const Hours& h, size_t split, const std::vector<double>& dayHours)
+{
+    const size_t n = h.level.size();
+    const double before = Mean(h.level, 0, split), since = Mean(h.level, split, n);
+    std::vector<double> r;
+    for (size_t i = 0; i < n; ++i)
+        r.push_back(h.level[i] - (i < split ? before : since));
+    double lagged = 0, squares = 0, pairs = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (!h.startsRun[i] && h.dayOf[i] == h.dayOf[i - 1]) {
+            lagged += r[i] * r[i - 1];
+            squares += r[i - 1] * r[i - 1];
+            ++pairs;
+        }
+    const double phi = squares > 0 ? UpperAutocorrelation(lagged / squares, pairs, 0) : 0;
+    double innovations = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (!h.startsRun[i] && h.dayOf[i] == h.dayOf[i - 1])
+            innovations += (r[i] - phi * r[i - 1]) * (r[i] - phi * r[i - 1]);
+    const double variance = innovations / std::max(1.0, pairs) / (1 - phi * phi);
+    std::vector<double> spreads;
+    for (double hours : dayHours) {
+        const double carried = 1 - std::pow(phi, hours);
+        const double sum = hours * (1 + phi) / (1 - phi) - 2 * phi * carried / ((1 - phi) * (1 - phi));
+        spreads.push_back(std::sqrt(variance * sum) / hours);
+    }
+    return spreads;
+}
+
 // The step at the start of each day with enough days either side and the hour before it next to its
 // first: the best's p, paid for by the splits tried, and the step in f; p 1 where none matters, held
 // and fits better than a line. False where no day could start one: the line is then none of the family.
@@ -99,7 +131,7 @@ bool Change(size_t line, const std::vector<Day>& days, ChangeFinding& f, double&
         rounding += 1 / (12 * (ms + 1) * (ms + 1));
     rounding /= std::max<double>(1, static_cast<double>(n));
     // The days' levels: the mean of their hours' logs; their places, in days since 1970.
-    std::vector<double> dayLevel, dayAt;
+    std::vector<double> dayLevel, dayAt, dayHours;
     std::vector<size_t> firstHour, dayIndex;
     for (size_t i = 0; i < n;) {
         const size_t d = h.dayOf[i], first = i;
@@ -107,6 +139,7 @@ bool Change(size_t line, const std::vector<Day>& days, ChangeFinding& f, double&
             ++i;
         dayLevel.push_back(Mean(h.level, first, i));
         dayAt.push_back(static_cast<double>(days[d].day->start / kDaySeconds));
+        dayHours.push_back(static_cast<double>(i - first));
         firstHour.push_back(first);
         dayIndex.push_back(d);
     }
@@ -142,10 +175,14 @@ bool Change(size_t line, const std::vector<Day>& days, ChangeFinding& f, double&
         if ((t > 0) != (toMs > fromMs))
             continue;
         const double halfway = (std::log(fromMs + 1) + std::log(toMs + 1)) / 2;
-        // It held: every day before on the old side of halfway, and every day since on the new.
+        // It held: every day before on the old side of halfway, and every day since on the new, but
+        // for what the wander alone strays a day's level by.
+        const std::vector<double> spreads = DaySpreads(h, split, dayHours);
         bool held = true;
-        for (size_t i = 0; i < m; ++i)
-            held = held && ((i < k) == (toMs > fromMs) ? dayLevel[i] < halfway : dayLevel[i] > halfway);
+        for (size_t i = 0; i < m; ++i) {
+            const double slack = kChangeHeldErrors * spreads[i];
+            held = held && ((i < k) == (toMs > fromMs) ? dayLevel[i] < halfway + slack : dayLevel[i] > halfway - slack);
+        }
         // It stayed: no later day jumped back by a jump that holds by itself.
         for (size_t j = k + 1; j < m; ++j)
             held = held && !(seen[j] && (jumps[j] > 0) != (t > 0) && StudentTwoSidedP(jumps[j], dfs[j]) < kSignificance);

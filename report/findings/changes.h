@@ -11,9 +11,10 @@
 // the splits tried, and the lines' tests are one family under Holm. A step
 // must also matter (kChangeRatio and kChangeMs), go the way its jump does,
 // hold (every day before on the old side of halfway, every day since on the
-// new, and no later day's jump back one that holds by itself), and fit the
-// days better than a straight line does, so a steady trend is not a step,
-// nor is one slow day.
+// new, but for kChangeHeldErrors standard errors of what the wander strays a
+// day's level by, and no later day's jump back one that holds by itself),
+// and fit the days better than a straight line does, so a steady trend is
+// not a step, nor is one slow day.
 #pragma once
 
 #include <cstddef>
