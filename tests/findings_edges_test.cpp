@@ -414,6 +414,21 @@ TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
         {"with the fewest days before it", base, 2 * base, kDaysEachSideOfChange, true},
         {"with a day fewer", base, 2 * base, kDaysEachSideOfChange - 1, false},
     };
+    // A step that came back on its last day did not stay, though its jump and its medians' ratio hold.
+    const auto back = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
+        return Answer(day >= 4 && day < days - 1 ? 2 * base : base);
+    })));
+    EXPECT_TRUE(back.empty()) << "back on its last day";
+    // A day before the step a little past halfway (141.5 ms between 100 and 200, in logs): the days'
+    // own hours, steady within each, leave a day's level a spread of about 1 % to stray by, so 143 ms
+    // is within kChangeHeldErrors of it and 144 ms is not (nor, with one more error or one fewer,
+    // would both be so).
+    for (const auto& [past, change] : {std::pair<int32_t, bool>{143, true}, std::pair<int32_t, bool>{144, false}}) {
+        const auto found = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
+            return Answer(day == 2 ? past : day < 4 ? base : 2 * base);
+        })));
+        EXPECT_EQ(found.size(), change ? 1u : 0u) << "a day before at " << past << " ms";
+    }
     for (const auto& c : cases) {
         const auto found = OfKind<ChangeFinding>(Of(Exact(days, 60, [=](int day, int64_t, int64_t) {
             return Answer(day < c.day ? c.from : c.to);
@@ -524,7 +539,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
-        {change, {u8"前后各至少 2 个整天", u8"至少 1.25 倍和 10 ms", u8"Holm 法校正到 p < 0.01"}},
+        {change, {u8"前后各至少 3 个整天", u8"至少 1.25 倍和 10 ms", u8"偏离的 1 个标准误", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)
         for (const char* words : c.says)

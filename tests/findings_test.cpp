@@ -431,6 +431,29 @@ TEST(Findings, ALevelThatSteppedAndStayed)
     }
 }
 
+TEST(Findings, AStepSeenThroughALevelThatWanders)
+{
+    // Lines whose level wanders by a quarter for hours: the same step is found from its day in all
+    // but one of 20 draws, the same lines without it give no change, nor does one slow day in the
+    // middle. The week's seven daily levels alone would not tell the step from the wander.
+    int found = 0, falsely = 0, oneDay = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        LineShape a = Line(7, 60, 2 * seed), b = Line(7, 60, 2 * seed + 1);
+        a.wander = b.wander = 0.25;
+        LineShape stepped = b, bump = b;
+        stepped.laterFactor = bump.laterFactor = 2.5;
+        stepped.laterFrom = bump.laterFrom = 4;
+        bump.laterTo = 5;
+        for (const ChangeFinding& c : OfKind<ChangeFinding>(Of({a, stepped})))
+            found += c.line == 1 && c.day == SecondsOf({2026, 12, 5, 0, 0, 0}) && c.toMs > c.fromMs;
+        falsely += !OfKind<ChangeFinding>(Of({a, b})).empty();
+        oneDay += !OfKind<ChangeFinding>(Of({a, bump})).empty();
+    }
+    EXPECT_GE(found, 19);
+    EXPECT_EQ(falsely, 0);
+    EXPECT_EQ(oneDay, 0);
+}
+
 TEST(Findings, HowFarApartAlikeLinesMayBe)
 {
     const std::vector<std::string> names = {u8"线路A", u8"线路B"};

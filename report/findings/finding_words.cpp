@@ -417,9 +417,11 @@ struct Row<ChangeFinding> {
     {
         return u8"变化：在某一天开始时接收数据延时的水平跳到另一个并保持下去：前后各至少 " + Whole(kDaysEachSideOfChange) +
                u8" 个整天；前后各小时的接收数据延时中位数的中位数相差至少 " + Plain(kChangeRatio.Value()) + u8" 倍和 " +
-               Whole(kChangeMs) + u8" ms；之后每一天都在前后两个水平的中间以外；阶跃比一条直线更贴合（稳定的趋势不算）；"
-               u8"按小时的 t 检验，相邻的小时按残差的自相关折算成独立的小时数，试过的每个分界点都要付出（Bonferroni），"
-               u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"。有变化的线路不再另说趋势。";
+               Whole(kChangeMs) + u8" ms；之前每一天都在前后两个水平的中间以内、之后每一天都在中间以外，只容许水平的漂移让一天偏离的 " +
+               Plain(kChangeHeldErrors) + u8" 个标准误，之后也没有哪一天开始时又显著地跳回去；阶跃比一条直线更贴合（稳定的趋势不算）；"
+               u8"这一天第一个小时比前一天最后一个小时的跳变，与这条线路其余相邻两小时之间的变化比（t 检验），且方向与阶跃一致，"
+               u8"试过的每个分界点都要付出（Bonferroni），所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) +
+               u8"。有变化的线路不再另说趋势。";
     }
 };
 

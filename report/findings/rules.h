@@ -67,8 +67,11 @@ constexpr double kLossPercent = 1.0;
 // All lines failed together: a minute in which every line probed failed, of at least this many lines.
 constexpr int64_t kTogetherLines = 2;
 // A change: a step of the level at the start of a day, with at least this many whole days on each
-// side, the hours' medians since at least this many times and this many ms from those before.
-constexpr int64_t kDaysEachSideOfChange = 2;
+// side, the hours' medians since at least this many times and this many ms from those before; every
+// day on its side of halfway between the two but for this many standard errors of what a day's level
+// strays by as the line wanders.
+constexpr int64_t kDaysEachSideOfChange = 3;
+constexpr double kChangeHeldErrors = 1;
 constexpr Ratio kChangeRatio = {5, 4};
 constexpr int32_t kChangeMs = 10;
 

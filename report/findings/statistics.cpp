@@ -157,12 +157,15 @@ double EffectiveCount(const std::vector<double>& values, const std::vector<bool>
     }
     if (squares == 0)
         return static_cast<double>(n);
-    const double nn = static_cast<double>(n);
+    const double nn = static_cast<double>(n), upper = UpperAutocorrelation(lagged / squares, nn, errors);
+    return nn * (1 - upper) / (1 + upper);
+}
+
+double UpperAutocorrelation(double r, double n, double errors)
+{
     // A short series' autocorrelation falls short of the true one by about (1 + 4r) / n, and
     // scatters about it by sqrt((1 - r^2) / n).
-    const double r = lagged / squares;
-    const double upper = std::clamp(r + (1 + 4 * r) / nn + errors * std::sqrt(std::max(0.0, 1 - r * r) / nn), 0.0, 0.98);
-    return nn * (1 - upper) / (1 + upper);
+    return std::clamp(r + (1 + 4 * r) / n + errors * std::sqrt(std::max(0.0, 1 - r * r) / n), 0.0, 0.98);
 }
 
 std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha)

@@ -33,6 +33,9 @@ double StudentQuantile(double p, double df);
 // where below; startsRun marks where each run of consecutive steps begins, so
 // no pair across a gap counts. At most n.
 double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors);
+// The lag-one autocorrelation r of n values, corrected for the bias of a short series and taken
+// errors standard errors above that, within [0, 0.98].
+double UpperAutocorrelation(double r, double n, double errors);
 
 // Holm's step-down over a family of p values at level alpha: which of them hold.
 std::vector<bool> HolmHolds(const std::vector<double>& ps, double alpha);
