@@ -338,6 +338,16 @@ TEST(FindingEdges, BetterHoursStandOutFromTheRestOfTheirDay)
     EXPECT_LT(TTestP({0.3, 0.3, 0.3}, RoundingSd(60, 84)), kSignificance);
 }
 
+// An answer about a day's median: of every four clock hours two at it, one above and one below, so
+// the day's median is the median and its hours vary one from the next as a line's do that carries
+// nothing from hour to hour, and the days count as independent.
+ResultFields AboutTheDay(int32_t median, int64_t ofDay)
+{
+    constexpr int32_t kApart = 100;
+    const int64_t hour = ofDay / kHourSeconds % 4;
+    return Answer(median + (hour == 2 ? kApart : hour == 3 ? -kApart : 0));
+}
+
 TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
 {
     // Daily medians on a straight line, every day on it, so each case's Mann–Kendall p is as small as
@@ -354,8 +364,8 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
     };
     for (const auto& c : cases) {
         const int32_t first = static_cast<int32_t>(100 * (c.days - 1));
-        const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t, int64_t) {
-            return Answer(first + c.perDay * day);
+        const auto found = Of(Exact(static_cast<int>(c.days), 60, [=](int day, int64_t ofDay, int64_t) {
+            return AboutTheDay(first + c.perDay * day, ofDay);
         }));
         const std::vector<TrendFinding> trends = OfKind<TrendFinding>(found);
         EXPECT_EQ(trends.size(), c.trend ? 1u : 0u) << c.days << " days from " << first << " ms, " << c.perDay
@@ -369,8 +379,8 @@ TEST(FindingEdges, ATrendAtItsChangeAndItsDays)
     // ties taken out of the variance as they must be, and would not at 0.0107 with them left in.
     const int32_t steps[] = {300, 360, 360, 420, 420, 480, 480};
     static_assert(static_cast<int64_t>(std::size(steps)) == kDaysForTrend, "a week of the fewest days a trend takes");
-    EXPECT_EQ(OfKind<TrendFinding>(Of(Exact(kDaysForTrend, 60, [&](int day, int64_t, int64_t) {
-                  return Answer(steps[day]);
+    EXPECT_EQ(OfKind<TrendFinding>(Of(Exact(kDaysForTrend, 60, [&](int day, int64_t ofDay, int64_t) {
+                  return AboutTheDay(steps[day], ofDay);
               }))).size(), 1u);
 }
 
@@ -380,7 +390,8 @@ TEST(FindingEdges, TrendsHeldInTheFamilyOfTheLines)
     // holds alone but not as the smaller of two lines' in their family; strictly rising, about 0.003, which does.
     const std::vector<int32_t> swapped = {300, 320, 360, 340, 380, 400, 420}, rising = {300, 320, 340, 360, 380, 400, 420};
     const auto line = [](std::vector<int32_t> medians) {
-        return Exact(kDaysForTrend, 60, [=](int day, int64_t, int64_t) { return Answer(medians[static_cast<size_t>(day)]); });
+        return Exact(kDaysForTrend, 60,
+                     [=](int day, int64_t ofDay, int64_t) { return AboutTheDay(medians[static_cast<size_t>(day)], ofDay); });
     };
     const auto p = [](const std::vector<int32_t>& v) { return MannKendallP(std::vector<double>(v.begin(), v.end())); };
     ASSERT_LT(p(swapped), kSignificance);
@@ -389,6 +400,11 @@ TEST(FindingEdges, TrendsHeldInTheFamilyOfTheLines)
     EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped))).size(), 1u) << "alone";
     EXPECT_EQ(OfKind<TrendFinding>(Of(line(swapped), Steady(kDaysForTrend, 300))).size(), 0u) << "beside a steady line";
     EXPECT_EQ(OfKind<TrendFinding>(Of(line(rising), Steady(kDaysForTrend, 300))).size(), 1u) << "strictly rising, beside it";
+    // The same week whose hours hold each day's level all day: the hours carry it, so its days are
+    // worth far fewer than seven, whatever the few days' own autocorrelation would say.
+    EXPECT_EQ(OfKind<TrendFinding>(Of(Exact(kDaysForTrend, 60, [=](int day, int64_t, int64_t) {
+                  return Answer(swapped[static_cast<size_t>(day)]);
+              }))).size(), 0u) << "alone, of hours that carry the level";
 }
 
 TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)

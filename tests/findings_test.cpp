@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,22 @@ TEST(Findings, TheStatisticsTheyRestOn)
     EXPECT_LT(EffectiveCount(wandering, oneRun, 2), 20);
     std::vector<bool> everyOneARun(200, true);
     EXPECT_GT(EffectiveCount(wandering, everyOneARun, 0), 195) << "no two values follow each other";
+    // A fortnight's days, from the fortnight's hours: an hourly AR(1) of 0.9 carries about a quarter
+    // of a day's level into the next (1.5 times the variance of their mean); independent hours none.
+    std::mt19937 noise(7);
+    std::normal_distribution<double> step(0, 1);
+    std::vector<double> ar1(14 * 24), independent(14 * 24);
+    for (size_t h = 0; h < ar1.size(); ++h) {
+        ar1[h] = (h ? 0.9 * ar1[h - 1] : 0) + step(noise);
+        independent[h] = step(noise);
+    }
+    const std::vector<bool> hoursOneRun(ar1.size(), false), everyHourARun(ar1.size(), true);
+    EXPECT_NEAR(EffectiveDays(14, ar1, hoursOneRun, 0, 24), 14 / 1.5, 1.5);
+    EXPECT_LT(EffectiveDays(14, ar1, hoursOneRun, 1, 24), EffectiveDays(14, ar1, hoursOneRun, 0, 24))
+        << "raised by its standard error, the dependence counts for more";
+    EXPECT_GT(EffectiveDays(14, independent, hoursOneRun, 0, 24), 13.5);
+    EXPECT_GT(EffectiveDays(14, ar1, everyHourARun, 0, 24), 13.9) << "no two hours follow each other";
+    EXPECT_EQ(EffectiveDays(14, std::vector<double>(ar1.size(), 5), hoursOneRun, 1, 24), 14) << "hours that never vary";
 }
 
 TEST(Findings, OnLinesOfKnownTruths)
@@ -206,6 +223,25 @@ TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
                 EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << what;
                 ASSERT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << what;
             }
+}
+
+// Eight lines of one wandering process over a fortnight, at the draws whose few days looked less
+// alike than they are once the slope was taken out (three false trends) or whose days one line won
+// all or all but one of (two false orders), when the days were counted from their own dependence.
+TEST(Findings, EightWanderingLinesTakeTheirDaysForWhatTheHoursLeaveOfThem)
+{
+    for (const unsigned seed : {1u, 149u, 197u, 216u}) {
+        std::vector<LineShape> lines;
+        for (unsigned i = 0; i < 8; ++i) {
+            lines.push_back(Line(14, 60, 8 * seed + i));
+            lines.back().wander = 0.25;
+        }
+        const std::vector<Finding> found = Of(lines);
+        const std::string what = "seed " + std::to_string(seed);
+        EXPECT_EQ(Ranks(found, 8), std::vector<int>(8, 1)) << what;
+        EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << what;
+        EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << what;
+    }
 }
 
 TEST(Findings, ALogWithoutProbesHasNone)

@@ -103,7 +103,8 @@ std::string AlikeRule()
 std::string CompareRule()
 {
     return u8"比较：只比较两条线路同一时间的表现（两条线路都有的整天多到全都同向时检验就能成立时按天，"
-           u8"否则按两条线路都有探测的小时；相邻的小时彼此相关，按它们的自相关折算成独立的小时数），"
+           u8"否则按两条线路都有探测的小时；相邻的小时彼此相关，按它们的自相关折算成独立的小时数，"
+           u8"按天时相邻的天按天内各小时的自相关折算成独立的天数），"
            u8"符号检验，所有线路对的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) +
            u8"；且同一时间的接收数据延时中位数之差的中位数至少是 " + Whole(kLatencyMattersPercent) + u8" % 和 " +
            Whole(kLatencyMattersMs) + u8" ms，或同一时间的失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " +
@@ -374,7 +375,8 @@ struct Row<TrendFinding> {
     static std::string Rule()
     {
         return u8"趋势：至少 " + Whole(kDaysForTrend) +
-               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验，"
+               u8" 个整天；每天的接收数据延时中位数取 Theil–Sen 斜率（两两之间斜率的中位数），Mann–Kendall 检验"
+               u8"（相邻的天按天内各小时去掉斜率后的自相关折算成独立的天数），"
                u8"所有线路的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) + u8"，且整个时段变化至少 " +
                Whole(kTrendChangePercent) + u8" %。";
     }

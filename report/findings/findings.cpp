@@ -97,13 +97,24 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f, double& p
     // Over the days' own places, so a missing day does not bend the slope.
     const double slope = TheilSenSlope(at, medians);
     std::vector<double> offsets;
-    std::vector<bool> startsRun;
-    for (size_t i = 0; i < medians.size(); ++i) {
+    for (size_t i = 0; i < medians.size(); ++i)
         offsets.push_back(medians[i] - slope * at[i]);
-        startsRun.push_back(i == 0 || at[i] != at[i - 1] + 1);
-    }
     // A line's level that wanders carries from one day into the next: the test counts the days as
-    // the independent ones they are worth, from what is left once the slope is taken out.
+    // the independent ones they are worth. A fortnight's days are too few to show how much, and
+    // taking the slope out of so few makes them look less alike still; the hours within them, the
+    // slope taken out as well, show it.
+    std::vector<double> hourly;
+    std::vector<bool> startsRun;
+    int64_t lastHour = INT64_MIN;
+    for (const Day& d : days)
+        if (Answered(*d.day) >= kAnsweredPerUnit)
+            for (const Bucket* h : d.hours)
+                if (h != nullptr && Answered(*h) >= kAnsweredPerUnit) {
+                    const int64_t hour = h->start / kHourSeconds;
+                    hourly.push_back(h->receiveMedian - slope * static_cast<double>(hour) / kDayHours);
+                    startsRun.push_back(hour != lastHour + 1);
+                    lastHour = hour;
+                }
     const double counted = static_cast<double>(medians.size());
     const double offset = Median(offsets);
     const double first = offset + slope * at.front(), last = offset + slope * at.back();
@@ -114,7 +125,7 @@ bool Trend(size_t line, const std::vector<Day>& days, TrendFinding& f, double& p
     f = {line, slope, first < last ? cutDown(first) : cutUp(first), first < last ? cutUp(last) : cutDown(last),
          static_cast<int64_t>(medians.size())};
     if (100 * std::fabs(last - first) >= static_cast<double>(kTrendChangePercent) * std::max(1.0, std::min(first, last)))
-        p = MannKendallP(medians, counted / std::max(1.0, EffectiveCount(offsets, startsRun, kTrendAutocorrelationErrors)));
+        p = MannKendallP(medians, counted / std::max(1.0, EffectiveDays(counted, hourly, startsRun, kDayAutocorrelationErrors, kDayHours)));
     return true;
 }
 

@@ -44,32 +44,57 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
     if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
         shared.byDays = true;
         shared.width = kDaySeconds;
+        for (const Unit& u : SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from)) {
+            const auto day = std::upper_bound(both.begin(), both.end(), u.a->start);
+            if (day != both.begin() && u.a->start < *std::prev(day) + kDaySeconds)
+                shared.hours.push_back(u);
+        }
         return shared;
     }
     shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
     return shared;
 }
 
+// The paired distances of two lines' figures over units of width seconds, where each run of
+// consecutive ones begins, and the units a did better on and worse.
 template <typename FigureOf, typename Distance>
-Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
+Test Gaps(const std::vector<Unit>& units, int64_t width, FigureOf figureOf, Distance distance, std::vector<double>& gaps,
+          std::vector<bool>& startsRun)
 {
     Test t;
-    std::vector<double> gaps;
-    std::vector<bool> startsRun;
     int64_t last = INT64_MIN;
-    for (const Unit& u : shared.units) {
+    for (const Unit& u : units) {
         double fa = 0, fb = 0;
         if (!figureOf(*u.a, fa) || !figureOf(*u.b, fb))
             continue;
         t.wins += fa < fb;
         t.losses += fb < fa;
         gaps.push_back(distance(fa, fb));
-        startsRun.push_back(u.a->start != last + shared.width);
+        startsRun.push_back(u.a->start != last + width);
         last = u.a->start;
     }
     t.units = static_cast<int64_t>(gaps.size());
-    // Days are independent enough; neighbouring hours count as what their dependence leaves.
-    t.effective = shared.byDays ? static_cast<double>(t.units) : EffectiveCount(gaps, startsRun, kAutocorrelationErrors);
+    return t;
+}
+
+// How many independent units the gaps are worth: neighbouring hours as what their dependence
+// leaves; days as what the dependence of the hours within them leaves of them.
+double Effective(const SharedUnits& shared, const std::vector<double>& gaps, const std::vector<bool>& startsRun,
+                 const std::vector<double>& hourGaps, const std::vector<bool>& hoursStartRun)
+{
+    if (!shared.byDays)
+        return EffectiveCount(gaps, startsRun, kAutocorrelationErrors);
+    return EffectiveDays(static_cast<double>(gaps.size()), hourGaps, hoursStartRun, kDayAutocorrelationErrors, kDayHours);
+}
+
+template <typename FigureOf, typename Distance>
+Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
+{
+    std::vector<double> gaps, hourGaps;
+    std::vector<bool> startsRun, hoursStartRun;
+    Test t = Gaps(shared.units, shared.width, figureOf, distance, gaps, startsRun);
+    Gaps(shared.hours, kHourSeconds, figureOf, distance, hourGaps, hoursStartRun);
+    t.effective = Effective(shared, gaps, startsRun, hourGaps, hoursStartRun);
     const int64_t decided = t.wins + t.losses;
     if (decided > 0) {
         const double scale = std::min(1.0, t.effective / static_cast<double>(t.units));
@@ -81,9 +106,10 @@ Test SignTest(const SharedUnits& shared, FigureOf figureOf, Distance distance)
 }
 
 // The interval of the mean of the paired gaps, counted as at least two independent units (its t then
-// of one degree of freedom, as wide as so little allows); none of fewer than two gaps. Days count as
-// the trend counts them, as they carry a wandering level into the next less than hours do.
-std::optional<Bound> BoundOf(const std::vector<double>& gaps, const std::vector<bool>& startsRun, double days, bool byDays)
+// of one degree of freedom, as wide as so little allows); none of fewer than two gaps. Units count as
+// the sign tests count them; hourGaps are the gaps of the hours within days.
+std::optional<Bound> BoundOf(const SharedUnits& shared, const std::vector<double>& gaps, const std::vector<bool>& startsRun,
+                             const std::vector<double>& hourGaps, const std::vector<bool>& hoursStartRun, double days)
 {
     const size_t n = gaps.size();
     if (n < 2)
@@ -98,8 +124,7 @@ std::optional<Bound> BoundOf(const std::vector<double>& gaps, const std::vector<
     // Each gap is of two whole-ms medians: never less spread than their rounding gives.
     const double sd = std::max(std::sqrt(2.0 / 12), std::sqrt(squares / static_cast<double>(n - 1)));
     const double effective =
-        std::clamp(EffectiveCount(gaps, startsRun, byDays ? kTrendAutocorrelationErrors : kAutocorrelationErrors), 2.0,
-                   static_cast<double>(n));
+        std::clamp(Effective(shared, gaps, startsRun, hourGaps, hoursStartRun), 2.0, static_cast<double>(n));
     return Bound{mean, StudentQuantile(kSignificance, effective - 1) * sd / std::sqrt(effective), effective, days};
 }
 
@@ -156,9 +181,11 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
             last = u.a->start;
         }
     }
-    pair.bound = BoundOf(gaps, startsRun,
-                         static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds),
-                         pair.shared.byDays);
+    std::vector<double> hourGaps;
+    std::vector<bool> hoursStartRun;
+    Gaps(pair.shared.hours, kHourSeconds, receive, [](double x, double y) { return y - x; }, hourGaps, hoursStartRun);
+    pair.bound = BoundOf(pair.shared, gaps, startsRun, hourGaps, hoursStartRun,
+                         static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds));
     if (!gaps.empty()) {
         const double gap = Median(gaps);
         pair.medianA = WholeMs(Median(ofA));

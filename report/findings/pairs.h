@@ -23,6 +23,8 @@ struct SharedUnits {
     bool byDays = false;
     int64_t width = kHourSeconds;
     std::vector<Unit> units;
+    // Of days, the clock hours within them both lines share, which show how much a day carries into the next.
+    std::vector<Unit> hours;
 };
 
 // One figure of two lines tested over their shared units.

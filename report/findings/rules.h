@@ -28,10 +28,10 @@ constexpr int64_t kAnsweredPerUnit = 20;
 constexpr int kWholeDayHours = 20;
 
 // Neighbouring hours of two lines are counted as the independent units their differences'
-// autocorrelation leaves, taken this many standard errors above its estimate; the days of a trend
-// likewise, at this many.
+// autocorrelation leaves, taken this many standard errors above its estimate; days, of a trend or
+// of two lines, as what the autocorrelation of the hours within them leaves, at this many.
 constexpr double kAutocorrelationErrors = 2;
-constexpr double kTrendAutocorrelationErrors = 1;
+constexpr double kDayAutocorrelationErrors = 1;
 
 // A difference in the receive medians that matters: this per cent of the larger, and this many ms.
 constexpr int64_t kLatencyMattersPercent = 10;

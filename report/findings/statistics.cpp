@@ -140,14 +140,15 @@ double TTestP(const std::vector<double>& values, double floorSd)
     return StudentTwoSidedP(mean / (sd / std::sqrt(static_cast<double>(n))), static_cast<double>(n - 1));
 }
 
-double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors)
+namespace {
+
+// The lag-one autocorrelation of values not all the same, of the pairs within runs; 0 where none vary.
+bool LagOne(const std::vector<double>& values, const std::vector<bool>& startsRun, double& r)
 {
     const size_t n = values.size();
-    if (n < 3)
-        return static_cast<double>(n);
     // Values all the same carry no dependence to measure (their mean's rounding would make one up).
-    if (std::adjacent_find(values.begin(), values.end(), std::not_equal_to<double>()) == values.end())
-        return static_cast<double>(n);
+    if (n < 3 || std::adjacent_find(values.begin(), values.end(), std::not_equal_to<double>()) == values.end())
+        return false;
     const double mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(n);
     double squares = 0, lagged = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -156,9 +157,42 @@ double EffectiveCount(const std::vector<double>& values, const std::vector<bool>
             lagged += (values[i] - mean) * (values[i - 1] - mean);
     }
     if (squares == 0)
-        return static_cast<double>(n);
-    const double nn = static_cast<double>(n), upper = UpperAutocorrelation(lagged / squares, nn, errors);
+        return false;
+    r = lagged / squares;
+    return true;
+}
+
+} // namespace
+
+double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors)
+{
+    const double nn = static_cast<double>(values.size());
+    double r = 0;
+    if (!LagOne(values, startsRun, r))
+        return nn;
+    const double upper = UpperAutocorrelation(r, nn, errors);
     return nn * (1 - upper) / (1 + upper);
+}
+
+double EffectiveDays(double n, const std::vector<double>& hourly, const std::vector<bool>& startsRun, double errors,
+                     int hoursPerDay)
+{
+    double r = 0;
+    if (n < 2 || !LagOne(hourly, startsRun, r))
+        return n;
+    const double phi = UpperAutocorrelation(r, static_cast<double>(hourly.size()), errors);
+    if (phi <= 0)
+        return n;
+    // Of an AR(1) of phi, the variance of a day's sum of L hours, and its covariance with the next
+    // day's; days k apart share phi^(L (k - 1)) of that.
+    const double L = hoursPerDay, carried = std::pow(phi, L);
+    const double variance = L * (1 + phi) / (1 - phi) - 2 * phi * (1 - carried) / ((1 - phi) * (1 - phi));
+    const double nextDay = phi * (1 - carried) * (1 - carried) / ((1 - phi) * (1 - phi));
+    // The variance of the days' mean, in units of what independent days would give.
+    double inflation = 1, shared = nextDay / variance;
+    for (double k = 1; k < n && shared > 1e-12; ++k, shared *= carried)
+        inflation += 2 * (1 - k / n) * shared;
+    return n / inflation;
 }
 
 double UpperAutocorrelation(double r, double n, double errors)

@@ -33,6 +33,13 @@ double StudentQuantile(double p, double df);
 // where below; startsRun marks where each run of consecutive steps begins, so
 // no pair across a gap counts. At most n.
 double EffectiveCount(const std::vector<double>& values, const std::vector<bool>& startsRun, double errors);
+// How many independent days n daily figures are worth, each a figure of hoursPerDay hours whose
+// level carries from hour to hour as an AR(1): its lag-one autocorrelation taken from the hourly
+// values (startsRun as for EffectiveCount), corrected and raised errors standard errors as there.
+// A few days show their own dependence too poorly to count it; the many hours within them show it
+// well, and a wander of hours carries into the next day by what is left at the day's end. At most n.
+double EffectiveDays(double n, const std::vector<double>& hourly, const std::vector<bool>& startsRun, double errors,
+                     int hoursPerDay);
 // The lag-one autocorrelation r of n values, corrected for the bias of a short series and taken
 // errors standard errors above that, within [0, 0.98].
 double UpperAutocorrelation(double r, double n, double errors);
