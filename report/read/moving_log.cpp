@@ -65,6 +65,80 @@ int64_t Distance(int64_t a, int64_t b)
     return a > b ? a - b : b - a;
 }
 
+// The line of seen that begins at start, with its line feed; empty past the last line feed.
+std::string_view LineAt(std::string_view seen, size_t start)
+{
+    const size_t feed = start < seen.size() ? seen.find('\n', start) : std::string_view::npos;
+    return feed == std::string_view::npos ? std::string_view() : seen.substr(start, feed + 1 - start);
+}
+
+size_t CommonStart(std::string_view a, std::string_view b)
+{
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+size_t CommonEnd(std::string_view a, std::string_view b)
+{
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+        ++n;
+    return n;
+}
+
+// A move that stands between two of its steps has the bytes just behind the
+// step's source twice over, the new line's length of them, and reads the same
+// twice. Where those bytes hold one line end, the line across the join is the
+// start of the line after and the end of the line before, and may parse: a
+// second that is not in the log, or one read twice. So a line that is nothing
+// but those two, with kDoubledLines whole lines the same on both sides, is
+// read again like a torn one. The lines looked at begin in [from, to) of seen.
+constexpr int kDoubledLines = 2;
+
+// The start of the line that holds byte at.
+size_t StartOfLine(std::string_view seen, size_t at)
+{
+    while (at > 0 && seen[at - 1] != '\n')
+        --at;
+    return at;
+}
+
+bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
+{
+    // The lines beginning in [from, to), with kDoubledLines and one more on either side.
+    std::vector<size_t> starts;
+    const size_t first = StartOfLine(seen, from);
+    for (size_t at = first; starts.size() <= kDoubledLines && at > 0;)
+        starts.push_back(at = StartOfLine(seen, at - 1));
+    std::reverse(starts.begin(), starts.end());
+    const size_t checked = starts.size();
+    int past = 0;
+    for (size_t at = first; past <= kDoubledLines;) {
+        const std::string_view line = LineAt(seen, at);
+        if (line.empty())
+            break;
+        starts.push_back(at);
+        past += at >= to;
+        at += line.size();
+    }
+    for (size_t h = checked; h + 1 < starts.size() && starts[h] < to; ++h) {
+        if (starts[h] < from)
+            continue;
+        const std::string_view line = LineAt(seen, starts[h]);
+        for (size_t whole = 0; whole <= kDoubledLines && whole < h && h + whole + 1 < starts.size(); ++whole) {
+            if (whole > 0 && LineAt(seen, starts[h - whole]) != LineAt(seen, starts[h + whole]))
+                break;
+            const std::string_view after = LineAt(seen, starts[h + whole + 1]);
+            const std::string_view before = LineAt(seen, starts[h - whole - 1]);
+            if (CommonStart(line, after) + CommonEnd(line, before) >= line.size())
+                return true;
+        }
+    }
+    return false;
+}
+
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
     outcome.status = MovingOutcome::kFailed;
@@ -226,12 +300,15 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         taking.skipped = 0;
         // A line the same as the one before is the program's own in a log that stands still, as it may
         // be at interval 0 within one second.
-        taking.repeats = length != part.size || drift != 0 || movedBy != 0;
+        // The opening itself may have met a move of a log written to lately.
+        taking.repeats = part.live || length != part.size || drift != 0 || movedBy != 0;
         taking.repeated = false;
         taking.last = taking.repeats ? lastTaken : std::string();
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
+        if (taking.repeats && !taking.repeated)
+            taking.repeated = MaySpanADoubling(seen, at + drop, at + end);
         if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
             unparsed.assign(bytes, end);
