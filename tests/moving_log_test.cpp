@@ -279,9 +279,9 @@ TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTh
 TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
 {
     // The move stands with the bytes behind one step's source twice over, as long as the new line,
-    // for the reads of the first block and no longer. Where those bytes are the end of one line
-    // and the start of the next, the line across the join parses: the next line's second (or
-    // digits of both) with the end of the line before.
+    // for the reads of the first block, or on through the reads again where a busy machine holds the
+    // writer up. Where those bytes are the end of one line and the start of the next, the line across
+    // the join parses: the next line's second (or digits of both) with the end of the line before.
     const std::string old = LinesOf(kNewest, 3000);
     const std::string line = LinesOf(kNewest + 1, 1);
     const size_t length = line.size();
@@ -293,17 +293,19 @@ TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
         const char* what;
         size_t cut; // where in the line the step's source stands
         bool opening; // the opening met the move too
+        int standing; // reads the move stands for
     } cases[] = {
-        {"cut within the seconds", 17, false},
-        {"cut after the time", 19, false},
-        {"cut within the seconds, opened mid-move", 17, true},
-        {"cut after the time, opened mid-move", 19, true},
+        {"cut within the seconds", 17, false, 2},
+        {"cut after the time", 19, false, 2},
+        {"cut within the seconds, opened mid-move", 17, true, 2},
+        {"cut after the time, opened mid-move", 19, true, 2},
+        {"cut after the time, opened mid-move, the writer held up", 19, true, 8},
     };
     for (const auto& c : cases) {
         const std::string during = old.substr(0, a + c.cut + length) + old.substr(a + c.cut);
         StillFile file(during);
         std::string then = after;
-        file.AfterReads(2, &then);
+        file.AfterReads(c.standing, &then);
         MovingPart part = Marked(c.opening ? during : old, 0, static_cast<int64_t>(c.opening ? during.size() : old.size()), true);
         part.live = true;
         Seconds read;

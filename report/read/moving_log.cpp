@@ -26,6 +26,10 @@ constexpr int kMostAttempts = 500;
 // A block with a line that does not parse is read again after at least this attempt's pause, so that a move
 // under way has gone on in between.
 constexpr int kConfirmAttempt = 5;
+// In a log written to lately the writer may stand between two steps of a move for as long as a busy
+// machine keeps it from running: the same bytes are taken as the log's only when they still read so
+// after the pauses up to this attempt, tens of milliseconds.
+constexpr int kLiveConfirmAttempt = 14;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
 constexpr int kMarkAttempts = 50;
@@ -88,15 +92,6 @@ size_t CommonEnd(std::string_view a, std::string_view b)
     return n;
 }
 
-// A move that stands between two of its steps has the bytes just behind the
-// step's source twice over, the new line's length of them, and reads the same
-// twice. Where those bytes hold one line end, the line across the join is the
-// start of the line after and the end of the line before, and may parse: a
-// second that is not in the log, or one read twice. So a line that is nothing
-// but those two, with kDoubledLines whole lines the same on both sides, is
-// read again like a torn one. The lines looked at begin in [from, to) of seen.
-constexpr int kDoubledLines = 2;
-
 // The start of the line that holds byte at.
 size_t StartOfLine(std::string_view seen, size_t at)
 {
@@ -104,6 +99,15 @@ size_t StartOfLine(std::string_view seen, size_t at)
         --at;
     return at;
 }
+
+// A move that stands between two of its steps has the bytes just behind the
+// step's source twice over, the new line's length of them, and reads the same
+// twice. Where those bytes hold one line end, the line across the join is the
+// start of the line after and the end of the line before, and may parse: a
+// second that is not in the log, or one read twice. So a line that is nothing
+// but those two, with up to kDoubledLines whole lines the same on both sides, is
+// read again like a torn one. The lines looked at begin in [from, to) of seen.
+constexpr int kDoubledLines = 2;
 
 bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
 {
@@ -204,8 +208,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             outcome.status = MovingOutcome::kCut;
             return outcome;
         }
-        const int64_t expected = x + (length - part.size) + drift;
         const bool marked = !started && !part.mark.empty() && attempt < kMarkAttempts;
+        const int64_t expected = x + (length - part.size) + drift;
         const int64_t lead =
             started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
         const int64_t begin = std::max<int64_t>(0, expected - lead);
@@ -309,12 +313,16 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             trial.Finish(taking);
         if (taking.repeats && !taking.repeated)
             taking.repeated = MaySpanADoubling(seen, at + drop, at + end);
-        if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
+        if (taking.skipped > 0 || taking.repeated) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
-            unparsed.assign(bytes, end);
-            ++outcome.reread;
-            attempt = std::max(attempt, kConfirmAttempt - 1);
-            continue;
+            const bool same = seen.substr(at, end) == unparsed;
+            if (!same || (part.live && attempt < kLiveConfirmAttempt)) {
+                if (!same)
+                    unparsed.assign(bytes, end);
+                ++outcome.reread;
+                attempt = std::max(attempt, kConfirmAttempt - 1);
+                continue;
+            }
         }
         splitter = trial;
         lastTaken = taking.last;
