@@ -256,8 +256,20 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                     continue;
                 }
                 at = found + part.markAt;
+            } else if (part.from == 0) {
+                // A head mark never found was read across a move's last step or its new line: its
+                // first line was one of the log's either way, a whole line where it stands now.
+                const size_t feed = part.mark.find('\n');
+                const size_t found = feed == std::string::npos
+                                         ? std::string_view::npos
+                                         : FindNearest(seen, std::string_view(part.mark).substr(0, feed + 1), at);
+                if (found != std::string_view::npos)
+                    at = found;
             }
-            dropping = part.from > 0 && (at == 0 || window[at - 1] != '\n');
+            const bool lineStart = begin + static_cast<int64_t>(at) == 0 || (at > 0 && window[at - 1] == '\n');
+            // The part before takes a line the part's start is within; a head found by no line of its
+            // mark begins where the growth says, within a line whose start it cannot know.
+            dropping = part.from > 0 ? at == 0 || window[at - 1] != '\n' : !marked && !lineStart;
         }
         const int64_t movedBy = static_cast<int64_t>(begin) + static_cast<int64_t>(at) - expected;
         size_t count = std::min<size_t>(got - at, static_cast<size_t>(kBlock));
