@@ -316,6 +316,25 @@ TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
     }
 }
 
+TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)
+{
+    // The last step has moved the head down and the new line is not yet written: the head's line
+    // stands twice over at the opening, so its mark is found nowhere once the line is in.
+    const std::string old = LinesOf(kNewest, 3000);
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const std::string opening = old.substr(0, line.size()) + old;
+    StillFile file(opening);
+    std::string then = line + old;
+    file.AfterReads(1, &then);
+    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 0);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 3000));
+}
+
 TEST(MovingLog, ALineThatIsNotALineOfTheLogIsSkippedOnceWhileTheFileMoves)
 {
     const std::string old = LinesOf(kNewest, 3000) + "not a line of the log\r\n" + LinesOf(kNewest - 3000, 3000);
