@@ -299,7 +299,7 @@ TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
         {"cut after the time", 19, false, 2},
         {"cut within the seconds, opened mid-move", 17, true, 2},
         {"cut after the time, opened mid-move", 19, true, 2},
-        {"cut after the time, opened mid-move, the writer held up", 19, true, 8},
+        {"cut within the seconds, opened mid-move, the writer held up", 17, true, 8},
     };
     for (const auto& c : cases) {
         const std::string during = old.substr(0, a + c.cut + length) + old.substr(a + c.cut);

@@ -27,8 +27,8 @@ constexpr int kMostAttempts = 500;
 // under way has gone on in between.
 constexpr int kConfirmAttempt = 5;
 // In a log written to lately the writer may stand between two steps of a move for as long as a busy
-// machine keeps it from running: the same bytes are taken as the log's only when they still read so
-// after the pauses up to this attempt, tens of milliseconds.
+// machine keeps it from running: a line made of the ends of those beside it is taken as the log's only
+// when it still reads so after the pauses up to this attempt, tens of milliseconds.
 constexpr int kLiveConfirmAttempt = 14;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
@@ -136,7 +136,8 @@ bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
                 break;
             const std::string_view after = LineAt(seen, starts[h + whole + 1]);
             const std::string_view before = LineAt(seen, starts[h - whole - 1]);
-            if (CommonStart(line, after) + CommonEnd(line, before) >= line.size())
+            // A line the same as one beside it is the repeat the parse looks for.
+            if (line != after && line != before && CommonStart(line, after) + CommonEnd(line, before) >= line.size())
                 return true;
         }
     }
@@ -323,12 +324,11 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
-        if (taking.repeats && !taking.repeated)
-            taking.repeated = MaySpanADoubling(seen, at + drop, at + end);
-        if (taking.skipped > 0 || taking.repeated) {
+        const bool spliced = taking.repeats && MaySpanADoubling(seen, at + drop, at + end);
+        if (taking.skipped > 0 || taking.repeated || spliced) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
             const bool same = seen.substr(at, end) == unparsed;
-            if (!same || (part.live && attempt < kLiveConfirmAttempt)) {
+            if (!same || (part.live && spliced && attempt < kLiveConfirmAttempt)) {
                 if (!same)
                     unparsed.assign(bytes, end);
                 ++outcome.reread;
