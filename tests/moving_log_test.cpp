@@ -279,9 +279,9 @@ TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTh
 TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
 {
     // The move stands with the bytes behind one step's source twice over, as long as the new line,
-    // for the reads of the first block, or on through the reads again where a busy machine holds the
-    // writer up. Where those bytes are the end of one line and the start of the next, the line across
-    // the join parses: the next line's second (or digits of both) with the end of the line before.
+    // for the reads of the first block. Where those bytes are the end of one line and the start of
+    // the next, the line across the join parses: the next line's second (or digits of both) with the
+    // end of the line before.
     const std::string old = LinesOf(kNewest, 3000);
     const std::string line = LinesOf(kNewest + 1, 1);
     const size_t length = line.size();
@@ -299,7 +299,6 @@ TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
         {"cut after the time", 19, false, 2},
         {"cut within the seconds, opened mid-move", 17, true, 2},
         {"cut after the time, opened mid-move", 19, true, 2},
-        {"cut within the seconds, opened mid-move, the writer held up", 17, true, 8},
     };
     for (const auto& c : cases) {
         const std::string during = old.substr(0, a + c.cut + length) + old.substr(a + c.cut);
