@@ -276,6 +276,64 @@ TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTh
     EXPECT_GT(reread, 0) << "no read met a move";
 }
 
+TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
+{
+    // The move stands with the bytes behind one step's source twice over, as long as the new line,
+    // for the reads of the first block. Where those bytes are the end of one line and the start of
+    // the next, the line across the join parses: the next line's second (or digits of both) with the
+    // end of the line before.
+    const std::string old = LinesOf(kNewest, 3000);
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t length = line.size();
+    size_t a = old.find('\n', 1000) + 1; // the line whose end is doubled: as long as the new one
+    while (old.find('\n', a) + 1 - a != length)
+        a = old.find('\n', a) + 1;
+    const std::string after = line + old;
+    const struct {
+        const char* what;
+        size_t cut; // where in the line the step's source stands
+        bool opening; // the opening met the move too
+        int standing; // reads the move stands for
+    } cases[] = {
+        {"cut within the seconds", 17, false, 2},
+        {"cut after the time", 19, false, 2},
+        {"cut within the seconds, opened mid-move", 17, true, 2},
+        {"cut after the time, opened mid-move", 19, true, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string during = old.substr(0, a + c.cut + length) + old.substr(a + c.cut);
+        StillFile file(during);
+        std::string then = after;
+        file.AfterReads(c.standing, &then);
+        MovingPart part = Marked(c.opening ? during : old, 0, static_cast<int64_t>(c.opening ? during.size() : old.size()), true);
+        part.live = true;
+        Seconds read;
+        const MovingOutcome outcome = ReadMovingPart(file, part, read);
+        EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << c.what;
+        EXPECT_EQ(outcome.skipped, 0) << c.what;
+        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 3000)) << c.what;
+    }
+}
+
+TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)
+{
+    // The last step has moved the head down and the new line is not yet written: the head's line
+    // stands twice over at the opening, so its mark is found nowhere once the line is in.
+    const std::string old = LinesOf(kNewest, 3000);
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const std::string opening = old.substr(0, line.size()) + old;
+    StillFile file(opening);
+    std::string then = line + old;
+    file.AfterReads(1, &then);
+    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 0);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 3000));
+}
+
 TEST(MovingLog, ALineThatIsNotALineOfTheLogIsSkippedOnceWhileTheFileMoves)
 {
     const std::string old = LinesOf(kNewest, 3000) + "not a line of the log\r\n" + LinesOf(kNewest - 3000, 3000);

@@ -26,6 +26,10 @@ constexpr int kMostAttempts = 500;
 // A block with a line that does not parse is read again after at least this attempt's pause, so that a move
 // under way has gone on in between.
 constexpr int kConfirmAttempt = 5;
+// In a log written to lately the writer may stand between two steps of a move for as long as a busy
+// machine keeps it from running: a line made of the ends of those beside it is taken as the log's only
+// when it still reads so after the pauses up to this attempt, tens of milliseconds.
+constexpr int kLiveConfirmAttempt = 14;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
 constexpr int kMarkAttempts = 50;
@@ -63,6 +67,81 @@ struct Taking {
 int64_t Distance(int64_t a, int64_t b)
 {
     return a > b ? a - b : b - a;
+}
+
+// The line of seen that begins at start, with its line feed; empty past the last line feed.
+std::string_view LineAt(std::string_view seen, size_t start)
+{
+    const size_t feed = start < seen.size() ? seen.find('\n', start) : std::string_view::npos;
+    return feed == std::string_view::npos ? std::string_view() : seen.substr(start, feed + 1 - start);
+}
+
+size_t CommonStart(std::string_view a, std::string_view b)
+{
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+size_t CommonEnd(std::string_view a, std::string_view b)
+{
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+        ++n;
+    return n;
+}
+
+// The start of the line that holds byte at.
+size_t StartOfLine(std::string_view seen, size_t at)
+{
+    while (at > 0 && seen[at - 1] != '\n')
+        --at;
+    return at;
+}
+
+// A move that stands between two of its steps has the bytes just behind the
+// step's source twice over, the new line's length of them, and reads the same
+// twice. Where those bytes hold one line end, the line across the join is the
+// start of the line after and the end of the line before, and may parse: a
+// second that is not in the log, or one read twice. So a line that is nothing
+// but those two, with up to kDoubledLines whole lines the same on both sides, is
+// read again like a torn one. The lines looked at begin in [from, to) of seen.
+constexpr int kDoubledLines = 2;
+
+bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
+{
+    // The lines beginning in [from, to), with kDoubledLines and one more on either side.
+    std::vector<size_t> starts;
+    const size_t first = StartOfLine(seen, from);
+    for (size_t at = first; starts.size() <= kDoubledLines && at > 0;)
+        starts.push_back(at = StartOfLine(seen, at - 1));
+    std::reverse(starts.begin(), starts.end());
+    const size_t checked = starts.size();
+    int past = 0;
+    for (size_t at = first; past <= kDoubledLines;) {
+        const std::string_view line = LineAt(seen, at);
+        if (line.empty())
+            break;
+        starts.push_back(at);
+        past += at >= to;
+        at += line.size();
+    }
+    for (size_t h = checked; h + 1 < starts.size() && starts[h] < to; ++h) {
+        if (starts[h] < from)
+            continue;
+        const std::string_view line = LineAt(seen, starts[h]);
+        for (size_t whole = 0; whole <= kDoubledLines && whole < h && h + whole + 1 < starts.size(); ++whole) {
+            if (whole > 0 && LineAt(seen, starts[h - whole]) != LineAt(seen, starts[h + whole]))
+                break;
+            const std::string_view after = LineAt(seen, starts[h + whole + 1]);
+            const std::string_view before = LineAt(seen, starts[h - whole - 1]);
+            // A line the same as one beside it is the repeat the parse looks for.
+            if (line != after && line != before && CommonStart(line, after) + CommonEnd(line, before) >= line.size())
+                return true;
+        }
+    }
+    return false;
 }
 
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
@@ -130,8 +209,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             outcome.status = MovingOutcome::kCut;
             return outcome;
         }
-        const int64_t expected = x + (length - part.size) + drift;
         const bool marked = !started && !part.mark.empty() && attempt < kMarkAttempts;
+        const int64_t expected = x + (length - part.size) + drift;
         const int64_t lead =
             started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
         const int64_t begin = std::max<int64_t>(0, expected - lead);
@@ -178,8 +257,20 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                     continue;
                 }
                 at = found + part.markAt;
+            } else if (part.from == 0) {
+                // A head mark never found was read across a move's last step or its new line: its
+                // first line was one of the log's either way, a whole line where it stands now.
+                const size_t feed = part.mark.find('\n');
+                const size_t found = feed == std::string::npos
+                                         ? std::string_view::npos
+                                         : FindNearest(seen, std::string_view(part.mark).substr(0, feed + 1), at);
+                if (found != std::string_view::npos)
+                    at = found;
             }
-            dropping = part.from > 0 && (at == 0 || window[at - 1] != '\n');
+            const bool lineStart = begin + static_cast<int64_t>(at) == 0 || (at > 0 && window[at - 1] == '\n');
+            // The part before takes a line the part's start is within; a head found by no line of its
+            // mark begins where the growth says, within a line whose start it cannot know.
+            dropping = part.from > 0 ? at == 0 || window[at - 1] != '\n' : !marked && !lineStart;
         }
         const int64_t movedBy = static_cast<int64_t>(begin) + static_cast<int64_t>(at) - expected;
         size_t count = std::min<size_t>(got - at, static_cast<size_t>(kBlock));
@@ -226,18 +317,24 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         taking.skipped = 0;
         // A line the same as the one before is the program's own in a log that stands still, as it may
         // be at interval 0 within one second.
-        taking.repeats = length != part.size || drift != 0 || movedBy != 0;
+        // The opening itself may have met a move of a log written to lately.
+        taking.repeats = part.live || length != part.size || drift != 0 || movedBy != 0;
         taking.repeated = false;
         taking.last = taking.repeats ? lastTaken : std::string();
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
-        if ((taking.skipped > 0 || taking.repeated) && seen.substr(at, end) != unparsed) {
+        const bool spliced = taking.repeats && MaySpanADoubling(seen, at + drop, at + end);
+        if (taking.skipped > 0 || taking.repeated || spliced) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
-            unparsed.assign(bytes, end);
-            ++outcome.reread;
-            attempt = std::max(attempt, kConfirmAttempt - 1);
-            continue;
+            const bool same = seen.substr(at, end) == unparsed;
+            if (!same || (part.live && spliced && attempt < kLiveConfirmAttempt)) {
+                if (!same)
+                    unparsed.assign(bytes, end);
+                ++outcome.reread;
+                attempt = std::max(attempt, kConfirmAttempt - 1);
+                continue;
+            }
         }
         splitter = trial;
         lastTaken = taking.last;

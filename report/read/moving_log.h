@@ -6,7 +6,9 @@
 // found again by the bytes just before it (where they stand now, not where
 // they stood), and a block holding a line that does not parse is read again
 // until it reads the same twice: only then is the line not a line of the
-// log. Knows no platform: the file is seen through MovingFile.
+// log. So is a block with a line made of the ends of its neighbours, as a
+// move standing between two steps makes them. Knows no platform: the file is
+// seen through MovingFile.
 #pragma once
 
 #include <cstdint>
