@@ -315,6 +315,77 @@ TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
     }
 }
 
+// Lines counting down from newest, bytes long: receive times of three digits, and of four on the first
+// lines where a byte more is wanted.
+std::string LinesFilling(int64_t newest, size_t bytes)
+{
+    ResultFields result;
+    result.kind = ResultFields::kSuccess;
+    result.connectMs = 3;
+    result.receiveMs = 100;
+    size_t count = 0, filled = 0;
+    for (size_t next; filled + (next = FormatLogRecord(newest - static_cast<int64_t>(count), result).size()) <= bytes; ++count)
+        filled += next;
+    const size_t longer = bytes - filled;
+    EXPECT_LE(longer, count) << "too few lines to fill " << bytes << " bytes";
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        result.receiveMs = i < longer ? 1000 : 100;
+        text += FormatLogRecord(newest - static_cast<int64_t>(i), result);
+    }
+    EXPECT_EQ(text.size(), bytes);
+    return text;
+}
+
+TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
+{
+    // The program's move stands after its first step for many reads, a busy machine keeping it from
+    // running: the bytes in front of the step's source stand twice, the new line's length of them, and
+    // read the same again and again. The join is a step from the file's end, which no read of lines
+    // the same by chance tells apart: the reader waits for the move to go on.
+    const std::string head = LinesOf(kNewest, 3000);
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t length = line.size();
+    size_t a = head.find('\n', 1000) + 1; // the line whose end is doubled: as long as the new one
+    while (head.find('\n', a) + 1 - a != length)
+        a = head.find('\n', a) + 1;
+    // The doubled bytes: the line whole, from within its seconds (where it and the next line differ
+    // first), and from within its receive time.
+    const size_t next = head.find('\n', a) + 1;
+    const size_t differ = static_cast<size_t>(
+        std::mismatch(head.begin() + a, head.begin() + next, head.begin() + next).first - (head.begin() + a));
+    for (const size_t cut : {size_t(0), differ + 1, length - 12}) {
+        const std::string old = head + LinesFilling(kNewest - 3000, a + cut + kInsertStep - head.size());
+        const std::string during = old.substr(0, a + cut + length) + old.substr(a + cut);
+        StillFile file(during);
+        std::string then = line + old;
+        file.AfterReads(40, &then);
+        MovingPart part = Marked(old, 0, static_cast<int64_t>(old.size()), true);
+        part.live = true;
+        Seconds read;
+        const MovingOutcome outcome = ReadMovingPart(file, part, read);
+        const size_t lines = static_cast<size_t>(std::count(old.begin(), old.end(), '\n'));
+        EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << "cut " << cut;
+        EXPECT_EQ(outcome.skipped, 0) << "cut " << cut;
+        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, lines)) << "cut " << cut;
+    }
+}
+
+TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
+{
+    // A line's room is written at the file's end before anything moves; a writer kept from running
+    // there leaves it standing for the whole read, a run of zero bytes behind the log's last line.
+    const std::string old = LinesOf(kNewest, 6000);
+    StillFile file(old + std::string(LinesOf(kNewest + 1, 1).size(), '\0'));
+    MovingPart part = Marked(old, 0, static_cast<int64_t>(old.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 0);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 6000));
+}
+
 TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)
 {
     // The last step has moved the head down and the new line is not yet written: the head's line

@@ -38,6 +38,15 @@ BOOL WINAPI OnConsoleEvent(DWORD kind)
     return TRUE;
 }
 
+// The handler is the watch's for as long as it runs: after it the events it sets are gone, and Ctrl+C
+// ends the process as it would any other.
+struct ConsoleEventsHandled {
+    ConsoleEventsHandled() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+    ~ConsoleEventsHandled() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }
+    ConsoleEventsHandled(const ConsoleEventsHandled&) = delete;
+    ConsoleEventsHandled& operator=(const ConsoleEventsHandled&) = delete;
+};
+
 std::wstring NewestOf(const LogStats& stats)
 {
     if (stats.Counts().Probes() == 0)
@@ -77,7 +86,7 @@ int RunWatch(const WatchRequest& request)
     UniqueHandle closed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     g_stop = stop.Get();
     g_closed = closed.Get();
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    const ConsoleEventsHandled handled;
 
     const std::wstring pagePath = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
     LivePage live;

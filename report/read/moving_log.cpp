@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logfile/insert_step.h"
 #include "report/read/record_splitter.h"
 
 namespace {
@@ -26,10 +27,11 @@ constexpr int kMostAttempts = 500;
 // A block with a line that does not parse is read again after at least this attempt's pause, so that a move
 // under way has gone on in between.
 constexpr int kConfirmAttempt = 5;
-// In a log written to lately the writer may stand between two steps of a move for as long as a busy
-// machine keeps it from running: a line made of the ends of those beside it is taken as the log's only
-// when it still reads so after the pauses up to this attempt, tens of milliseconds.
-constexpr int kLiveConfirmAttempt = 14;
+// The writer may stand between two steps of a move for as long as a busy machine keeps it from
+// running: a line that doubled bytes may have made, where a step of the program's own stands, is taken
+// as the log's only when it still reads so after the pauses up to this attempt, about a second (a
+// writer ended within a move leaves it so for good).
+constexpr int kStepConfirmAttempt = 70;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
 constexpr int kMarkAttempts = 50;
@@ -109,8 +111,44 @@ size_t StartOfLine(std::string_view seen, size_t at)
 // read again like a torn one. The lines looked at begin in [from, to) of seen.
 constexpr int kDoubledLines = 2;
 
-bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
+enum class Doubling { kNone, kMaybe, kAtAStep };
+
+// Where seen stands in the file, and how long the file is: a move standing between two steps has its
+// bytes twice over on both sides of a join that stands a whole number of steps from the file's end, or,
+// after its last step, at the new line's length from the file's start. Lines of probes within one second
+// look made so, or the same, often, and there far more seldom.
+struct InFile {
+    int64_t begin = 0, length = 0;
+
+    // A join in [from, to) of seen with the n bytes in front of it the same as the n behind it.
+    bool JoinsAtAStep(std::string_view seen, size_t from, size_t to, size_t n, bool orAtTheHead) const
+    {
+        const int64_t step = static_cast<int64_t>(kInsertStep);
+        const int64_t first = begin + static_cast<int64_t>(from);
+        const int64_t joins[] = {first + ((length - first) % step + step) % step, orAtTheHead ? int64_t(n) : -1};
+        for (const int64_t join : joins) {
+            if (join < first || join >= begin + static_cast<int64_t>(to))
+                continue;
+            const size_t at = static_cast<size_t>(join - begin);
+            if (at >= n && at + n <= seen.size() && seen.compare(at - n, n, seen.substr(at, n)) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The bytes of the whole lines just in front of line h.
+size_t WholeBytes(std::string_view seen, const std::vector<size_t>& starts, size_t h, size_t whole)
 {
+    size_t bytes = 0;
+    for (size_t i = 1; i <= whole; ++i)
+        bytes += LineAt(seen, starts[h - i]).size();
+    return bytes;
+}
+
+Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const InFile& file)
+{
+    Doubling found = Doubling::kNone;
     // The lines beginning in [from, to), with kDoubledLines and one more on either side.
     std::vector<size_t> starts;
     const size_t first = StartOfLine(seen, from);
@@ -131,17 +169,24 @@ bool MaySpanADoubling(std::string_view seen, size_t from, size_t to)
         if (starts[h] < from)
             continue;
         const std::string_view line = LineAt(seen, starts[h]);
+        // A line the same as the one before is the repeat the parse looks for; a step may stand within it
+        // where the bytes doubled begin the same as those in front of them.
+        if (h > 0 && line == LineAt(seen, starts[h - 1]) &&
+            file.JoinsAtAStep(seen, starts[h], starts[h] + line.size(), line.size(), false))
+            return Doubling::kAtAStep;
         for (size_t whole = 0; whole <= kDoubledLines && whole < h && h + whole + 1 < starts.size(); ++whole) {
             if (whole > 0 && LineAt(seen, starts[h - whole]) != LineAt(seen, starts[h + whole]))
                 break;
             const std::string_view after = LineAt(seen, starts[h + whole + 1]);
             const std::string_view before = LineAt(seen, starts[h - whole - 1]);
-            // A line the same as one beside it is the repeat the parse looks for.
-            if (line != after && line != before && CommonStart(line, after) + CommonEnd(line, before) >= line.size())
-                return true;
+            if (line != after && line != before && CommonStart(line, after) + CommonEnd(line, before) >= line.size()) {
+                if (file.JoinsAtAStep(seen, starts[h], starts[h] + line.size(), line.size() + WholeBytes(seen, starts, h, whole), true))
+                    return Doubling::kAtAStep;
+                found = Doubling::kMaybe;
+            }
         }
     }
-    return false;
+    return found;
 }
 
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
@@ -273,9 +318,12 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             dropping = part.from > 0 ? at == 0 || window[at - 1] != '\n' : !marked && !lineStart;
         }
         const int64_t movedBy = static_cast<int64_t>(begin) + static_cast<int64_t>(at) - expected;
-        size_t count = std::min<size_t>(got - at, static_cast<size_t>(kBlock));
+        // Lines only ever go in front: the part's bytes end where the file ended at the opening, and
+        // anything past that is room made at the end for a line whose move has not yet reached it.
+        const int64_t left = part.size - x;
+        size_t count = static_cast<size_t>(std::min<int64_t>({int64_t(got - at), kBlock, std::max<int64_t>(0, left)}));
         const char* bytes = window.get() + at;
-        bool done = begin + static_cast<int64_t>(at + count) >= length;
+        bool done = begin + static_cast<int64_t>(at + count) >= length || static_cast<int64_t>(count) >= left;
         size_t drop = 0;
         bool stillDropping = false;
         if (dropping) {
@@ -324,11 +372,12 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         trial.Feed(bytes + drop, end - drop, taking);
         if (done)
             trial.Finish(taking);
-        const bool spliced = taking.repeats && MaySpanADoubling(seen, at + drop, at + end);
-        if (taking.skipped > 0 || taking.repeated || spliced) {
+        const Doubling doubling =
+            taking.repeats ? SpanOfADoubling(seen, at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
+        if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
             const bool same = seen.substr(at, end) == unparsed;
-            if (!same || (part.live && spliced && attempt < kLiveConfirmAttempt)) {
+            if (!same || (doubling == Doubling::kAtAStep && attempt < kStepConfirmAttempt)) {
                 if (!same)
                     unparsed.assign(bytes, end);
                 ++outcome.reread;

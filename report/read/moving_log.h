@@ -7,8 +7,10 @@
 // they stood), and a block holding a line that does not parse is read again
 // until it reads the same twice: only then is the line not a line of the
 // log. So is a block with a line made of the ends of its neighbours, as a
-// move standing between two steps makes them. Knows no platform: the file is
-// seen through MovingFile.
+// move standing between two steps makes them; where such a line, or a line
+// read twice, stands at one of the program's own steps, it is waited on for
+// as long as a busy machine may keep the writer there. Knows no platform: the
+// file is seen through MovingFile.
 #pragma once
 
 #include <cstdint>
