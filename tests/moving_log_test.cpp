@@ -121,6 +121,21 @@ MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
     return part;
 }
 
+// The whole file read as a part written to lately, marked as it stood at the opening: every line of
+// the log once from kNewest down, none skipped.
+::testing::AssertionResult ReadsEachLineOnce(MovingFile& file, const std::string& opening, size_t lines)
+{
+    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    if (outcome.status != MovingOutcome::kWhole)
+        return ::testing::AssertionFailure() << "the read ended " << outcome.status;
+    if (outcome.skipped != 0)
+        return ::testing::AssertionFailure() << outcome.skipped << " skipped";
+    return EverySecondOnce(read.seen, kNewest, lines);
+}
+
 // A file in memory, written by the program's own InsertTextLine on a thread
 // of its own and read by the part reader; the writer makes one write a turn,
 // and the reader gives it turns before each of its reads, so every read
@@ -276,19 +291,32 @@ TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTh
     EXPECT_GT(reread, 0) << "no read met a move";
 }
 
+// The start of a line of log some way in that is length bytes long, as long as a new line.
+size_t LineAsLongAs(const std::string& log, size_t length)
+{
+    size_t a = log.find('\n', 1000) + 1;
+    while (log.find('\n', a) + 1 - a != length)
+        a = log.find('\n', a) + 1;
+    return a;
+}
+
+// A log of some blocks, the line that goes in front of it, and where in it a line as long stands.
+struct ALineAsLong {
+    std::string log = LinesOf(kNewest, 3000);
+    std::string line = LinesOf(kNewest + 1, 1);
+    size_t a = LineAsLongAs(log, line.size()); // the line whose end is doubled
+};
+
 TEST(MovingLog, TheBytesAMoveHasTwiceBetweenItsStepsAreNeverTakenForALine)
 {
     // The move stands with the bytes behind one step's source twice over, as long as the new line,
     // for the reads of the first block. Where those bytes are the end of one line and the start of
     // the next, the line across the join parses: the next line's second (or digits of both) with the
     // end of the line before.
-    const std::string old = LinesOf(kNewest, 3000);
-    const std::string line = LinesOf(kNewest + 1, 1);
-    const size_t length = line.size();
-    size_t a = old.find('\n', 1000) + 1; // the line whose end is doubled: as long as the new one
-    while (old.find('\n', a) + 1 - a != length)
-        a = old.find('\n', a) + 1;
-    const std::string after = line + old;
+    const ALineAsLong doubled;
+    const std::string& old = doubled.log;
+    const size_t length = doubled.line.size(), a = doubled.a;
+    const std::string after = doubled.line + old;
     const struct {
         const char* what;
         size_t cut; // where in the line the step's source stands
@@ -343,12 +371,9 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     // running: the bytes in front of the step's source stand twice, the new line's length of them, and
     // read the same again and again. The join is a step from the file's end, which no read of lines
     // the same by chance tells apart: the reader waits for the move to go on.
-    const std::string head = LinesOf(kNewest, 3000);
-    const std::string line = LinesOf(kNewest + 1, 1);
-    const size_t length = line.size();
-    size_t a = head.find('\n', 1000) + 1; // the line whose end is doubled: as long as the new one
-    while (head.find('\n', a) + 1 - a != length)
-        a = head.find('\n', a) + 1;
+    const ALineAsLong doubled;
+    const std::string& head = doubled.log;
+    const size_t length = doubled.line.size(), a = doubled.a;
     // The doubled bytes: the line whole, from within its seconds (where it and the next line differ
     // first), and from within its receive time.
     const size_t next = head.find('\n', a) + 1;
@@ -358,16 +383,10 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
         const std::string old = head + LinesFilling(kNewest - 3000, a + cut + kInsertStep - head.size());
         const std::string during = old.substr(0, a + cut + length) + old.substr(a + cut);
         StillFile file(during);
-        std::string then = line + old;
+        std::string then = doubled.line + old;
         file.AfterReads(40, &then);
-        MovingPart part = Marked(old, 0, static_cast<int64_t>(old.size()), true);
-        part.live = true;
-        Seconds read;
-        const MovingOutcome outcome = ReadMovingPart(file, part, read);
-        const size_t lines = static_cast<size_t>(std::count(old.begin(), old.end(), '\n'));
-        EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << "cut " << cut;
-        EXPECT_EQ(outcome.skipped, 0) << "cut " << cut;
-        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, lines)) << "cut " << cut;
+        EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))))
+            << "cut " << cut;
     }
 }
 
@@ -377,13 +396,7 @@ TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
     // there leaves it standing for the whole read, a run of zero bytes behind the log's last line.
     const std::string old = LinesOf(kNewest, 6000);
     StillFile file(old + std::string(LinesOf(kNewest + 1, 1).size(), '\0'));
-    MovingPart part = Marked(old, 0, static_cast<int64_t>(old.size()), true);
-    part.live = true;
-    Seconds read;
-    const MovingOutcome outcome = ReadMovingPart(file, part, read);
-    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
-    EXPECT_EQ(outcome.skipped, 0);
-    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 6000));
+    EXPECT_TRUE(ReadsEachLineOnce(file, old, 6000));
 }
 
 TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)
@@ -396,13 +409,7 @@ TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)
     StillFile file(opening);
     std::string then = line + old;
     file.AfterReads(1, &then);
-    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
-    part.live = true;
-    Seconds read;
-    const MovingOutcome outcome = ReadMovingPart(file, part, read);
-    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
-    EXPECT_EQ(outcome.skipped, 0);
-    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest, 3000));
+    EXPECT_TRUE(ReadsEachLineOnce(file, opening, 3000));
 }
 
 TEST(MovingLog, ALineThatIsNotALineOfTheLogIsSkippedOnceWhileTheFileMoves)
