@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kLogViewMaximum = 50000;
 constexpr int kStartupProbes = 3;
+constexpr DWORD kWorkerLeavesWithinMs = 2000;
 
 } // namespace
 
@@ -71,6 +72,10 @@ void Application::Close()
     open_ = false;
     window_.reset();
     runs_->EndForShutdown();
+    // The network stops only once the worker has left it: one still leaving a probe's receive would
+    // use its socket after the clean-up. It leaves within milliseconds of the stop; the bound is for
+    // a fault, so that the close never hangs on one.
+    runs_->AwaitWorkerGone(kWorkerLeavesWithinMs);
     runs_.reset();
     logView_.reset();
     network_.reset();

@@ -151,3 +151,8 @@ void RunController::EndForShutdown()
     // Every run is stopped now, so no worker begins another line; wait out one under way.
     CriticalSectionLock lock(logFileGate_->section);
 }
+
+bool RunController::AwaitWorkerGone(DWORD milliseconds) const
+{
+    return !worker_.IsValid() || WaitForSingleObject(worker_.Get(), milliseconds) == WAIT_OBJECT_0;
+}

@@ -43,6 +43,10 @@ public:
     // Ends a run in progress and waits until no log line is half-written.
     void EndForShutdown();
 
+    // Waits, at most milliseconds, until the last worker has left; true once it has. Only once the
+    // window is gone: a worker on its way out may still send it its last line.
+    bool AwaitWorkerGone(DWORD milliseconds) const;
+
     struct Run;
 
 private:
