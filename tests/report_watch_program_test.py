@@ -99,7 +99,10 @@ def main():
                 steady[:] = [grown, time.monotonic()]
             return time.monotonic() - steady[1] > 1.0
         check(wait_for(quiet, 20), "the program stops writing")
-        xdotool("key", "--window", window, "Escape")
+        # Esc pressed as a person presses it: a key sent to the window alone ends the program before its
+        # release, and Wine, never told of that, holds Esc down for whatever window comes next.
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "Escape")
         check(wait_for(lambda: running.process.poll() is not None, 10), "Esc ends the program")
         close_and_compare(watch, exe, wine, page, log)
     finally:
