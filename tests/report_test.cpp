@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -710,6 +711,34 @@ TEST(LogReport, APageOrExportThatCannotBeWrittenLeavesTheEarlierOnesAsTheyWere)
     const ReportOutcome report = ReportOf({log}, page);
     EXPECT_TRUE(report.written);
     EXPECT_NE(ReadWholeFile(page).find("<!DOCTYPE html>"), std::string::npos);
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"ping日志.log", "r.csv", "r.html"}));
+}
+
+TEST(LogReport, AnEarlierPageIsReplacedWithoutAMomentWhenThereIsNone)
+{
+    // The watch rewrites its page and sidecar every period while a browser may open either, now and
+    // then, for a moment: each opening finds the earlier file or the new one, never none.
+    TempDir dir;
+    const std::string log = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(log, Fixture().text));
+    const std::string page = dir.File("r.html");
+    ASSERT_TRUE(ReportOf({log}, page).written);
+    std::atomic<bool> stop{false};
+    std::atomic<int> opened{0}, missing{0};
+    std::thread browser([&] {
+        while (!stop) {
+            UniqueHandle file(CreateFileA(page.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+            ++(file.IsValid() ? opened : missing);
+            file.Reset();
+            Sleep(1);
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(ReportOf({log}, page).written) << "write " << i;
+    stop = true;
+    browser.join();
+    EXPECT_EQ(missing, 0) << "the page was not there " << missing << " times of " << opened + missing;
     EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"ping日志.log", "r.csv", "r.html"}));
 }
 

@@ -1,6 +1,10 @@
-// An earlier file is moved aside, not overwritten, until every new one is in
+// An earlier file is kept aside, not overwritten, until every new one is in
 // place: a page whose export could not be replaced (Excel holds it open) is
 // put back, so the page and the export on the disk always belong together.
+// What is kept aside is a second name for the earlier file, and the new one
+// is renamed over it: a browser opening the page meanwhile finds the one or
+// the other, never none. Where the disk has no second names (FAT), the
+// earlier file itself is moved aside first.
 #include "report/export/output_files.h"
 
 #include <windows.h>
@@ -14,6 +18,10 @@ namespace {
 
 const wchar_t kPart[] = L".part";
 const wchar_t kAside[] = L".old";
+
+// Attempts at putting a new file in place of an earlier one that is open, a millisecond apart: longer
+// than a browser holds a page it loads.
+constexpr int kReplaceAttempts = 50;
 
 // Few enough writes that the system's share of them is small, and still in the processor's cache.
 constexpr size_t kBuffer = 64 * 1024;
@@ -69,21 +77,22 @@ Standing StandingAt(const std::wstring& path)
 class Output {
 public:
     Output(const std::vector<OutputFile>& files, HelperThreads* helpers)
-        : files_(files), helpers_(helpers), aside_(files.size(), false), placed_(files.size(), false)
+        : files_(files), helpers_(helpers), aside_(files.size(), Aside::kNone), placed_(files.size(), false)
     {
     }
     // Every step undone that was done, whatever failed.
     ~Output()
     {
         for (size_t i = files_.size(); i-- > 0;) {
-            if (placed_[i] && !done_)
-                DeleteFileW(files_[i].path.c_str());
-            const std::wstring aside = files_[i].path + kAside;
-            if (aside_[i] && done_)
-                DeleteFileW(aside.c_str());
-            else if (aside_[i])
-                MoveFileExW(aside.c_str(), files_[i].path.c_str(), MOVEFILE_REPLACE_EXISTING);
-            DeleteFileW((files_[i].path + kPart).c_str());
+            const std::wstring& path = files_[i].path;
+            const std::wstring aside = path + kAside;
+            if (done_ || (aside_[i] == Aside::kLinked && !placed_[i]))
+                DeleteFileW(aside.c_str()); // the file at the path is the one to keep
+            else if (aside_[i] != Aside::kNone)
+                MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+            else if (placed_[i])
+                DeleteFileW(path.c_str());
+            DeleteFileW((path + kPart).c_str());
         }
     }
 
@@ -106,16 +115,12 @@ public:
             const Standing standing = StandingAt(path);
             if (standing == Standing::kFolder)
                 return Failed(path, ERROR_ACCESS_DENIED);
-            if (standing == Standing::kFile) {
-                if (!MoveFileExW(path.c_str(), (path + kAside).c_str(), MOVEFILE_REPLACE_EXISTING))
-                    return Failed(path, GetLastError());
-                aside_[i] = true;
-            }
+            if (standing == Standing::kFile && !KeepAside(i))
+                return Failed(path, GetLastError());
         }
         for (size_t i = 0; i < files_.size(); ++i) {
-            const std::wstring& path = files_[i].path;
-            if (!MoveFileExW((path + kPart).c_str(), path.c_str(), 0))
-                return Failed(path, GetLastError());
+            if (!Place(i))
+                return Failed(files_[i].path, GetLastError());
             placed_[i] = true;
         }
         done_ = true;
@@ -125,6 +130,50 @@ public:
     }
 
 private:
+    // The earlier file at path i kept under a second name, or else moved there; false where it cannot
+    // be replaced at all (a spreadsheet holds it open), before anything is.
+    bool KeepAside(size_t i)
+    {
+        const std::wstring& path = files_[i].path;
+        const std::wstring aside = path + kAside;
+        UniqueHandle replaceable(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!replaceable.IsValid())
+            return false;
+        replaceable.Reset();
+        DeleteFileW(aside.c_str()); // one an ended run left behind
+        if (CreateHardLinkW(aside.c_str(), path.c_str(), nullptr))
+            aside_[i] = Aside::kLinked;
+        else if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))
+            aside_[i] = Aside::kMoved;
+        return aside_[i] != Aside::kNone;
+    }
+
+    // The new file i put in place of the earlier one.
+    bool Place(size_t i)
+    {
+        const std::wstring& path = files_[i].path;
+        const std::wstring part = path + kPart, aside = path + kAside;
+        if (aside_[i] == Aside::kLinked) {
+            // An earlier file open, as a browser has the page while it loads it, cannot be replaced; it is
+            // tried again after such a load, and only then moved aside, which an open file allows.
+            for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+                if (attempt > 0)
+                    Sleep(1);
+                if (MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+                    return true;
+                if (GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION)
+                    break;
+            }
+            DeleteFileW(aside.c_str());
+            aside_[i] = Aside::kNone;
+            if (!MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))
+                return false;
+            aside_[i] = Aside::kMoved;
+        }
+        return MoveFileExW(part.c_str(), path.c_str(), 0) != 0;
+    }
+
     static OutputResult Failed(const std::wstring& path, DWORD error)
     {
         OutputResult result;
@@ -135,7 +184,10 @@ private:
 
     const std::vector<OutputFile>& files_;
     HelperThreads* helpers_;
-    std::vector<bool> aside_, placed_;
+    // How the earlier file at each path is kept until the new ones are all in place.
+    enum class Aside { kNone, kLinked, kMoved };
+    std::vector<Aside> aside_;
+    std::vector<bool> placed_;
     bool done_ = false;
 };
 
