@@ -116,7 +116,7 @@ enum class Doubling { kNone, kMaybe, kAtAStep };
 // Where seen stands in the file, and how long the file is: a move standing between two steps has its
 // bytes twice over on both sides of a join that stands a whole number of steps from the file's end, or,
 // after its last step, at the new line's length from the file's start. Lines of probes within one second
-// look made so, or the same, often, and there far more seldom.
+// often look made so, or are the same; at one of those places they seldom do.
 struct InFile {
     int64_t begin = 0, length = 0;
 
