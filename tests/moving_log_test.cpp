@@ -393,10 +393,14 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
 {
     // A line's room is written at the file's end before anything moves; a writer kept from running
-    // there leaves it standing for the whole read, a run of zero bytes behind the log's last line.
+    // there leaves it standing for the whole read, a run of zero bytes behind the log's last line,
+    // whether the opening came before it or counted it in the file's size.
     const std::string old = LinesOf(kNewest, 6000);
-    StillFile file(old + std::string(LinesOf(kNewest + 1, 1).size(), '\0'));
-    EXPECT_TRUE(ReadsEachLineOnce(file, old, 6000));
+    const std::string room = old + std::string(LinesOf(kNewest + 1, 1).size(), '\0');
+    for (const std::string* opening : {&old, &room}) {
+        StillFile file(room);
+        EXPECT_TRUE(ReadsEachLineOnce(file, *opening, 6000)) << (opening == &old ? "opened before" : "opened after");
+    }
 }
 
 TEST(MovingLog, AHeadOpenedBetweenTheLastStepAndTheNewLineIsFoundByItsFirstLine)

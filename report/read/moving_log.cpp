@@ -189,6 +189,17 @@ Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const In
     return found;
 }
 
+// [drop, end) of bytes without the room a line's insertion makes at the file's end before anything
+// moves: zero bytes after the last line end, which no line of the log holds. The opening itself may
+// have counted that room in the file's size.
+size_t WithoutRoom(const char* bytes, size_t drop, size_t end)
+{
+    size_t at = end;
+    while (at > drop && bytes[at - 1] == '\0')
+        --at;
+    return at == drop || bytes[at - 1] == '\n' ? at : end;
+}
+
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
     outcome.status = MovingOutcome::kFailed;
@@ -367,6 +378,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         // be at interval 0 within one second.
         // The opening itself may have met a move of a log written to lately.
         taking.repeats = part.live || length != part.size || drift != 0 || movedBy != 0;
+        if (done && part.last && taking.repeats)
+            end = WithoutRoom(bytes, drop, end);
         taking.repeated = false;
         taking.last = taking.repeats ? lastTaken : std::string();
         trial.Feed(bytes + drop, end - drop, taking);
