@@ -849,7 +849,7 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
     downA.answered = downC.answered = false;
     const auto better = [](size_t b, size_t w, int from) { return BetterHoursFinding{b, w, {from, from + 3}, 50, 200, 7, 7}; };
     const std::vector<Finding> findings = {
-        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5, true},
+        GradeFinding{0, 5, GradeFigure::kAvailability, 100, 50, 5, true, {}},
         // Each of D and A faster than each of B and C from 20 o'clock; at 1 o'clock D than B and C, A than C only.
         better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
         better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),

@@ -14,6 +14,20 @@
 
 // Lines are named by their place among the logs.
 
+// A line's own record: what it lost that was its own, with the stretches in which every probed line
+// failed kept out, since those are the computer's own network or the site, no one line's.
+struct OwnRecord {
+    int64_t probes = 0;            // outside the shared stretches
+    int64_t failed = 0;            // of those
+    int64_t lostSeconds = 0;       // its own stretches of failures, in all
+    std::optional<Outage> longest; // its own longest stretch of failures
+    // Of its own probed time, in per cent; 0 of a line without probes of its own.
+    double AvailabilityPercent() const
+    {
+        return probes > 0 ? 100.0 * static_cast<double>(probes - failed) / static_cast<double>(probes) : 0;
+    }
+};
+
 // Which of the grade's figures decided it.
 enum class GradeFigure { kAvailability, kMedian, kJitter };
 
@@ -21,9 +35,10 @@ struct GradeFinding {
     size_t line;
     int grade; // 5 (优) to 1 (很差)
     GradeFigure decidedBy;
-    double availabilityPercent;
+    double availabilityPercent; // its own record's
     int32_t median, jitter; // ms
     bool answered;          // any probe answered: without, there is no median or jitter to say
+    OwnRecord own;
 };
 
 // What two lines were compared on: whole days, or clock hours both probed in, and how many

@@ -13,6 +13,7 @@
 #include "report/findings/changes.h"
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
+#include "report/findings/own_record.h"
 #include "report/findings/pairs.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
@@ -30,16 +31,11 @@ int GradeOn(T value, const T (&bounds)[Count], Meets meets)
     return 1;
 }
 
-int AvailabilityGrade(double percent)
-{
-    return GradeOn(percent, kAvailabilityBounds, [](double v, double b) { return v >= b; });
-}
-
-GradeFinding Grade(size_t line, const LogStats& stats)
+GradeFinding Grade(size_t line, const LogStats& stats, const OwnRecord& own)
 {
     const LineCounts& c = stats.Counts();
-    GradeFinding f{line, 0, GradeFigure::kAvailability, PercentOf(c.Probes() - c.Failed(), c.Probes()),
-                   stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0), stats.Receive().Count() > 0};
+    GradeFinding f{line, 0, GradeFigure::kAvailability, own.AvailabilityPercent(),
+                   stats.Receive().Percentile(0.5).value_or(0), c.Jitter().value_or(0), stats.Receive().Count() > 0, own};
     const int grades[] = {AvailabilityGrade(f.availabilityPercent),
                           stats.Receive().Count() ? GradeOn(f.median, kMedianBounds, [](int32_t v, int32_t b) { return v < b; }) : 1,
                           c.Jitter() ? GradeOn(f.jitter, kJitterBounds, [](int32_t v, int32_t b) { return v < b; }) : 5};
@@ -49,15 +45,14 @@ GradeFinding Grade(size_t line, const LogStats& stats)
     return f;
 }
 
-// What lowers a line's grade: its grade, and the stretches all lines failed in, which are no line's own.
+// What lowers a line's grade: its grade, of its own record.
 struct Standings {
     const std::vector<GradeFinding>& grades;
-    const std::vector<TogetherFinding>& together;
 };
 
 // Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade, and
 // its longest outage of its own where that lowers it.
-std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const LogStats*>& lines, const Standings& standings)
+std::vector<GradeMover> GradeMovers(size_t a, size_t b, const Standings& standings)
 {
     const std::vector<GradeFinding>& grades = standings.grades;
     const auto gradeOf = [&](size_t line) {
@@ -70,11 +65,8 @@ std::vector<GradeMover> GradeMovers(size_t a, size_t b, const std::vector<const 
     if (lower.decidedBy != GradeFigure::kAvailability)
         return {};
     GradeMover m{lower.line, false, {}, 100 - lower.availabilityPercent};
-    const std::vector<Outage>& longest = lines[lower.line]->Outages().Longest();
-    const auto own = std::find_if(longest.begin(), longest.end(), [&](const Outage& o) { return !Shared(o, standings.together); });
-    if (own != longest.end()) {
-        const LineCounts& c = lines[lower.line]->Counts();
-        const double without = PercentOf(c.Probes() - c.Failed() + own->probes, c.Probes());
+    if (const std::optional<Outage>& own = lower.own.longest) {
+        const double without = PercentOf(lower.own.probes - lower.own.failed + own->probes, lower.own.probes);
         m.byOutage = AvailabilityGrade(without) > AvailabilityGrade(lower.availabilityPercent);
         m.outage = *own;
     }
@@ -221,7 +213,7 @@ void Thin(const std::vector<Pair>& pairs, OrderFinding& order)
 
 // The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
 // another in the next place, two lines alike, two never probed at the same time.
-void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, std::vector<Pair>& pairs,
+void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
            const std::vector<std::vector<BetterHoursFinding>>& betterHours, const Standings& standings,
            const Since& since, std::vector<Finding>& findings)
 {
@@ -240,7 +232,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
                 return std::count(t.begin(), t.end(), p.a) && std::count(t.begin(), t.end(), p.b);
             });
             if (together)
-                for (const GradeMover& m : GradeMovers(p.a, p.b, lines, standings))
+                for (const GradeMover& m : GradeMovers(p.a, p.b, standings))
                     if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
                         order.differs.push_back(m);
         }
@@ -271,7 +263,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         if (p.side != 0)
             continue;
         // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, lines, standings), 0, {}, std::nullopt};
+        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, standings), 0, {}, std::nullopt};
         if (p.bound)
             alike.withinMs = p.bound->WithinMs();
         for (const BetterHoursFinding& f : betterHours[i])
@@ -307,7 +299,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
     const std::vector<TogetherFinding> together = TogetherOf(lines);
     std::vector<GradeFinding> grades;
     for (size_t i : probed) {
-        grades.push_back(Grade(i, *lines[i]));
+        grades.push_back(Grade(i, *lines[i], OwnRecordOf(*lines[i], together)));
         findings.push_back(grades.back());
     }
     std::vector<std::vector<Day>> days(lines.size());
@@ -326,7 +318,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(lines, probed, pairs, betterHours, {grades, together}, SinceTheChange(lines, probed, days, changes, daysToHold),
+        Order(probed, pairs, betterHours, {grades}, SinceTheChange(lines, probed, days, changes, daysToHold),
               findings);
     }
     for (size_t i : probed)

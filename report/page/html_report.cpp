@@ -38,6 +38,7 @@ std::string MsOrDash(const std::optional<int32_t>& ms)
 struct Standing {
     int rank = 0, grade = 0;
     std::string gradeWords;
+    OwnRecord own;
 };
 
 std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& findings, const std::vector<std::string>& names)
@@ -48,6 +49,7 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
             standings[r->line].rank = r->rank;
         if (const auto* g = std::get_if<GradeFinding>(&f)) {
             standings[g->line].grade = g->grade;
+            standings[g->line].own = g->own;
             standings[g->line].gradeWords = WordsOf(f, names).sentence + " " + GradeScalesInWords();
         }
     }
@@ -124,7 +126,6 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
     for (size_t i : order) {
         const LineFigures& l = lines[i];
         const LineCounts& c = l.stats->Counts();
-        const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
         rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
                                    " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
@@ -132,11 +133,10 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
-                Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes(), Cut::kDown) + "</b>") +
-                Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds())) +
-                Cell(o.Longest().empty() ? "-"
-                                         : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " +
-                                               StampWithin(o.Longest().front().from, period),
+                Cell("<b>" + Percent(s.own.probes - s.own.failed, s.own.probes, Cut::kDown) + "</b>") +
+                Cell(s.own.lostSeconds == 0 ? "-" : DurationInWords(s.own.lostSeconds)) +
+                Cell(!s.own.longest ? "-"
+                                    : DurationInWords(s.own.longest->Seconds()) + u8"，从 " + StampWithin(s.own.longest->from, period),
                      false) +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +

@@ -1,0 +1,12 @@
+// A line's own record, read off its figures and the stretches all lines
+// failed in together. The grade, the order and the page's figures of a line
+// all read it, so none of them charges a line for a shared stretch while
+// another does not. Knows no platform.
+#pragma once
+
+#include <vector>
+
+#include "report/figures/log_stats.h"
+#include "report/findings/finding.h"
+
+OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& together);
