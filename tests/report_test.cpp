@@ -1366,7 +1366,7 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     auto held = std::make_unique<LogStats>(60, kOutageSeconds);
     const ReadOutcome whole = ReadLogFile(W(path), *held);
     ASSERT_EQ(whole.status, ReadOutcome::kWhole);
-    LogPlace place{whole.taken, whole.head};
+    LogPlace place{whole.taken, whole.head, {}, 0};
     int64_t at = newest;
     const struct {
         int lines;

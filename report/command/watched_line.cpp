@@ -65,7 +65,7 @@ bool ReadWhole(WatchedLine& line, size_t logs)
         return false;
     }
     line.held = std::move(held);
-    line.place = {read.taken, read.head};
+    line.place = {read.taken, read.head, {}, 0};
     line.skipped = read.skipped;
     line.problem.clear();
     return true;
@@ -85,6 +85,11 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said)
     case HeadOutcome::kLost:
         if (ReadWhole(line, logs))
             said += line.name + L": 日志被截短、替换或轮换，已重新读取整个日志。";
+        return;
+    case HeadOutcome::kMisread:
+        // The lines the last update took were not the log's: the whole log has them as they are.
+        if (ReadWhole(line, logs))
+            SayOutage(line, said);
         return;
     case HeadOutcome::kGained:
         break;
