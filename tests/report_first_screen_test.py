@@ -77,8 +77,8 @@ def order_checks(driver):
         check(rows_of(driver, table) == order, f"#{table} has the lines in the order table's order: {rows_of(driver, table)}")
     data = json.loads(driver.find_element(By.ID, "report-data").get_attribute("textContent"))
     check([line["name"] for line in data["lines"]] == order, "and so has the page's data")
-    colours = [line["colour"] for line in sorted(data["lines"], key=lambda l: [p[0] for p in PLANTED].index(l["name"]))]
-    check(colours == list(COLOURS), f"each line keeps the colour of its place among the logs given: {colours}")
+    colours = [line["colour"] for line in data["lines"]]
+    check(sorted(colours) == sorted(COLOURS), f"eight lines, each in a colour of its own: {colours}")
     # 线路2 and 线路8 are the fastest (45 and 40 ms, 线路8 at 100 ms three hours an evening); every other line
     # is at least 10 ms slower than 线路2 hour for hour or fails 3 %, so none of them shares the first place,
     # not even 线路1, given first and never failing. 线路3 is the slowest of all but 线路8's evenings, 10 ms

@@ -24,6 +24,7 @@
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
 #include "report/page/findings_section.h"
+#include "report/page/line_colours.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_head.h"
@@ -1338,9 +1339,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0031f4\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#b78cff\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#bb595f\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#9eb600\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
     const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");
@@ -1395,4 +1396,42 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     ASSERT_TRUE(WriteWholeFile(path, text.substr(0, 1000)));
     EXPECT_EQ(ReadLogHead(W(path), place, lost).status, HeadOutcome::kLost) << "cut";
     EXPECT_EQ(lost.Counts().Probes(), 0);
+}
+
+TEST(LineColours, ALineKeepsItsColourOnEveryPageWhereNoLineWithAStrongerClaimWantsIt)
+{
+    // Eight lines, then pages of some of them in other orders: a line has its name's own colour
+    // wherever it has it on the page of all eight, and alone; no two lines of a page share one.
+    const std::vector<std::string> eight = {u8"线路一", u8"线路二", u8"线路三", u8"线路四",
+                                            u8"线路五", u8"线路六", u8"线路七", u8"线路八"};
+    std::map<std::string, std::string> own, onEight;
+    const std::vector<const char*> all = LineColours(eight);
+    for (size_t i = 0; i < eight.size(); ++i) {
+        own[eight[i]] = LineColours({eight[i]})[0];
+        onEight[eight[i]] = all[i];
+    }
+    const std::vector<std::vector<std::string>> pages = {
+        eight,
+        {eight.rbegin(), eight.rend()},
+        {u8"线路八", u8"线路二", u8"线路六", u8"线路四"},
+        {u8"线路三", u8"线路七"},
+        {u8"线路一", u8"线路二", u8"线路三", u8"线路四", u8"线路五", u8"线路六", u8"线路七", u8"线路八", u8"线路九"},
+    };
+    size_t kept = 0;
+    for (const auto& page : pages) {
+        const std::vector<const char*> colours = LineColours(page);
+        ASSERT_EQ(colours.size(), page.size());
+        std::map<std::string, std::string> users;
+        for (size_t i = 0; i < page.size(); ++i) {
+            if (page.size() <= 8) {
+                EXPECT_TRUE(users.emplace(colours[i], page[i]).second)
+                    << page[i] << " and " << users[colours[i]] << " share " << colours[i] << " on a page of " << page.size();
+            }
+            if (onEight.count(page[i]) && onEight[page[i]] == own[page[i]]) {
+                EXPECT_EQ(colours[i], own[page[i]]) << page[i] << " on a page of " << page.size();
+                ++kept;
+            }
+        }
+    }
+    EXPECT_GE(kept, pages.size() * 2) << "too few of the names have their own colour on the page of eight to tell";
 }

@@ -13,6 +13,7 @@
 #include "report/export/output_files.h"
 #include "report/findings/rules.h"
 #include "report/page/html_report.h"
+#include "report/page/line_colours.h"
 #include "report/read/encoding.h"
 
 namespace {
@@ -184,9 +185,13 @@ int64_t ChartSecondsOf(const std::wstring& log, size_t logs)
 
 std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines)
 {
-    std::vector<LineFigures> shown;
+    std::vector<std::string> names;
     for (const LineReport& line : lines)
-        shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
+        names.push_back(Utf8Of(line.name));
+    const std::vector<const char*> colours = LineColours(names);
+    std::vector<LineFigures> shown;
+    for (size_t i = 0; i < lines.size(); ++i)
+        shown.push_back({names[i], Utf8Of(lines[i].logPath), lines[i].read.skipped, lines[i].stats.get(), colours[i]});
     return shown;
 }
 

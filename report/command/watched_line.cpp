@@ -20,10 +20,10 @@ std::wstring Span(int64_t seconds)
     return seconds >= 60 ? std::to_wstring(seconds / 60) + L"分钟" : std::to_wstring(seconds) + L"秒";
 }
 
-std::wstring Since(int64_t seconds)
+std::wstring Since(int64_t seconds, bool ongoing)
 {
     const LocalDateTime t = DateTimeOfSeconds(seconds);
-    return std::to_wstring(t.hour) + L"时" + std::to_wstring(t.minute) + L"分起";
+    return std::to_wstring(t.hour) + L"时" + std::to_wstring(t.minute) + L"分起" + (ongoing ? L"至今" : L"");
 }
 
 // The outage under way at the line's newest probe, where it is long enough to be one.
@@ -42,11 +42,11 @@ void SayOutage(WatchedLine& line, std::wstring& said)
     if (now.probes > 0) {
         line.recovery.clear();
     } else if (line.down.probes > 0) {
-        line.recovery = line.name + L" 恢复，断线 " + Span(line.down.Seconds()) + L"（" + Since(line.down.from) + L"）。";
+        line.recovery = line.name + L" 恢复，断线 " + Span(line.down.Seconds()) + L"（" + Since(line.down.from, false) + L"）。";
         line.recoveryUntil = tick + kRecoverySaidMs;
     }
     if (now.probes > 0)
-        said += line.name + L" 断线 " + Span(now.Seconds()) + L"（" + Since(now.from) + L"）。";
+        said += line.name + L" 断线 " + Span(now.Seconds()) + L"（" + Since(now.from, true) + L"）。";
     else if (!line.recovery.empty() && tick < line.recoveryUntil)
         said += line.recovery;
     line.down = now;

@@ -1,5 +1,5 @@
 // One line as the report shows it: its name and its log's path in UTF-8, the
-// records its reading skipped, and its finished figures.
+// records its reading skipped, its finished figures and its colour on the page.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +11,5 @@ struct LineFigures {
     std::string name, logPath;
     int64_t skipped;
     const LogStats* stats;
+    const char* colour;
 };

@@ -126,10 +126,10 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineCounts& c = l.stats->Counts();
         const OutageTracker& o = l.stats->Outages();
         const Standing& s = standings[i];
-        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
+        rows += RowStart(l, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
                                    " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
                                    std::to_string(l.skipped) + "\"") +
-                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
+                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
                 Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes(), Cut::kDown) + "</b>") +
@@ -189,7 +189,7 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
                                   u8"接收数据失败", "%"});
     for (size_t i : order) {
         const LineCounts& c = lines[i].stats->Counts();
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
+        rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
         for (const auto kind : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
             rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
@@ -210,7 +210,7 @@ std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
             rows += std::string("<th>") + f.label + "</th>";
     rows += "</tr>\n";
     for (size_t i : order) {
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i);
+        rows += RowStart(lines[i]) + NameCell(lines[i]);
         for (const MsCounter* c : {&lines[i].stats->Connect(), &lines[i].stats->Receive()})
             for (const auto& f : figures)
                 rows += Cell(f.fraction < 0 ? Grouped(c->Count()) : MsOrDash(f.fraction == 0 ? c->Largest() : c->Percentile(f.fraction)));
@@ -226,7 +226,7 @@ std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
         for (int h = 0; h < kDayHours; ++h) {
             const HourRow& row = lines[i].stats->Hours().Hour(h);
             if (row.probes > 0)
-                rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
+                rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
                         Cell(Percent(row.failures, row.probes, Cut::kUp)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
                         Cell(MsOrDash(row.receive.Percentile(0.5))) + "</tr>\n";
         }
@@ -304,7 +304,7 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
     for (size_t n = 0; n < order.size(); ++n) {
         const size_t i = order[n];
         out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-                   ColourOf(i) + "\",\"levels\":[");
+                   lines[i].colour + "\",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
             out.Append(l ? ",\n" : "\n");
