@@ -191,7 +191,8 @@ std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines)
     const std::vector<const char*> colours = LineColours(names);
     std::vector<LineFigures> shown;
     for (size_t i = 0; i < lines.size(); ++i)
-        shown.push_back({names[i], Utf8Of(lines[i].logPath), lines[i].read.skipped, lines[i].stats.get(), colours[i]});
+        shown.push_back({names[i], Utf8Of(lines[i].logPath), lines[i].read.skipped, lines[i].stats.get(), colours[i],
+                         lines[i].staleSeconds});
     return shown;
 }
 

@@ -4,20 +4,42 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "logfile/timestamp.h"
 #include "report/command/console.h"
+#include "report/figures/probe_interval.h"
 #include "report/findings/rules.h"
 #include "report/read/encoding.h"
 
 namespace {
 
-// How long a recovery stays said.
+// How long a recovery, or a log's growing again, stays said.
 constexpr uint64_t kRecoverySaidMs = 60000;
+// A log whose newest probe is older than this many of its intervals, and than kStaleLeastSeconds, has
+// stopped growing: its program closed, or its machine asleep. Far more than a busy machine delays a probe.
+constexpr double kStaleIntervals = 10;
+constexpr int64_t kStaleLeastSeconds = 60;
 
 // Whole minutes once there is one, else seconds, as a person says how long a line was down.
 std::wstring Span(int64_t seconds)
 {
     return seconds >= 60 ? std::to_wstring(seconds / 60) + L"分钟" : std::to_wstring(seconds) + L"秒";
+}
+
+// How long ago, in the largest whole unit that says it.
+std::wstring Ago(int64_t seconds)
+{
+    if (seconds < 3600)
+        return Span(seconds);
+    return seconds < 2 * 86400 ? std::to_wstring(seconds / 3600) + L"小时" : std::to_wstring(seconds / 86400) + L"天";
+}
+
+int64_t NowOnTheLogsClock()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return SecondsOf({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
 }
 
 std::wstring Since(int64_t seconds, bool ongoing)
@@ -106,7 +128,7 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said)
     SayOutage(line, said);
 }
 
-ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
+ReportOutcome Shown(const std::vector<WatchedLine>& lines)
 {
     ReportOutcome outcome;
     for (const WatchedLine& line : lines) {
@@ -119,7 +141,36 @@ ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring&
         shown.stats->Finish();
         outcome.lines.push_back(std::move(shown));
     }
+    return outcome;
+}
+
+ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
+{
+    ReportOutcome outcome = Shown(lines);
     WriteReport(outcome, pagePath, nullptr, live);
     return outcome;
 }
 
+void SayStale(std::vector<WatchedLine>& lines, ReportOutcome& shown, std::wstring& said)
+{
+    const int64_t now = NowOnTheLogsClock();
+    const uint64_t tick = GetTickCount64();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        WatchedLine& line = lines[i];
+        const LogStats& stats = *shown.lines[i].stats;
+        if (stats.Counts().Probes() == 0)
+            continue;
+        const int64_t age = now - stats.Counts().Newest();
+        const double bound = std::max<double>(kStaleLeastSeconds, kStaleIntervals * ProbeInterval(stats));
+        const bool stale = static_cast<double>(age) > bound;
+        if (line.stale && !stale)
+            line.grownUntil = tick + kRecoverySaidMs;
+        line.stale = stale;
+        if (stale) {
+            shown.lines[i].staleSeconds = age;
+            said += line.name + L" " + Ago(age) + L" 没有新的探测。";
+        } else if (tick < line.grownUntil) {
+            said += line.name + L" 又有新的探测。";
+        }
+    }
+}

@@ -12,4 +12,5 @@ struct LineFigures {
     int64_t skipped;
     const LogStats* stats;
     const char* colour;
+    int64_t staleSeconds; // how long a watched log has not grown, past the bound a watch allows; else 0
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <variant>
 
+#include "report/figures/probe_interval.h"
 #include "report/findings/days.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
@@ -128,7 +129,8 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const Standing& s = standings[i];
         rows += RowStart(l, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
                                    " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
-                                   std::to_string(l.skipped) + "\"") +
+                                   std::to_string(l.skipped) + "\"" +
+                                   (l.staleSeconds ? " data-stale-seconds=\"" + std::to_string(l.staleSeconds) + "\"" : std::string())) +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
@@ -144,22 +146,6 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
                 (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
     }
     return Table("order", rows);
-}
-
-// The seconds between a line's probes, as most of its minutes hold them: its minutes' median count
-// of probes, so a gap or a burst does not move it; 0 of a line without probes.
-double ProbeInterval(const LogStats& stats)
-{
-    const BucketList& buckets = stats.Export().Buckets();
-    if (buckets.empty())
-        return 0;
-    std::vector<int32_t> probes;
-    probes.reserve(buckets.size());
-    for (const Bucket& b : buckets)
-        probes.push_back(b.probes);
-    const auto middle = probes.begin() + static_cast<std::ptrdiff_t>(probes.size() / 2);
-    std::nth_element(probes.begin(), middle, probes.end());
-    return static_cast<double>(stats.Export().Seconds()) / std::max(1, *middle);
 }
 
 // What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
@@ -304,7 +290,8 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
     for (size_t n = 0; n < order.size(); ++n) {
         const size_t i = order[n];
         out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-                   lines[i].colour + "\",\"levels\":[");
+                   lines[i].colour + "\"" +
+                   (lines[i].staleSeconds ? ",\"stale\":" + std::to_string(lines[i].staleSeconds) : std::string()) + ",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
             out.Append(l ? ",\n" : "\n");

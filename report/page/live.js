@@ -37,12 +37,17 @@
     }
   }
 
+  // As the page writes its stamps, by the page's own way where its script is there.
+  function newestInWords(iso) {
+    return typeof window.stamp === "function" ? window.stamp(Date.parse(iso + "Z") / 1000) : iso.replace("T", " ");
+  }
+
   window.QuorvexLive = function (payload) {
     try {
       replaceSections(payload.html);
       document.documentElement.setAttribute("data-newest", payload.newest);
       document.title = payload.said ? payload.said + " - " + baseTitle : baseTitle;
-      var words = "实时更新：最新探测 " + payload.newest.replace("T", " ");
+      var words = "实时更新：最新探测 " + newestInWords(payload.newest);
       if (payload.said) {
         words += "。" + payload.said;
       }

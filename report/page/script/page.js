@@ -62,6 +62,7 @@ function update(next) {
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
+  showStale();
   refresh();
   window.scrollTo(x, y);
 }
