@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from checks import check, finish
+from checks import check, finish, wait_for
 from report_browser_test import COLOURS
 from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, write_planted
 from zoned_browser import chromium
@@ -135,6 +135,16 @@ def screen_checks(driver, page):
         driver.get(page)
         widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
         check(widths[0] <= widths[1], f"no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+    # Opened at 1280 px, then made 1093 px wide, as a window snapped to half a screen: the charts follow.
+    driver.set_window_size(1280, 800)
+    driver.get(page)
+    wide = driver.execute_script("return window.reportCharts.map(function (u) { return u.width; });")
+    driver.set_window_size(1093, 800)
+    fits = ("var d = document.documentElement; return d.scrollWidth <= d.clientWidth && "
+            "window.reportCharts.every(function (u) { return u.width < d.clientWidth - 40; });")
+    check(wait_for(lambda: driver.execute_script(fits), 5),
+          f"no sideways scroll once made 1093 px wide: the charts {wide} px before, "
+          f"{driver.execute_script('return window.reportCharts.map(function (u) { return u.width; });')} after")
 
 
 def main():

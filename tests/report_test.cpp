@@ -1349,7 +1349,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     ASSERT_NE(coarseRow, std::string::npos);
     EXPECT_NE(page.find(u8"<th>时段</th>"), std::string::npos);
     EXPECT_NE(page.substr(fineRow, page.find("</tr>", fineRow) - fineRow).find(u8"2026年12月16日11时50分1秒</span> &ndash; "), std::string::npos);
-    EXPECT_EQ(page.find("<td></td></tr>", coarseRow), page.find("</tr>", coarseRow) - 9) << "an empty span cell ends its row";
+    const std::string coarseCells = page.substr(coarseRow, page.find("</tr>", coarseRow) - coarseRow);
+    EXPECT_NE(coarseCells.find(u8"<td class=\"wrap\"><span class=\"stamp\">2026年12月15日12时1分"), std::string::npos)
+        << "the column read down: each line's span, the period's too";
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
@@ -1434,4 +1436,31 @@ TEST(LineColours, ALineKeepsItsColourOnEveryPageWhereNoLineWithAStrongerClaimWan
         }
     }
     EXPECT_GE(kept, pages.size() * 2) << "too few of the names have their own colour on the page of eight to tell";
+}
+
+TEST(LogReport, ALinesOwnSpanIsShownOnlyWhereItDiffersFromThePeriodByMoreThanAProbeOrTwo)
+{
+    // Two logs at a probe a second; the second ends some seconds before the first.
+    const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
+    const struct {
+        int64_t earlier;
+        bool column;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {420, true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> logs;
+        for (const char* name : {"a", "b"}) {
+            CreateDirectoryA(dir.File(name).c_str(), nullptr);
+            std::string text;
+            const int64_t last = newest - (name[0] == 'b' ? c.earlier : 0);
+            for (int64_t i = 0; i < 3600; ++i)
+                text += FormatLogRecord(last - i, Ok(1, 10));
+            logs.push_back(dir.File(std::string(name) + "\\ping日志.log"));
+            ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+        }
+        const ReportOutcome report = ReportOf(logs);
+        ASSERT_TRUE(report.written);
+        const std::string page = ReadWholeFile(A(report.pagePath));
+        EXPECT_EQ(page.find(u8"<th>时段</th>") != std::string::npos, c.column) << c.earlier << " s earlier";
+    }
 }

@@ -93,11 +93,17 @@ Period PeriodOf(const Lines& lines)
     return p;
 }
 
+// A line's span is its own where it begins or ends further from the period's than this many of its
+// probes: a log that ended a second before the others, or is a probe behind in a watch, shares it.
+constexpr double kOwnSpanProbes = 2;
+
 // A line probed over a span of its own, not the period's.
 bool OwnSpan(const LineFigures& line, const Period& period)
 {
     const LineCounts& c = line.stats->Counts();
-    return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
+    const double slack = kOwnSpanProbes * ProbeInterval(*line.stats);
+    return c.Probes() && (static_cast<double>(c.Oldest() - period.oldest) > slack ||
+                          static_cast<double>(period.newest - c.Newest()) > slack);
 }
 
 // A stamp without its year where the whole period lies within one year, which the headline says.
@@ -110,8 +116,9 @@ std::string StampWithin(int64_t seconds, const Period& period)
            "</span>";
 }
 
-// The order first: one row a line, best first, with what a person asks of it; a line's own span only
-// where some line's differs from the period the headline says.
+// The order first: one row a line, best first, with what a person asks of it; the lines' spans only
+// where some line's differs from the period the headline says, each line's then, so the column is
+// read down. Both cells of words wrap between their stamps, so a narrow window holds the table.
 std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
 {
     const Period period = PeriodOf(lines);
@@ -136,14 +143,16 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
                          : Cell(kGradeNames[0], false)) +
                 Cell("<b>" + Percent(c.Probes() - c.Failed(), c.Probes(), Cut::kDown) + "</b>") +
                 Cell(o.Count() == 0 ? "-" : DurationInWords(o.Seconds())) +
-                Cell(o.Longest().empty() ? "-"
-                                         : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " +
-                                               StampWithin(o.Longest().front().from, period),
-                     false) +
+                "<td class=\"wrap\">" +
+                (o.Longest().empty() ? "-"
+                                     : DurationInWords(o.Longest().front().Seconds()) + u8"，从 " +
+                                           StampWithin(o.Longest().front().from, period)) +
+                "</td>" +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
-                (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
+                (spans ? "<td class=\"wrap\">" + Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) + "</td>" : std::string()) +
+                "</tr>\n";
     }
     return Table("order", rows);
 }

@@ -25,15 +25,28 @@
     note.textContent = text;
   }
 
-  // The sections a plain page holds, replaced whole: the headline, the tables, the findings.
+  // The sections a plain page holds, replaced whole: the headline, the order, the findings; and
+  // everything after the grids, tables and their words, taken whole, so a table that comes where
+  // there was none (the first outage) or goes comes and goes here too.
   function replaceSections(html) {
     var fresh = new DOMParser().parseFromString(html, "text/html");
-    var parts = fresh.querySelectorAll("p#headline, table[id], section#findings");
+    var parts = fresh.querySelectorAll("p#headline, table#order, section#findings");
     for (var i = 0; i < parts.length; i++) {
       var old = document.getElementById(parts[i].id);
       if (old) {
         old.parentNode.replaceChild(document.importNode(parts[i], true), old);
       }
+    }
+    var mark = document.getElementById("when"), freshMark = fresh.getElementById("when");
+    if (!mark || !freshMark) {
+      return;
+    }
+    while (mark.nextSibling && mark.nextSibling.nodeName !== "SCRIPT") {
+      mark.parentNode.removeChild(mark.nextSibling);
+    }
+    var before = mark.nextSibling;
+    for (var n = freshMark.nextSibling; n && n.nodeName !== "SCRIPT"; n = n.nextSibling) {
+      mark.parentNode.insertBefore(document.importNode(n, true), before);
     }
   }
 

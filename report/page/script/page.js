@@ -7,6 +7,7 @@ function start() {
   arrange();
   listenToPicks();
   listenToClicks();
+  listenToResizes();
   document.getElementById("whole").addEventListener("click", showWhole);
   window.QuorvexPage = { update: update };
   update(next);
