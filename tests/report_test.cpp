@@ -755,7 +755,7 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     // Its row of the order: no place, no grade, no availability, no medians, no jitter; no period, in
     // no headline, and no days.
     EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
-    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
+    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td class=\"wrap\">-</td>"
                         "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td></tr>"),
               std::string::npos);
     EXPECT_EQ(page.find("id=\"headline\""), std::string::npos);

@@ -194,24 +194,27 @@ def busy_and_stale_checks(exe, wine, folder, profile):
             process.wait()
         busy = None
         # The update under way as the writer stopped may have met its last line going in; the one after
-        # began once the writer was still, and so did every one that wrote the sidecar after it.
+        # began once the writer was still, and so did every one that wrote the sidecar after it. The page
+        # loads a sidecar only where its stamp changed: every one it takes from then on has every probe.
         rewrites = [os.stat(page + ".live.js").st_mtime_ns]
 
-        def rewritten():
+        def rewritten(times):
             try:
                 stamp = os.stat(page + ".live.js").st_mtime_ns
             except OSError:
                 return False
             if stamp != rewrites[-1]:
                 rewrites.append(stamp)
-            return len(rewrites) >= 3
-        check(wait_for(rewritten, 6 * EVERY + 5), "the watch goes on writing the sidecar")
-        still = len(driver.execute_script("return window.counted"))
-        check(wait_for(lambda: len(driver.execute_script("return window.counted")) >= still + 3, 6 * EVERY + 5),
-              "the page goes on taking updates")
-        counted = driver.execute_script("return window.counted")[still:]
-        check(all(c == str(200000 + written) for c in counted),
-              f"every probe counted once at every update once the writer is still ({counted}, {200000 + written} in the log)")
+            return len(rewrites) > times
+        check(wait_for(lambda: rewritten(2), 6 * EVERY + 5), "the watch goes on writing the sidecar")
+        whole = str(200000 + written)
+        check(wait_for(lambda: attribute("线路A", "data-probes") == whole, 3 * EVERY + 3),
+              f"every probe counted once the writer is still ({attribute('线路A', 'data-probes')}, {whole} in the log)")
+        since = len(driver.execute_script("return window.counted"))
+        check(wait_for(lambda: rewritten(4), 6 * EVERY + 5), "and the watch goes on")
+        counted = driver.execute_script("return window.counted")[since:]
+        check(all(c == whole for c in counted) and attribute("线路A", "data-probes") == whole,
+              f"and at every update after ({counted})")
 
         # The stale log grows again: said so, and no longer stale.
         put_in_front(b, 5, now_on_the_logs_clock())

@@ -234,8 +234,10 @@ void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThr
              outcome.phases.csv = own.Lap();
          }},
     };
-    if (live != nullptr)
+    if (live != nullptr) {
         files.push_back({live->sidecarPath, [&](TextWriter& out) { out.Append(sidecar); }});
+        files.push_back({StampBeside(live->sidecarPath), [&](TextWriter& out) { out.Append(StampOf(sidecar)); }});
+    }
     const OutputResult output = WriteFilesTogether(files, helpers);
     outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;

@@ -1,15 +1,19 @@
 // Keeps a page a watch writes current without a reload: every period the
-// sidecar beside the page is loaded as a script (a page opened from disk may
-// not fetch it), and it hands over the new tables, findings and chart data.
+// sidecar's stamp beside the page is loaded as a script (a page opened from
+// disk may not fetch it), and where it is not the stamp of the sidecar shown
+// last, the sidecar is, which hands over the new tables, findings and chart
+// data; a period in which nothing came in costs the page a few bytes.
 // The charts take theirs through QuorvexPage.update, which keeps the zoom
 // and the picks; where that is missing or fails the page says so and keeps
 // what it has.
 (function () {
   "use strict";
-  var source = window.QuorvexLiveSource;
-  if (!source) {
+  var source = window.QuorvexLiveSource, stampSource = window.QuorvexLiveStampSource;
+  if (!source || !stampSource) {
     return;
   }
+  // The stamp of the sidecar shown last; none before the first, which brings the watch's words.
+  var shown = null, loading = false;
   var seconds = Math.max(1, window.QuorvexLiveSeconds || 10);
   var loads = 0;
   // The sidecar is replaced every period: one load that finds it missing may have met the moment
@@ -56,6 +60,7 @@
   }
 
   window.QuorvexLive = function (payload) {
+    shown = payload.stamp;
     try {
       replaceSections(payload.html);
       document.documentElement.setAttribute("data-newest", payload.newest);
@@ -75,15 +80,17 @@
     }
   };
 
-  function load() {
+  function load(name, done) {
     var script = document.createElement("script");
-    script.src = source + "?" + (++loads);
+    script.src = name + "?" + (++loads);
     script.onload = function () {
       failures = 0;
       script.parentNode.removeChild(script);
+      done();
     };
     script.onerror = function () {
       script.parentNode.removeChild(script);
+      done();
       if (++failures < 2) {
         return;
       }
@@ -92,6 +99,13 @@
     document.head.appendChild(script);
   }
 
+  window.QuorvexLiveStamp = function (stamp) {
+    if (stamp !== shown && !loading) {
+      loading = true;
+      load(source, function () { loading = false; });
+    }
+  };
+
   say("实时更新：每 " + seconds + " 秒");
-  window.setInterval(load, seconds * 1000);
+  window.setInterval(function () { load(stampSource, function () {}); }, seconds * 1000);
 })();
