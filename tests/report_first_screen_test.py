@@ -147,6 +147,26 @@ def screen_checks(driver, page):
           f"{driver.execute_script('return window.reportCharts.map(function (u) { return u.width; });')} after")
 
 
+def colours_shown(driver):
+    """Each line's colour as the legend shows it, by its name."""
+    return driver.execute_script("var by = {}; document.querySelectorAll('#legend .entry').forEach(function (e) {"
+                                 " by[e.dataset.line] = e.querySelector('.swatch').style.background; }); return by;")
+
+
+def colour_checks(driver, exe, wine, logs, folder):
+    """A line keeps its colour on a page of four of the eight lines, whose names all want colours of their own:
+    线路8 is the same on both, not the colour of its place (the eighth, then the fourth)."""
+    eight = colours_shown(driver)
+    four = os.path.join(folder, "四条.html")
+    made = subprocess.run([*wine, exe, "--no-open", "--out", "Z:" + four.replace("/", "\\"),
+                           *["Z:" + log.replace("/", "\\") for log in logs[1::2]]], capture_output=True, timeout=240)
+    check(made.returncode == 0, f"the page of four lines is made (exit code {made.returncode})")
+    driver.get(pathlib.Path(four).resolve().as_uri())
+    kept = colours_shown(driver)
+    check(len(kept) == 4 and all(kept[name] == eight[name] for name in kept) and len(set(eight.values())) == 8,
+          f"each of the four lines in the colour it has among the eight {kept} {eight}")
+
+
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="qv-first-screen-", dir=os.path.dirname(exe)) as folder:
@@ -161,6 +181,7 @@ def main():
             screen_checks(driver, page.resolve().as_uri())
             outage_checks(driver)
             order_checks(driver)
+            colour_checks(driver, exe, wine, logs, folder)
         finally:
             driver.quit()
 

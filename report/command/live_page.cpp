@@ -43,11 +43,11 @@ std::string StampIn(const std::string& sidecar)
 }
 
 // A sidecar's name without its ".js", with the stamp's ending.
-template <typename Text>
-Text WithStampEnding(const Text& sidecar, const Text& ending)
+template <typename Name>
+Name WithStampEnding(const Name& sidecar, const Name& ending)
 {
     const size_t dot = sidecar.rfind('.');
-    return (dot == Text::npos ? sidecar : sidecar.substr(0, dot)) + ending;
+    return (dot == Name::npos ? sidecar : sidecar.substr(0, dot)) + ending;
 }
 
 } // namespace
