@@ -1464,3 +1464,33 @@ TEST(LogReport, ALinesOwnSpanIsShownOnlyWhereItDiffersFromThePeriodByMoreThanAPr
         EXPECT_EQ(page.find(u8"<th>时段</th>") != std::string::npos, c.column) << c.earlier << " s earlier";
     }
 }
+
+TEST(LivePage, TheStampBesideTheSidecarChangesWithWhatThePageWouldTakeAndOnlyThen)
+{
+    // A page's sidecar, the same page's again, and one whose data differs by one figure, or whose
+    // words to say differ: the stamp the open page compares is the sidecar's own, and the stamp file
+    // beside it names the same one.
+    const std::string page = std::string("<!DOCTYPE html>\n<html data-newest=\"2026-12-16T12:00:00\"><head><title>t</title>") +
+                             "</head><body>\n<p id=\"headline\">h</p><script type=\"application/json\" id=\"report-data\">" +
+                             "{\"lines\":[1,2,3]}</script>\n</body></html>\n";
+    std::string other = page;
+    other.replace(other.find("[1,2,3]"), 7, "[1,2,4]");
+    LivePage live{L"C:\\a\\p.html.live.js", "p.html.live.js", 2, {}};
+    LivePage saying = live;
+    saying.said = u8"线路B 7分钟 没有新的探测。";
+    const auto stampOf = [](const std::string& sidecar) {
+        const std::string open = "window.QuorvexLiveStamp(\"";
+        const std::string script = StampOf(sidecar);
+        EXPECT_EQ(script.compare(0, open.size(), open), 0) << script;
+        const std::string stamp = script.substr(open.size(), script.find('"', open.size()) - open.size());
+        EXPECT_EQ(stamp.size(), 16u);
+        EXPECT_NE(sidecar.find(",\"stamp\":\"" + stamp + "\"});"), std::string::npos) << "the sidecar carries its stamp";
+        return stamp;
+    };
+    EXPECT_EQ(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(other, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, saying)));
+    EXPECT_EQ(StampBeside(live.sidecarPath), L"C:\\a\\p.html.live.stamp.js");
+    const std::string loaded = WithLoader(page, live);
+    EXPECT_NE(loaded.find("window.QuorvexLiveStampSource=\"p.html.live.stamp.js\""), std::string::npos);
+}
