@@ -22,6 +22,7 @@ Runs inside the test sandbox (loopback only); the page reaches for nothing outsi
 """
 import calendar
 import datetime
+import json
 import os
 import pathlib
 import re
@@ -97,6 +98,13 @@ def firefox_draws(page, folder, colours, least=800, height=1500):
     check(all(d >= least for d in drawn), f"and in it all {len(colours)} lines are drawn ({drawn} pixels of their colours)")
 
 
+def colours_of(path):
+    """The lines' colours, as the page's data gives them."""
+    text = path.read_text(encoding="utf-8")
+    data = text[text.index('id="report-data">') + len('id="report-data">'):]
+    return [line["colour"] for line in json.loads(data[:data.index("</script>")])["lines"]]
+
+
 def findings_of(driver):
     """The findings as a program reads them off the page: each <li>'s kind, its data and its sentence."""
     return [{"kind": li.get_attribute("data-kind"), "line": li.get_attribute("data-line"),
@@ -110,8 +118,9 @@ def week_checks(driver, exe, wine, folder):
     """Two week-long lines on one page, as a person reads them."""
     code, out = report(exe, wine, *write_week(folder))
     check(code == 0, f"the week's comparison is made (exit code {code})")
-    page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
-    firefox_draws(page, folder, COLOURS[:2])
+    path = pathlib.Path(folder, "周A", "ping日志对比.html")
+    page = path.resolve().as_uri()
+    firefox_draws(page, folder, colours_of(path))
     driver.get(page)
     findings = findings_of(driver)
     kinds = sorted((f["kind"], f["line"]) for f in findings)

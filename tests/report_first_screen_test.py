@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from checks import check, finish
+from checks import check, finish, wait_for
 from report_browser_test import COLOURS
 from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, write_planted
 from zoned_browser import chromium
@@ -77,8 +77,8 @@ def order_checks(driver):
         check(rows_of(driver, table) == order, f"#{table} has the lines in the order table's order: {rows_of(driver, table)}")
     data = json.loads(driver.find_element(By.ID, "report-data").get_attribute("textContent"))
     check([line["name"] for line in data["lines"]] == order, "and so has the page's data")
-    colours = [line["colour"] for line in sorted(data["lines"], key=lambda l: [p[0] for p in PLANTED].index(l["name"]))]
-    check(colours == list(COLOURS), f"each line keeps the colour of its place among the logs given: {colours}")
+    colours = [line["colour"] for line in data["lines"]]
+    check(sorted(colours) == sorted(COLOURS), f"eight lines, each in a colour of its own: {colours}")
     # 线路2 and 线路8 are the fastest (45 and 40 ms, 线路8 at 100 ms three hours an evening); every other line
     # is at least 10 ms slower than 线路2 hour for hour or fails 3 %, so none of them shares the first place,
     # not even 线路1, given first and never failing. 线路3 is the slowest of all but 线路8's evenings, 10 ms
@@ -135,6 +135,36 @@ def screen_checks(driver, page):
         driver.get(page)
         widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
         check(widths[0] <= widths[1], f"no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+    # Opened at 1280 px, then made 1093 px wide, as a window snapped to half a screen: the charts follow.
+    driver.set_window_size(1280, 800)
+    driver.get(page)
+    wide = driver.execute_script("return window.reportCharts.map(function (u) { return u.width; });")
+    driver.set_window_size(1093, 800)
+    fits = ("var d = document.documentElement; return d.scrollWidth <= d.clientWidth && "
+            "window.reportCharts.every(function (u) { return u.width < d.clientWidth - 40; });")
+    check(wait_for(lambda: driver.execute_script(fits), 5),
+          f"no sideways scroll once made 1093 px wide: the charts {wide} px before, "
+          f"{driver.execute_script('return window.reportCharts.map(function (u) { return u.width; });')} after")
+
+
+def colours_shown(driver):
+    """Each line's colour as the legend shows it, by its name."""
+    return driver.execute_script("var by = {}; document.querySelectorAll('#legend .entry').forEach(function (e) {"
+                                 " by[e.dataset.line] = e.querySelector('.swatch').style.background; }); return by;")
+
+
+def colour_checks(driver, exe, wine, logs, folder):
+    """A line keeps its colour on a page of four of the eight lines, whose names all want colours of their own:
+    线路8 is the same on both, not the colour of its place (the eighth, then the fourth)."""
+    eight = colours_shown(driver)
+    four = os.path.join(folder, "四条.html")
+    made = subprocess.run([*wine, exe, "--no-open", "--out", "Z:" + four.replace("/", "\\"),
+                           *["Z:" + log.replace("/", "\\") for log in logs[1::2]]], capture_output=True, timeout=240)
+    check(made.returncode == 0, f"the page of four lines is made (exit code {made.returncode})")
+    driver.get(pathlib.Path(four).resolve().as_uri())
+    kept = colours_shown(driver)
+    check(len(kept) == 4 and all(kept[name] == eight[name] for name in kept) and len(set(eight.values())) == 8,
+          f"each of the four lines in the colour it has among the eight {kept} {eight}")
 
 
 def main():
@@ -151,6 +181,7 @@ def main():
             screen_checks(driver, page.resolve().as_uri())
             outage_checks(driver)
             order_checks(driver)
+            colour_checks(driver, exe, wine, logs, folder)
         finally:
             driver.quit()
 

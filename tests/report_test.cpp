@@ -24,6 +24,7 @@
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
 #include "report/page/findings_section.h"
+#include "report/page/line_colours.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_head.h"
@@ -754,7 +755,7 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     // Its row of the order: no place, no grade, no availability, no medians, no jitter; no period, in
     // no headline, and no days.
     EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
-    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
+    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td class=\"wrap\">-</td>"
                         "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td></tr>"),
               std::string::npos);
     EXPECT_EQ(page.find("id=\"headline\""), std::string::npos);
@@ -1338,9 +1339,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0031f4\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#b78cff\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#bb595f\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#9eb600\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
     const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");
@@ -1348,7 +1349,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     ASSERT_NE(coarseRow, std::string::npos);
     EXPECT_NE(page.find(u8"<th>时段</th>"), std::string::npos);
     EXPECT_NE(page.substr(fineRow, page.find("</tr>", fineRow) - fineRow).find(u8"2026年12月16日11时50分1秒</span> &ndash; "), std::string::npos);
-    EXPECT_EQ(page.find("<td></td></tr>", coarseRow), page.find("</tr>", coarseRow) - 9) << "an empty span cell ends its row";
+    const std::string coarseCells = page.substr(coarseRow, page.find("</tr>", coarseRow) - coarseRow);
+    EXPECT_NE(coarseCells.find(u8"<td class=\"wrap\"><span class=\"stamp\">2026年12月15日12时1分"), std::string::npos)
+        << "the column read down: each line's span, the period's too";
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
@@ -1366,7 +1369,7 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     auto held = std::make_unique<LogStats>(60, kOutageSeconds);
     const ReadOutcome whole = ReadLogFile(W(path), *held);
     ASSERT_EQ(whole.status, ReadOutcome::kWhole);
-    LogPlace place{whole.taken, whole.head};
+    LogPlace place{whole.taken, whole.head, {}, 0};
     int64_t at = newest;
     const struct {
         int lines;
@@ -1395,4 +1398,99 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     ASSERT_TRUE(WriteWholeFile(path, text.substr(0, 1000)));
     EXPECT_EQ(ReadLogHead(W(path), place, lost).status, HeadOutcome::kLost) << "cut";
     EXPECT_EQ(lost.Counts().Probes(), 0);
+}
+
+TEST(LineColours, ALineKeepsItsColourOnEveryPageWhereNoLineWithAStrongerClaimWantsIt)
+{
+    // Eight lines, then pages of some of them in other orders: a line has its name's own colour
+    // wherever it has it on the page of all eight, and alone; no two lines of a page share one.
+    const std::vector<std::string> eight = {u8"线路一", u8"线路二", u8"线路三", u8"线路四",
+                                            u8"线路五", u8"线路六", u8"线路七", u8"线路八"};
+    std::map<std::string, std::string> own, onEight;
+    const std::vector<const char*> all = LineColours(eight);
+    for (size_t i = 0; i < eight.size(); ++i) {
+        own[eight[i]] = LineColours({eight[i]})[0];
+        onEight[eight[i]] = all[i];
+    }
+    const std::vector<std::vector<std::string>> pages = {
+        eight,
+        {eight.rbegin(), eight.rend()},
+        {u8"线路八", u8"线路二", u8"线路六", u8"线路四"},
+        {u8"线路三", u8"线路七"},
+        {u8"线路一", u8"线路二", u8"线路三", u8"线路四", u8"线路五", u8"线路六", u8"线路七", u8"线路八", u8"线路九"},
+    };
+    size_t kept = 0;
+    for (const auto& page : pages) {
+        const std::vector<const char*> colours = LineColours(page);
+        ASSERT_EQ(colours.size(), page.size());
+        std::map<std::string, std::string> users;
+        for (size_t i = 0; i < page.size(); ++i) {
+            if (page.size() <= 8) {
+                EXPECT_TRUE(users.emplace(colours[i], page[i]).second)
+                    << page[i] << " and " << users[colours[i]] << " share " << colours[i] << " on a page of " << page.size();
+            }
+            if (onEight.count(page[i]) && onEight[page[i]] == own[page[i]]) {
+                EXPECT_EQ(colours[i], own[page[i]]) << page[i] << " on a page of " << page.size();
+                ++kept;
+            }
+        }
+    }
+    EXPECT_GE(kept, pages.size() * 2) << "too few of the names have their own colour on the page of eight to tell";
+}
+
+TEST(LogReport, ALinesOwnSpanIsShownOnlyWhereItDiffersFromThePeriodByMoreThanAProbeOrTwo)
+{
+    // Two logs at a probe a second; the second ends some seconds before the first.
+    const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
+    const struct {
+        int64_t earlier;
+        bool column;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {420, true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> logs;
+        for (const char* name : {"a", "b"}) {
+            CreateDirectoryA(dir.File(name).c_str(), nullptr);
+            std::string text;
+            const int64_t last = newest - (name[0] == 'b' ? c.earlier : 0);
+            for (int64_t i = 0; i < 3600; ++i)
+                text += FormatLogRecord(last - i, Ok(1, 10));
+            logs.push_back(dir.File(std::string(name) + "\\ping日志.log"));
+            ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+        }
+        const ReportOutcome report = ReportOf(logs);
+        ASSERT_TRUE(report.written);
+        const std::string page = ReadWholeFile(A(report.pagePath));
+        EXPECT_EQ(page.find(u8"<th>时段</th>") != std::string::npos, c.column) << c.earlier << " s earlier";
+    }
+}
+
+TEST(LivePage, TheStampBesideTheSidecarChangesWithWhatThePageWouldTakeAndOnlyThen)
+{
+    // A page's sidecar, the same page's again, and one whose data differs by one figure, or whose
+    // words to say differ: the stamp the open page compares is the sidecar's own, and the stamp file
+    // beside it names the same one.
+    const std::string page = std::string("<!DOCTYPE html>\n<html data-newest=\"2026-12-16T12:00:00\"><head><title>t</title>") +
+                             "</head><body>\n<p id=\"headline\">h</p><script type=\"application/json\" id=\"report-data\">" +
+                             "{\"lines\":[1,2,3]}</script>\n</body></html>\n";
+    std::string other = page;
+    other.replace(other.find("[1,2,3]"), 7, "[1,2,4]");
+    LivePage live{L"C:\\a\\p.html.live.js", "p.html.live.js", 2, {}};
+    LivePage saying = live;
+    saying.said = u8"线路B 7分钟 没有新的探测。";
+    const auto stampOf = [](const std::string& sidecar) {
+        const std::string open = "window.QuorvexLiveStamp(\"";
+        const std::string script = StampOf(sidecar);
+        EXPECT_EQ(script.compare(0, open.size(), open), 0) << script;
+        const std::string stamp = script.substr(open.size(), script.find('"', open.size()) - open.size());
+        EXPECT_EQ(stamp.size(), 16u);
+        EXPECT_NE(sidecar.find(",\"stamp\":\"" + stamp + "\"});"), std::string::npos) << "the sidecar carries its stamp";
+        return stamp;
+    };
+    EXPECT_EQ(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(other, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, saying)));
+    EXPECT_EQ(StampBeside(live.sidecarPath), L"C:\\a\\p.html.live.stamp.js");
+    const std::string loaded = WithLoader(page, live);
+    EXPECT_NE(loaded.find("window.QuorvexLiveStampSource=\"p.html.live.stamp.js\""), std::string::npos);
 }

@@ -35,7 +35,7 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
     rows += "</tr>\n";
     for (size_t i : order) {
         const LineFigures& l = lines[i];
-        rows += RowStart(l, i) + NameCell(l, i);
+        rows += RowStart(l) + NameCell(l);
         const BucketList& daily = l.stats->Daily().Buckets();
         size_t at = 0;
         for (int64_t d : days) {

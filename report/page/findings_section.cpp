@@ -25,14 +25,22 @@ struct Item {
     bool hidden = false;
 };
 
-// The kinds said of all the lines, first, in this order.
-const char* const kFirstKinds[] = {"order", "worst-outage", "together"};
+// The kinds said of all the lines, first, in this order: known by their types, whose names the words hold.
+template <typename... Kinds>
+struct FirstKinds {
+    static constexpr size_t kCount = sizeof...(Kinds);
+    // Its place among them; kCount where it is none of them.
+    static size_t PlaceOf(const Finding& finding)
+    {
+        const bool is[] = {std::holds_alternative<Kinds>(finding)...};
+        return static_cast<size_t>(std::find(std::begin(is), std::end(is), true) - std::begin(is));
+    }
+};
+constexpr FirstKinds<OrderFinding, WorstOutageFinding, TogetherFinding> kFirstKinds;
 
 size_t Priority(const Item& item)
 {
-    const auto* at = std::find_if(std::begin(kFirstKinds), std::end(kFirstKinds),
-                                  [&](const char* k) { return std::string(k) == item.words.kind; });
-    return static_cast<size_t>(at - std::begin(kFirstKinds));
+    return kFirstKinds.PlaceOf(*item.finding);
 }
 
 // What a sentence says after its line's name and a space; empty where it does not begin so.
@@ -188,7 +196,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
     std::string rulesAfterFirst;
     bool betweenSaid = false;
     for (size_t i = 0; i < all.size();) {
-        const bool first = Priority(all[i]) < std::size(kFirstKinds);
+        const bool first = Priority(all[i]) < kFirstKinds.kCount;
         if (!first && !betweenSaid) {
             html += rulesAfterFirst + between;
             betweenSaid = true;

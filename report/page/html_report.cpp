@@ -11,6 +11,7 @@
 #include <cstring>
 #include <variant>
 
+#include "report/figures/probe_interval.h"
 #include "report/findings/days.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
@@ -94,11 +95,17 @@ Period PeriodOf(const Lines& lines)
     return p;
 }
 
+// A line's span is its own where it begins or ends further from the period's than this many of its
+// probes: a log that ended a second before the others, or is a probe behind in a watch, shares it.
+constexpr double kOwnSpanProbes = 2;
+
 // A line probed over a span of its own, not the period's.
 bool OwnSpan(const LineFigures& line, const Period& period)
 {
     const LineCounts& c = line.stats->Counts();
-    return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
+    const double slack = kOwnSpanProbes * ProbeInterval(*line.stats);
+    return c.Probes() && (static_cast<double>(c.Oldest() - period.oldest) > slack ||
+                          static_cast<double>(period.newest - c.Newest()) > slack);
 }
 
 // A stamp without its year where the whole period lies within one year, which the headline says.
@@ -111,8 +118,9 @@ std::string StampWithin(int64_t seconds, const Period& period)
            "</span>";
 }
 
-// The order first: one row a line, best first, with what a person asks of it; a line's own span only
-// where some line's differs from the period the headline says.
+// The order first: one row a line, best first, with what a person asks of it; the lines' spans only
+// where some line's differs from the period the headline says, each line's then, so the column is
+// read down. Both cells of words wrap between their stamps, so a narrow window holds the table.
 std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
 {
     const Period period = PeriodOf(lines);
@@ -127,39 +135,25 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineFigures& l = lines[i];
         const LineCounts& c = l.stats->Counts();
         const Standing& s = standings[i];
-        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
+        rows += RowStart(l, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
                                    " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
-                                   std::to_string(l.skipped) + "\"") +
-                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
+                                   std::to_string(l.skipped) + "\"" +
+                                   (l.staleSeconds ? " data-stale-seconds=\"" + std::to_string(l.staleSeconds) + "\"" : std::string())) +
+                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
                 Cell("<b>" + Percent(s.own.probes - s.own.failed, s.own.probes, Cut::kDown) + "</b>") +
                 Cell(s.own.lostSeconds == 0 ? "-" : DurationInWords(s.own.lostSeconds)) +
-                Cell(!s.own.longest ? "-"
-                                    : DurationInWords(s.own.longest->Seconds()) + u8"，从 " + StampWithin(s.own.longest->from, period),
-                     false) +
+                "<td class=\"wrap\">" +
+                (!s.own.longest ? "-" : DurationInWords(s.own.longest->Seconds()) + u8"，从 " + StampWithin(s.own.longest->from, period)) +
+                "</td>" +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
-                (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
+                (spans ? "<td class=\"wrap\">" + Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) + "</td>" : std::string()) +
+                "</tr>\n";
     }
     return Table("order", rows);
-}
-
-// The seconds between a line's probes, as most of its minutes hold them: its minutes' median count
-// of probes, so a gap or a burst does not move it; 0 of a line without probes.
-double ProbeInterval(const LogStats& stats)
-{
-    const BucketList& buckets = stats.Export().Buckets();
-    if (buckets.empty())
-        return 0;
-    std::vector<int32_t> probes;
-    probes.reserve(buckets.size());
-    for (const Bucket& b : buckets)
-        probes.push_back(b.probes);
-    const auto middle = probes.begin() + static_cast<std::ptrdiff_t>(probes.size() / 2);
-    std::nth_element(probes.begin(), middle, probes.end());
-    return static_cast<double>(stats.Export().Seconds()) / std::max(1, *middle);
 }
 
 // What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
@@ -189,7 +183,7 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
                                   u8"接收数据失败", "%"});
     for (size_t i : order) {
         const LineCounts& c = lines[i].stats->Counts();
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
+        rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
         for (const auto kind : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
             rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
@@ -210,7 +204,7 @@ std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
             rows += std::string("<th>") + f.label + "</th>";
     rows += "</tr>\n";
     for (size_t i : order) {
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i);
+        rows += RowStart(lines[i]) + NameCell(lines[i]);
         for (const MsCounter* c : {&lines[i].stats->Connect(), &lines[i].stats->Receive()})
             for (const auto& f : figures)
                 rows += Cell(f.fraction < 0 ? Grouped(c->Count()) : MsOrDash(f.fraction == 0 ? c->Largest() : c->Percentile(f.fraction)));
@@ -226,7 +220,7 @@ std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
         for (int h = 0; h < kDayHours; ++h) {
             const HourRow& row = lines[i].stats->Hours().Hour(h);
             if (row.probes > 0)
-                rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
+                rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
                         Cell(Percent(row.failures, row.probes, Cut::kUp)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
                         Cell(MsOrDash(row.receive.Percentile(0.5))) + "</tr>\n";
         }
@@ -304,7 +298,8 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
     for (size_t n = 0; n < order.size(); ++n) {
         const size_t i = order[n];
         out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-                   ColourOf(i) + "\",\"levels\":[");
+                   lines[i].colour + "\"" +
+                   (lines[i].staleSeconds ? ",\"stale\":" + std::to_string(lines[i].staleSeconds) : std::string()) + ",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
             out.Append(l ? ",\n" : "\n");

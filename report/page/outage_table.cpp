@@ -51,10 +51,13 @@ std::string OutageTable(const std::vector<LineFigures>& lines, const std::vector
         const LineFigures& l = lines[all[n].line];
         const Outage& o = *all[n].outage;
         const bool shared = Shared(o, together);
-        rows += RowStart(l, all[n].line,
+        // A stretch that holds the line's newest probe has not ended: the log stops within it.
+        const bool ongoing = o.until == o.to && o.to == l.stats->Counts().Newest();
+        rows += RowStart(l,
                          " data-from=\"" + IsoStamp(o.from) + "\" data-seconds=\"" + std::to_string(o.Seconds()) +
-                             "\" data-step=\"" + std::to_string(o.steps) + "\"" + (shared ? " data-shared=\"1\"" : "")) +
-                NameCell(l, all[n].line) + Cell(Stamp(o.from), false) + Cell(Stamp(o.until), false) +
+                             "\" data-step=\"" + std::to_string(o.steps) + "\"" + (shared ? " data-shared=\"1\"" : "") +
+                             (ongoing ? " data-ongoing=\"1\"" : "")) +
+                NameCell(l) + Cell(Stamp(o.from), false) + Cell(ongoing ? u8"至今" : Stamp(o.until), false) +
                 Cell(DurationInWords(o.Seconds())) +
                 Cell(StepsInWords(o.steps) + (shared ? std::string(u8" <span class=\"shared\">所有线路同时</span>") : std::string()), false) +
                 Cell(Grouped(o.probes)) + "</tr>\n";
