@@ -286,17 +286,22 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     const struct {
         const char* what;
         std::vector<std::vector<Span>> down, gaps;
-        std::vector<Span> together; // minutes from 10:00
+        std::vector<Span> together; // seconds from 10:00
     } cases[] = {
-        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {{5, 15}}},
+        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {tenMinutes}},
         {"one line alone down", {{tenMinutes}, {}}, {}, {}},
         {"one line down, the other two not", {{tenMinutes}, {}, {}}, {}, {}},
         {"two of three down, the third up", {{tenMinutes}, {tenMinutes}, {}}, {}, {}},
-        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {{5, 15}}},
+        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {tenMinutes}},
+        {"two down, the third's log begun after", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 600}}}, {{300, 600}}},
+        {"two down, the third stopped for a while", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{200, 700}}}, {{300, 700}}},
+        {"a log ended failing: the other's own outage after it", {{{1100, 1200}}, {{2000, 2300}}}, {{{1200, 3600}}, {}}, {}},
         {"only one line probed while it is down", {{tenMinutes}, {}}, {{}, {{0, 1800}}}, {}},
-        {"overlapping outages: the minutes both were down", {{tenMinutes}, {later}}, {}, {{10, 15}}},
-        {"off the minute: the whole minutes within", {{offTheMinute}, {offTheMinute}}, {}, {{6, 15}}},
-        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{1, 3}, {40, 42}}},
+        {"overlapping outages: the time both were down", {{tenMinutes}, {later}}, {}, {{600, 900}}},
+        {"off the minute: on the probes' own times", {{offTheMinute}, {offTheMinute}}, {}, {offTheMinute}},
+        {"80 s from half a minute past", {{{1830, 1910}}, {{1830, 1910}}, {{1830, 1910}}}, {}, {{1830, 1910}}},
+        {"overlapping by less than an outage", {{{300, 400}}, {{380, 480}}}, {}, {}},
+        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{60, 180}, {2400, 2520}}},
     };
     const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
     for (const auto& c : cases) {
@@ -306,8 +311,8 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
         const std::vector<TogetherFinding> found = OfKind<TogetherFinding>(FindingsOf(Pointers(lines)));
         ASSERT_EQ(found.size(), c.together.size()) << c.what;
         for (size_t i = 0; i < found.size(); ++i) {
-            EXPECT_EQ(found[i].from, start + 60 * c.together[i].from) << c.what;
-            EXPECT_EQ(found[i].seconds, 60 * (c.together[i].to - c.together[i].from)) << c.what;
+            EXPECT_EQ(found[i].from, start + c.together[i].from) << c.what;
+            EXPECT_EQ(found[i].seconds, c.together[i].to - c.together[i].from) << c.what;
         }
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
@@ -385,16 +390,16 @@ TEST(Findings, AlikeSaysWhatLowersOnesGrade)
 
 TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same twelve minutes, which alone leaves each 优;
-    // 线路J down ten minutes more of its own, which makes it 良. What differs is its own ten minutes,
-    // though the twelve all lines shared are longer.
+    // Two weeks a probe a minute, alike; both down the same twelve minutes, kept off each line's record,
+    // which leaves each 优; 线路J down half an hour more of its own, which makes it 良. What differs is
+    // its own half hour, not the twelve minutes all lines shared.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
     const int64_t shared = start + 3 * kDaySeconds + 3 * kHourSeconds + 600, own = start + 8 * kDaySeconds + 5 * kHourSeconds;
     std::vector<std::unique_ptr<LogStats>> lines;
     for (const bool withOwn : {true, false}) {
         auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         for (int64_t t = end - 60, i = 0; t >= start; t -= 60, ++i) {
-            const bool down = (t >= shared && t < shared + 720) || (withOwn && t >= own && t < own + 600);
+            const bool down = (t >= shared && t < shared + 720) || (withOwn && t >= own && t < own + 1800);
             ResultFields r;
             if (!down)
                 r = {ResultFields::kSuccess, 20, static_cast<int32_t>(58 + (i * 7 + withOwn) % 5), 38};
@@ -405,13 +410,19 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     }
     const std::vector<Finding> found = FindingsOf(Pointers(lines));
     ASSERT_EQ(OfKind<TogetherFinding>(found).size(), 1u);
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+    ASSERT_EQ(grades.size(), 2u);
+    EXPECT_EQ(grades[1].own.failed, 0) << "the shared minutes are no line's";
+    EXPECT_EQ(grades[1].own.lostSeconds, 0);
+    EXPECT_FALSE(grades[1].own.longest);
+    EXPECT_EQ(grades[0].own.lostSeconds, 1800);
     const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
     ASSERT_EQ(alike.size(), 1u);
     ASSERT_EQ(alike[0].differs.size(), 1u);
     EXPECT_TRUE(alike[0].differs[0].byOutage);
     EXPECT_EQ(alike[0].differs[0].outage.from, own);
     const std::string sentence = WordsOf(alike[0], {u8"线路J", u8"线路K"}).sentence;
-    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 10分0秒"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 30分0秒"), std::string::npos) << sentence;
 }
 
 TEST(Findings, ALevelThatSteppedAndStayed)

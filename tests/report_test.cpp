@@ -774,7 +774,10 @@ TEST(LogReport, ThePageListsEveryOutageAndEachDayOfAKnownLog)
     EXPECT_NE(page.find(u8"<td>连接失败、发送数据失败、接收数据失败</td>"), std::string::npos);
     EXPECT_NE(page.find(u8"每次连续失败至少 30秒"), std::string::npos) << "the threshold said";
     EXPECT_NE(page.find(u8"data-day=\"2026-12-16\" title=\"2026-12-16 " ), std::string::npos);
-    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分\""), std::string::npos);
+    // Nine minutes of a day: its share of the day is shown, not its availability on the grades' colours.
+    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分；只探测了这一天的 0.62 %\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td class=\"n partial\" data-line="), std::string::npos);
+    EXPECT_NE(page.find(u8"data-covered=\"0.62\">0.62</td>"), std::string::npos);
     const std::string from = std::to_string(SecondsOf({2026, 12, 16, 10, 3, 0}));
     EXPECT_NE(page.find("\"outages\":[[" + from + ",180,3,7,0]]}],\n\"together\":[],\n\"rules\":{\"outageSeconds\":30,\"lossPercent\":1},"
                         "\"newest\":" + std::to_string(SecondsOf({2026, 12, 16, 10, 9, 0})) + "}"),
@@ -805,17 +808,19 @@ TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
     ASSERT_TRUE(report.written);
     const std::string page = ReadWholeFile(A(report.pagePath));
     EXPECT_NE(page.find(u8"<li data-kind=\"together\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\">"), std::string::npos);
-    const std::string shared = u8"data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\" data-step=\"1\" data-shared=\"1\"";
+    // The shared five minutes are one row of no line, and no line's own.
+    const std::string shared = u8"<tr data-shared=\"1\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\"><td class=\"line\">所有线路</td>";
     EXPECT_NE(page.find(shared), std::string::npos);
-    EXPECT_NE(page.find(shared, page.find(shared) + 1), std::string::npos) << "both lines' outage is shared";
-    EXPECT_EQ(page.find("data-shared", page.find(shared, page.find(shared) + 1) + shared.size()), std::string::npos)
-        << "no other";
+    EXPECT_EQ(page.find("data-shared", page.find(shared) + shared.size()), std::string::npos) << "no other row";
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    EXPECT_EQ(page.find("data-seconds=\"300\" data-step", table), std::string::npos) << "no line's row for the shared minutes";
     size_t rows = 0;
-    for (size_t at = page.find("<table id=\"outages\">"); (at = page.find("<tr data-line", at + 1)) < page.find("</table>", page.find("<table id=\"outages\">"));)
+    for (size_t at = table; (at = page.find("<tr data-", at + 1)) < end;)
         ++rows;
     EXPECT_EQ(rows, 50u);
-    // The two shared and 59 of 40 s (the newest line's failure is no stretch of any length).
-    EXPECT_NE(page.find(u8"另有 11 次更短的中断未列出。"), std::string::npos);
+    // The shared row and 59 of 40 s (the newest line's failure is no stretch of any length).
+    EXPECT_NE(page.find(u8"另有 10 次更短的中断未列出。"), std::string::npos);
+    EXPECT_NE(page.find(u8"另有 5分钟 所有线路同时失败，不计入各线路。"), std::string::npos);
 }
 
 namespace {

@@ -346,13 +346,14 @@ struct Row<TogetherFinding> {
     }
     static std::string Sentence(const TogetherFinding& f, const Names&)
     {
-        return HourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+        return HourInWords(f.from) + u8"起 " + SpanInWords(f.seconds) +
                u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
     }
     static std::string Rule()
     {
-        return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
-               u8" 条）的探测全都失败；相连的分钟合为一段。落在这样一段里的中断，在中断表里标着“所有线路同时”。";
+        return u8"所有线路同时失败：每条有探测的线路（至少 " + Whole(kTogetherLines) + u8" 条）同时连续失败至少 " +
+               DurationInWords(kOutageSeconds) + u8"，从哪一秒开始都算；没有探测的线路不算在内。这段时间不计入各线路的可用率、"
+               u8"失败时长和最长连续失败，在中断表里只列一行“所有线路同时”。";
     }
 };
 

@@ -10,3 +10,6 @@
 #include "report/findings/finding.h"
 
 OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& together);
+// The line's probes within the shared stretches and [from, to): its failures all, as it failed throughout
+// them; each of its stretches gives its probes by the share of its time that lies there.
+int64_t SharedProbes(const LogStats& line, const std::vector<TogetherFinding>& together, int64_t from, int64_t to);

@@ -64,8 +64,11 @@ constexpr int64_t kTrendChangePercent = 20;
 constexpr int64_t kOutageSeconds = 30;
 // An hour whose scattered failures pass this share of its probes is marked as lossy.
 constexpr double kLossPercent = 1.0;
-// All lines failed together: a minute in which every line probed failed, of at least this many lines.
+// All lines failed together: every line probed failing throughout at least kOutageSeconds, of at
+// least this many lines.
 constexpr int64_t kTogetherLines = 2;
+// A probe waits this long for the answer's first bytes: failures that waited it out are spaced by it.
+constexpr int64_t kAnswerWaitSeconds = 1;
 // A change: a step of the level at the start of a day, with at least this many whole days on each
 // side, the hours' medians since at least this many times and this many ms from those before; every
 // day on its side of halfway between the two but for this many standard errors of what a day's level

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "report/findings/days.h"
+#include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/rules.h"
@@ -111,6 +112,28 @@ std::string StampWithin(int64_t seconds, const Period& period)
            "</span>";
 }
 
+// A line's longest outage of its own, or that it had none but scattered failures, or none at all.
+std::string LongestInWords(const OwnRecord& own, const Period& period)
+{
+    if (own.longest && own.longest->Seconds() >= kOutageSeconds)
+        return DurationInWords(own.longest->Seconds()) + u8"，从 " + StampWithin(own.longest->from, period);
+    if (own.probes == 0)
+        return "-";
+    return own.failed == 0 ? u8"没有自己的失败" : u8"没有自己的中断，只有零星失败";
+}
+
+// The time all lines failed together, said once apart from every line's own figures.
+std::string SharedTimeNote(const std::vector<TogetherFinding>& together)
+{
+    int64_t seconds = 0;
+    for (const TogetherFinding& t : together)
+        seconds += t.seconds;
+    if (seconds == 0)
+        return "";
+    return "<p class=\"note\" id=\"shared-time\" data-seconds=\"" + std::to_string(seconds) + "\">" + u8"另有 " +
+           SpanInWords(seconds) + u8" 所有线路同时失败，不计入各线路。" + "</p>\n";
+}
+
 // The order first: one row a line, best first, with what a person asks of it; a line's own span only
 // where some line's differs from the period the headline says.
 std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
@@ -135,9 +158,7 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
                          : Cell(kGradeNames[0], false)) +
                 Cell("<b>" + Percent(s.own.probes - s.own.failed, s.own.probes, Cut::kDown) + "</b>") +
                 Cell(s.own.lostSeconds == 0 ? "-" : DurationInWords(s.own.lostSeconds)) +
-                Cell(!s.own.longest ? "-"
-                                    : DurationInWords(s.own.longest->Seconds()) + u8"，从 " + StampWithin(s.own.longest->from, period),
-                     false) +
+                Cell(LongestInWords(s.own, period), false) +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
@@ -146,20 +167,23 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
     return Table("order", rows);
 }
 
-// The seconds between a line's probes, as most of its minutes hold them: its minutes' median count
-// of probes, so a gap or a burst does not move it; 0 of a line without probes.
-double ProbeInterval(const LogStats& stats)
+// How much of the period each line was probed: its time from probe to probe, but for its gaps without probes.
+std::string CoveredInWords(const Lines& lines, const Period& period)
 {
-    const BucketList& buckets = stats.Export().Buckets();
-    if (buckets.empty())
-        return 0;
-    std::vector<int32_t> probes;
-    probes.reserve(buckets.size());
-    for (const Bucket& b : buckets)
-        probes.push_back(b.probes);
-    const auto middle = probes.begin() + static_cast<std::ptrdiff_t>(probes.size() / 2);
-    std::nth_element(probes.begin(), middle, probes.end());
-    return static_cast<double>(stats.Export().Seconds()) / std::max(1, *middle);
+    const int64_t whole = period.newest - period.oldest;
+    std::string said;
+    bool all = true;
+    for (const LineFigures& l : lines) {
+        const LogStats& s = *l.stats;
+        if (whole <= 0 || s.Counts().Probes() == 0)
+            continue;
+        const std::string share = Percent(std::min(whole, s.Counts().ProbedSeconds() - s.Gaps().Seconds()), whole, Cut::kDown);
+        all = all && share == Percent(1, 1, Cut::kDown);
+        said += (said.empty() ? "" : u8"、") + EscapeHtml(l.name) + " " + share;
+    }
+    if (said.empty())
+        return "";
+    return all ? u8"每条线路都探测了整个时段。" : u8"探测到的时间占整个时段：" + said + u8"。";
 }
 
 // What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
@@ -180,7 +204,7 @@ std::string Headline(const Lines& lines)
     // A period shorter than a whole day is said by its length.
     return "<p id=\"headline\">" + Stamp(period.oldest) + " &ndash; " + Stamp(period.newest) + u8"：" +
            (wholeDays ? std::to_string(wholeDays) + u8" 个整天，" : DurationInWords(period.newest - period.oldest) + u8"，") + std::to_string(lines.size()) + u8" 条线路，约每 " +
-           Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。</p>\n";
+           Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。" + CoveredInWords(lines, period) + "</p>\n";
 }
 
 std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
@@ -358,7 +382,8 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     // that say so of all the lines, then each day.
     out.Append(Headline(lines));
     out.Append(OrderTable(lines, standings, order));
-    out.Append(FindingsSection(findings, names, order, DaysTable(lines, order)));
+    out.Append(SharedTimeNote(together));
+    out.Append(FindingsSection(findings, names, order, DaysTable(lines, order, together)));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
                u8"失败图中每条线路一行，每根柱正好占它的时段，柱高随失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
@@ -24,6 +25,15 @@ std::string StepsInWords(int steps)
     return text;
 }
 
+// How a stretch's probes failed, by FailedHow: the key the page is read by, and what was seen.
+struct HowWords {
+    const char* key;
+    std::string words;
+};
+const HowWords kHow[] = {{"", ""},
+                         {"at-once", u8"每次立即失败"},
+                         {"timeout", u8"每次等满 " + std::to_string(kAnswerWaitSeconds) + u8" 秒没有应答"}};
+
 // As many outages as a person reads down; the rest are counted below, and all are in the page's data.
 constexpr size_t kOutagesShown = 50;
 
@@ -32,32 +42,53 @@ constexpr size_t kOutagesShown = 50;
 std::string OutageTable(const std::vector<LineFigures>& lines, const std::vector<size_t>& order,
                         const std::vector<TogetherFinding>& together)
 {
+    // A stretch all lines shared is one row of no line; a line's own rows are what it lost outside them.
     struct Row {
         size_t line;
-        const Outage* outage;
+        Outage outage;
+        FailedHow how;
+        bool shared;
     };
     std::vector<Row> all;
-    for (size_t i : order)
+    for (const TogetherFinding& t : together) {
+        Outage o;
+        o.from = t.from;
+        o.until = o.to = t.from + t.seconds;
+        all.push_back({0, o, FailedHow::kUnknown, true});
+    }
+    for (size_t i : order) {
+        const double interval = ProbeInterval(*lines[i].stats);
         for (const Outage& o : lines[i].stats->Outages().Listed())
-            all.push_back({i, &o});
+            for (const Outage& part : OwnParts(o, together))
+                if (part.Seconds() >= lines[i].stats->Outages().ListedSeconds())
+                    all.push_back({i, part, HowItFailed(o, interval), false});
+    }
     // Of two as long, the line ranked higher first.
-    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return Longer(*a.outage, *b.outage); });
+    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return Longer(a.outage, b.outage); });
     std::string html = std::string("<h2>") + u8"中断" + "</h2>\n<p>" + u8"每次连续失败至少 " + DurationInWords(kOutageSeconds) +
-                       u8"，最长的在前；从第一次失败到再次成功。标着“所有线路同时”的，是所有线路一起失败的时候。" + "</p>\n";
+                       u8"，最长的在前；从第一次失败到再次成功。所有线路一起失败的时候只列一行“所有线路同时”，不算在哪条线路上。"
+                       u8"“怎样失败”看失败的探测相隔多久：" + kHow[1].words + u8"，还是" + kHow[2].words + u8"；本机的代理程序接管连接时，失败的步骤常常都是接收数据失败，分不出是哪种。" +
+                       "</p>\n";
     if (all.empty())
         return html + "<p class=\"note\" id=\"no-outages\">" + u8"没有中断。" + "</p>\n";
-    std::string rows = HeaderRow({u8"线路", u8"从", u8"到", u8"时长", u8"失败的步骤", u8"失败次数"});
+    std::string rows = HeaderRow({u8"线路", u8"从", u8"到", u8"时长", u8"失败的步骤", u8"怎样失败", u8"失败次数"});
     for (size_t n = 0; n < all.size() && n < kOutagesShown; ++n) {
-        const LineFigures& l = lines[all[n].line];
-        const Outage& o = *all[n].outage;
-        const bool shared = Shared(o, together);
-        rows += RowStart(l, all[n].line,
-                         " data-from=\"" + IsoStamp(o.from) + "\" data-seconds=\"" + std::to_string(o.Seconds()) +
-                             "\" data-step=\"" + std::to_string(o.steps) + "\"" + (shared ? " data-shared=\"1\"" : "")) +
-                NameCell(l, all[n].line) + Cell(Stamp(o.from), false) + Cell(Stamp(o.until), false) +
-                Cell(DurationInWords(o.Seconds())) +
-                Cell(StepsInWords(o.steps) + (shared ? std::string(u8" <span class=\"shared\">所有线路同时</span>") : std::string()), false) +
-                Cell(Grouped(o.probes)) + "</tr>\n";
+        const Row& r = all[n];
+        const Outage& o = r.outage;
+        const std::string at = " data-from=\"" + IsoStamp(o.from) + "\" data-seconds=\"" + std::to_string(o.Seconds()) + "\"";
+        const std::string times = Cell(Stamp(o.from), false) + Cell(Stamp(o.until), false) + Cell(DurationInWords(o.Seconds()));
+        if (r.shared) {
+            rows += "<tr data-shared=\"1\"" + at + "><td class=\"line\">" + u8"所有线路" + "</td>" + times +
+                    Cell(u8"<span class=\"shared\">所有线路同时</span>", false) + Cell("", false) + Cell("-") + "</tr>\n";
+            continue;
+        }
+        const LineFigures& l = lines[r.line];
+        const HowWords& how = kHow[static_cast<int>(r.how)];
+        rows += RowStart(l, r.line,
+                         at + " data-step=\"" + std::to_string(o.steps) + "\"" +
+                             (*how.key ? std::string(" data-how=\"") + how.key + "\"" : "")) +
+                NameCell(l, r.line) + times + Cell(StepsInWords(o.steps), false) + Cell(how.words, false) + Cell(Grouped(o.probes)) +
+                "</tr>\n";
     }
     html += Table("outages", rows);
     if (all.size() > kOutagesShown)
