@@ -825,6 +825,115 @@ TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
 
 namespace {
 
+// Writes the log of one line, newest first, in a folder of its own named for it, from each probe's
+// stamp and result; its path.
+std::string WriteLine(TempDir& dir, const std::string& name, const std::vector<std::pair<int64_t, ResultFields>>& probes)
+{
+    const std::string folder = dir.File(name);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string text;
+    for (auto p = probes.rbegin(); p != probes.rend(); ++p)
+        text += FormatLogRecord(p->first, p->second);
+    const std::string path = folder + "\\ping日志.log";
+    return WriteWholeFile(path, text) ? path : "";
+}
+
+// The cell of a line's day, from its <td to its </td>.
+std::string DayCell(const std::string& page, const std::string& line, const std::string& day)
+{
+    const size_t cell = page.find("<td class=\"n", page.find("<table id=\"days\">"));
+    const size_t of = page.find("data-line=\"" + line + "\" data-day=\"" + day + "\"", cell);
+    if (cell == std::string::npos || of == std::string::npos)
+        return "";
+    const size_t at = page.rfind("<td", of);
+    return page.substr(at, page.find("</td>", at) + 5 - at);
+}
+
+} // namespace
+
+TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
+{
+    // Two lines probed every ten seconds through 2026-12-16: both down 14:00 to 15:00; A down three
+    // minutes of its own from 18:00, and not probed from 6:00 to 12:00, its probes failing for a
+    // minute before and fifty seconds after.
+    const int64_t day = SecondsOf({2026, 12, 16, 0, 0, 0});
+    const auto at = [&](int h, int m) { return day + h * 3600 + m * 60; };
+    TempDir dir;
+    std::vector<std::string> logs;
+    for (const bool a : {true, false}) {
+        std::vector<std::pair<int64_t, ResultFields>> probes;
+        for (int64_t t = day; t < day + kDaySeconds; t += 10) {
+            if (a && t >= at(6, 0) && t < at(12, 0))
+                continue;
+            const bool down = (t >= at(14, 0) && t < at(15, 0)) ||
+                              (a && ((t >= at(18, 0) && t < at(18, 3)) || (t >= at(5, 59) && t < at(12, 0) + 50)));
+            probes.push_back({t, down ? Failed(ResultFields::kReceiveFailed) : Ok(1, 60)});
+        }
+        logs.push_back(WriteLine(dir, a ? "A" : "B", probes));
+    }
+    const ReportOutcome report = ReportOf(logs, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    // The shared hour: one row of no line, said once apart, on the day of every line.
+    EXPECT_NE(page.find(u8"<tr data-shared=\"1\" data-from=\"2026-12-16T14:00:00\" data-seconds=\"3600\">"), std::string::npos);
+    EXPECT_NE(page.find(u8"另有 1小时 所有线路同时失败，不计入各线路。"), std::string::npos);
+    const std::string cellA = DayCell(page, "A", "2026-12-16"), cellB = DayCell(page, "B", "2026-12-16");
+    EXPECT_NE(cellA.find("data-shared=\"3600\""), std::string::npos) << cellA;
+    EXPECT_NE(cellB.find("data-shared=\"3600\""), std::string::npos) << cellB;
+    // B lost nothing of its own: its day and its record are whole.
+    EXPECT_NE(cellB.find(u8"可用率 100.00 %，没有 30秒 以上的中断"), std::string::npos) << cellB;
+    const size_t rowB = page.find("<tr data-line=\"B\""), rowA = page.find("<tr data-line=\"A\"");
+    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find(u8"<td>没有自己的失败</td>"), std::string::npos);
+    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find("<b>100.00 %</b>"), std::string::npos);
+    // A's six hours without probes are said on its day, which is not whole, and hold no outage: its own
+    // are the three minutes and the two stretches on either side of the gap, 50 s each.
+    EXPECT_NE(cellA.find("data-nodata-seconds=\"21610\""), std::string::npos) << cellA;
+    EXPECT_NE(cellA.find(u8"6小时0分 没有探测"), std::string::npos) << cellA;
+    EXPECT_NE(cellA.find("class=\"n partial\""), std::string::npos) << cellA;
+    EXPECT_EQ(cellA.find("background:#f08a80"), std::string::npos) << "not coloured as a failing day: " << cellA;
+    const std::string orderA = page.substr(rowA, page.find("</tr>", rowA) - rowA);
+    EXPECT_NE(orderA.find(u8"<td class=\"n\">4分40秒</td>"), std::string::npos) << orderA;
+    EXPECT_NE(orderA.find(u8"3分0秒，从"), std::string::npos) << orderA;
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    for (const char* row : {"data-from=\"2026-12-16T18:00:00\" data-seconds=\"180\"", "data-from=\"2026-12-16T05:59:00\" data-seconds=\"50\"",
+                            "data-from=\"2026-12-16T12:00:00\" data-seconds=\"50\""})
+        EXPECT_LT(page.find(row, table), end) << row;
+    size_t rows = 0;
+    for (size_t r = table; (r = page.find("<tr data-", r + 1)) < end;)
+        ++rows;
+    EXPECT_EQ(rows, 4u) << "the shared hour and A's three";
+    EXPECT_NE(page.find(u8"探测到的时间占整个时段：A 74.98 %、B 100.00 %。"), std::string::npos);
+}
+
+TEST(LogReport, AnOutageSaysWhetherItsProbesFailedAtOnceOrWaitedOutTheAnswer)
+{
+    // A probe every half second from 9:00 to 9:10; failing from 9:02 for 40 s, each at once, and from
+    // 9:05 for 45 s, each after the second's wait (1.5 s apart).
+    const int64_t start = SecondsOf({2026, 12, 16, 9, 0, 0});
+    std::vector<std::pair<int64_t, ResultFields>> probes;
+    for (int64_t half = 0; half < 2 * 600; ++half) {
+        const int64_t t = start + half / 2;
+        if (t >= start + 120 && t < start + 160) {
+            probes.push_back({t, Failed(ResultFields::kReceiveFailed)});
+        } else if (t >= start + 300 && t < start + 345) {
+            if (half % 3 == 0)
+                probes.push_back({start + half / 2, Failed(ResultFields::kReceiveFailed)});
+        } else {
+            probes.push_back({t, Ok(1, 60)});
+        }
+    }
+    TempDir dir;
+    const ReportOutcome report = ReportOf({WriteLine(dir, "L", probes)}, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T09:02:00\" data-seconds=\"40\" data-step=\"4\" data-how=\"at-once\""), std::string::npos);
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T09:05:00\" data-seconds=\"45\" data-step=\"4\" data-how=\"timeout\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>每次立即失败</td>"), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>每次等满 1 秒没有应答</td>"), std::string::npos);
+}
+
+namespace {
+
 // The <li> items of a findings section, in their order: the sentence, and "hidden: " before it where it is hidden.
 std::vector<std::string> Items(const std::string& html)
 {
@@ -964,6 +1073,8 @@ std::string Figures(const LogStats& s)
     }
     if (c.Probes())
         out += ", span " + StampOf(c.Oldest()) + "-" + StampOf(c.Newest());
+    for (const ProbeGap& g : s.Gaps().Gaps())
+        out += ", no probes " + StampOf(g.from) + "-" + StampOf(g.to);
     for (int h = 0; h < 24; ++h) {
         const HourRow& row = s.Hours().Hour(h);
         out += "\nhour " + std::to_string(h) + ": " + std::to_string(row.probes) + "/" + std::to_string(row.failures) +
@@ -1029,6 +1140,48 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
                 }
             }
         }
+    }
+}
+
+TEST(ProbeGaps, AStepSeveralTimesTheOneBesideItAndAMinuteIsTimeWithoutProbesWhereverAPartEnds)
+{
+    // Stamps newest first, seconds; the gaps expected, oldest first.
+    const struct {
+        const char* what;
+        std::vector<int64_t> stamps;
+        std::vector<ProbeGap> gaps;
+    } cases[] = {
+        {"a second apart, six hours stopped", {21605, 21604, 21603, 21602, 3, 2, 1, 0}, {{3, 21602}}},
+        {"a minute apart: a step of two minutes is no gap", {600, 540, 480, 360, 300, 240}, {}},
+        {"a minute apart: five minutes is", {900, 840, 780, 480, 420, 360}, {{480, 780}}},
+        {"just short of a minute", {100, 99, 98, 39, 38}, {}},
+        {"a minute", {100, 99, 98, 38, 37}, {{38, 98}}},
+        {"the log's newest step, told by the one after it", {700, 10, 9, 8}, {{10, 700}}},
+        {"the log's oldest step", {102, 101, 100, 0}, {{0, 100}}},
+        {"two gaps side by side: the older told by the newer", {1000, 999, 900, 0}, {{0, 900}, {900, 999}}},
+        {"but not where it is short of the times", {1000, 999, 900, 500}, {{900, 999}}},
+        {"a clock set back is no gap and no step", {102, 101, 4998, 4997, 4996}, {}},
+        {"two probes", {500, 0}, {{0, 500}}},
+        {"one probe", {5}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto text = [](const std::vector<ProbeGap>& gaps) {
+            std::string t;
+            for (const ProbeGap& g : gaps)
+                t += "[" + std::to_string(g.from) + "," + std::to_string(g.to) + "]";
+            return t;
+        };
+        // Whole, then in two and three parts at every place.
+        for (size_t split = 0; split <= c.stamps.size(); ++split)
+            for (size_t second = split; second <= c.stamps.size(); ++second) {
+                ProbeGaps newer, middle, older;
+                for (size_t i = 0; i < c.stamps.size(); ++i)
+                    (i < split ? newer : i < second ? middle : older).Add(c.stamps[i]);
+                newer.JoinOlder(middle);
+                newer.JoinOlder(older);
+                newer.Finish();
+                EXPECT_EQ(text(newer.Gaps()), text(c.gaps)) << c.what << ", parts from " << split << " and " << second;
+            }
     }
 }
 

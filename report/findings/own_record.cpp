@@ -1,5 +1,7 @@
 // Only a listed stretch can lie within a shared one, which is itself at least
-// as long; of a stretch partly within, the part outside is the line's own.
+// as long; of a stretch partly within, the part outside is the line's own. A
+// stretch across a time without probes is no outage there: the line was not
+// seen failing.
 #include "report/findings/own_record.h"
 
 #include <algorithm>
@@ -18,24 +20,72 @@ int64_t SharedProbes(const LogStats& line, const std::vector<TogetherFinding>& t
     return probes;
 }
 
+namespace {
+
+struct Cut {
+    int64_t from, to;
+};
+
+// The parts of an outage outside the cuts (sorted by from), its probes shared out by the time of each.
+void PartsOf(const Outage& outage, const std::vector<Cut>& cuts, std::vector<Outage>& parts)
+{
+    std::vector<Outage> own;
+    int64_t at = outage.from, kept = 0;
+    const auto part = [&](int64_t to) {
+        if (to <= at)
+            return;
+        Outage p = outage;
+        p.from = at;
+        p.until = to;
+        p.to = std::max(at, std::min(outage.to, to));
+        own.push_back(p);
+        kept += to - at;
+    };
+    for (const Cut& c : cuts) {
+        if (c.to <= at || c.from >= outage.until)
+            continue;
+        part(std::min(c.from, outage.until));
+        at = std::max(at, c.to);
+    }
+    part(outage.until);
+    for (Outage& p : own)
+        p.probes = kept == outage.Seconds() ? outage.probes : (outage.probes * p.Seconds() + kept / 2) / kept;
+    parts.insert(parts.end(), own.begin(), own.end());
+}
+
+} // namespace
+
+std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherFinding>& together)
+{
+    std::vector<Cut> cuts;
+    for (const TogetherFinding& t : together)
+        cuts.push_back({t.from, t.from + t.seconds});
+    for (const ProbeGap& g : line.Gaps().Gaps())
+        cuts.push_back({g.from, g.to});
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
+    std::vector<Outage> parts;
+    for (const Outage& o : line.Outages().Listed())
+        PartsOf(o, cuts, parts);
+    std::stable_sort(parts.begin(), parts.end(), Longer);
+    return parts;
+}
+
 OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& together)
 {
     const LineCounts& c = line.Counts();
     const OutageTracker& o = line.Outages();
     const int64_t shared = SharedProbes(line, together, INT64_MIN, INT64_MAX);
     OwnRecord r{c.Probes() - shared, c.Failed() - shared, o.Seconds(), std::nullopt};
-    const auto longer = [&](const Outage& s) {
-        if (!r.longest || Longer(s, *r.longest))
-            r.longest = s;
-    };
-    for (const Outage& s : o.Listed()) {
-        r.lostSeconds -= SharedSeconds(s.from, s.until, together);
-        for (const Outage& part : OwnParts(s, together))
-            longer(part);
-    }
+    for (const Outage& s : o.Listed())
+        r.lostSeconds -= s.Seconds();
+    const std::vector<Outage> own = OwnOutages(line, together);
+    for (const Outage& s : own)
+        r.lostSeconds += s.Seconds();
+    if (!own.empty())
+        r.longest = own.front();
     // Stretches too short to be listed are never shared.
     for (const Outage& s : o.Longest())
-        if (s.Seconds() < o.ListedSeconds())
-            longer(s);
+        if (s.Seconds() < o.ListedSeconds() && (!r.longest || Longer(s, *r.longest)))
+            r.longest = s;
     return r;
 }

@@ -93,27 +93,3 @@ bool Shared(const Outage& outage, const std::vector<TogetherFinding>& together)
 {
     return outage.Seconds() > 0 && SharedSeconds(outage.from, outage.until, together) == outage.Seconds();
 }
-
-std::vector<Outage> OwnParts(const Outage& outage, const std::vector<TogetherFinding>& together)
-{
-    std::vector<Outage> parts;
-    int64_t at = outage.from;
-    const auto part = [&](int64_t to) {
-        if (to <= at)
-            return;
-        Outage p = outage;
-        p.from = at;
-        p.until = to;
-        p.to = std::min(outage.to, to);
-        p.probes = outage.Seconds() > 0 ? (outage.probes * (to - at) + outage.Seconds() / 2) / outage.Seconds() : outage.probes;
-        parts.push_back(p);
-    };
-    for (const TogetherFinding& t : together) {
-        if (t.from + t.seconds <= at || t.from >= outage.until)
-            continue;
-        part(std::min(t.from, outage.until));
-        at = std::max(at, t.from + t.seconds);
-    }
-    part(outage.until);
-    return parts;
-}

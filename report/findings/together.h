@@ -18,5 +18,3 @@ std::vector<TogetherFinding> TogetherOf(const std::vector<const LogStats*>& line
 int64_t SharedSeconds(int64_t from, int64_t to, const std::vector<TogetherFinding>& together);
 // An outage lies wholly within such a stretch.
 bool Shared(const Outage& outage, const std::vector<TogetherFinding>& together);
-// The parts of an outage outside the stretches, oldest first, each with its share of the probes.
-std::vector<Outage> OwnParts(const Outage& outage, const std::vector<TogetherFinding>& together);

@@ -72,6 +72,7 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
         std::vector<int64_t> whole;
         for (const Day& w : WholeDays(*l.stats))
             whole.push_back(w.day->start);
+        const std::vector<Outage> own = OwnOutages(*l.stats, together);
         size_t at = 0;
         for (int64_t d : days) {
             while (at < daily.size() && daily[at].start < d)
@@ -83,8 +84,8 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
             }
             const DayRecord r = DayOf(*l.stats, daily[at], together, std::count(whole.begin(), whole.end(), d) > 0);
             const Outage* longest = nullptr;
-            for (const Outage& o : l.stats->Outages().Listed())
-                if (o.from >= d && o.from < d + kDaySeconds && !Shared(o, together)) {
+            for (const Outage& o : own)
+                if (o.from >= d && o.from < d + kDaySeconds && o.Seconds() >= l.stats->Outages().ListedSeconds()) {
                     longest = &o; // the list is longest first
                     break;
                 }

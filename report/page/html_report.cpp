@@ -15,6 +15,7 @@
 #include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
+#include "report/findings/own_record.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
 #include "report/page/days_table.h"
@@ -338,11 +339,20 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
         out.Append("],\n\"hourly\":");
         AppendLevel(out, lines[i].stats->Hourly());
         out.Append(",\n\"outages\":[");
-        const std::vector<Outage>& outages = lines[i].stats->Outages().Listed();
+        // Its own outages, cut where all lines failed and where it went without probes; those wholly
+        // within a stretch all lines shared, marked so.
+        std::vector<std::pair<Outage, bool>> outages;
+        for (const Outage& o : OwnOutages(*lines[i].stats, together))
+            if (o.Seconds() >= lines[i].stats->Outages().ListedSeconds())
+                outages.emplace_back(o, false);
+        for (const Outage& o : lines[i].stats->Outages().Listed())
+            if (Shared(o, together))
+                outages.emplace_back(o, true);
+        std::stable_sort(outages.begin(), outages.end(), [](const auto& a, const auto& b) { return Longer(a.first, b.first); });
         for (size_t k = 0; k < outages.size(); ++k) {
-            const Outage& o = outages[k];
+            const Outage& o = outages[k].first;
             out.Append((k ? ",[" : "[") + std::to_string(o.from) + "," + std::to_string(o.Seconds()) + "," +
-                       std::to_string(o.probes) + "," + std::to_string(o.steps) + "," + (Shared(o, together) ? "1" : "0") + "]");
+                       std::to_string(o.probes) + "," + std::to_string(o.steps) + "," + (outages[k].second ? "1" : "0") + "]");
         }
         out.Append("]}");
     }

@@ -5,6 +5,7 @@
 
 #include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/own_record.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
 #include "report/page/table_cells.h"
@@ -58,10 +59,9 @@ std::string OutageTable(const std::vector<LineFigures>& lines, const std::vector
     }
     for (size_t i : order) {
         const double interval = ProbeInterval(*lines[i].stats);
-        for (const Outage& o : lines[i].stats->Outages().Listed())
-            for (const Outage& part : OwnParts(o, together))
-                if (part.Seconds() >= lines[i].stats->Outages().ListedSeconds())
-                    all.push_back({i, part, HowItFailed(o, interval), false});
+        for (const Outage& o : OwnOutages(*lines[i].stats, together))
+            if (o.Seconds() >= lines[i].stats->Outages().ListedSeconds())
+                all.push_back({i, o, HowItFailed(o, interval), false});
     }
     // Of two as long, the line ranked higher first.
     std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return Longer(a.outage, b.outage); });
