@@ -968,7 +968,7 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
         better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
         better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),
         slow, slowC, slowD, morning, downA, downC,
-        WorstOutageFinding{1, {}},
+        WorstOutageFinding{1, {}, std::nullopt},
         TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600},
     };
     const std::vector<std::string> items = Items(FindingsSection(findings, names, order));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "report/findings/intermittent.h"
 #include "report/findings/together.h"
 
 int64_t SharedProbes(const LogStats& line, const std::vector<TogetherFinding>& together, int64_t from, int64_t to)
@@ -63,9 +64,11 @@ std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherF
     for (const ProbeGap& g : line.Gaps().Gaps())
         cuts.push_back({g.from, g.to});
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
+    const std::vector<IntermittentStretch> intermittent = IntermittentOf(line);
     std::vector<Outage> parts;
     for (const Outage& o : line.Outages().Listed())
-        PartsOf(o, cuts, parts);
+        if (!Within(o, intermittent))
+            PartsOf(o, cuts, parts);
     std::stable_sort(parts.begin(), parts.end(), Longer);
     return parts;
 }
@@ -75,17 +78,24 @@ OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& 
     const LineCounts& c = line.Counts();
     const OutageTracker& o = line.Outages();
     const int64_t shared = SharedProbes(line, together, INT64_MIN, INT64_MAX);
-    OwnRecord r{c.Probes() - shared, c.Failed() - shared, o.Seconds(), std::nullopt};
+    OwnRecord r{c.Probes() - shared, c.Failed() - shared, o.Seconds(), std::nullopt, std::nullopt};
+    const std::vector<IntermittentStretch> intermittent = IntermittentOf(line);
+    // Every stretch counts its time, those that came and went too (their runs add up to what they
+    // cost), but for the parts all lines shared and the time without probes.
     for (const Outage& s : o.Listed())
-        r.lostSeconds -= s.Seconds();
+        if (!Within(s, intermittent))
+            r.lostSeconds -= s.Seconds();
     const std::vector<Outage> own = OwnOutages(line, together);
     for (const Outage& s : own)
         r.lostSeconds += s.Seconds();
     if (!own.empty())
         r.longest = own.front();
-    // Stretches too short to be listed are never shared.
+    // Stretches too short to be listed are never shared; within one that came and went, they are its chance runs.
     for (const Outage& s : o.Longest())
-        if (s.Seconds() < o.ListedSeconds() && (!r.longest || Longer(s, *r.longest)))
+        if (s.Seconds() < o.ListedSeconds() && !Within(s, intermittent) && (!r.longest || Longer(s, *r.longest)))
             r.longest = s;
+    for (const IntermittentStretch& s : intermittent)
+        if (!r.intermittent || s.LostSeconds() > r.intermittent->LostSeconds())
+            r.intermittent = s;
     return r;
 }

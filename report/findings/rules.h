@@ -62,6 +62,14 @@ constexpr int64_t kTrendChangePercent = 20;
 // Consecutive failed probes spanning at least this many seconds are an outage: the outage list's,
 // and what a watch says as it begins and ends.
 constexpr int64_t kOutageSeconds = 30;
+// Failures that come and go: minutes of at least this many probes, at least this share of them failed,
+// joined across fewer than this many seconds of others, over at least this many seconds, with this many
+// minutes at least in which probes both failed and answered (an outage has two at most, its ends).
+constexpr int32_t kIntermittentMinuteProbes = 6;
+constexpr Ratio kIntermittentShare = {1, 4};
+constexpr int64_t kIntermittentJoinSeconds = 300;
+constexpr int64_t kIntermittentSeconds = 600;
+constexpr int64_t kIntermittentMixedMinutes = 3;
 // An hour whose scattered failures pass this share of its probes is marked as lossy.
 constexpr double kLossPercent = 1.0;
 // All lines failed together: every line probed failing throughout at least kOutageSeconds, of at

@@ -6,7 +6,9 @@
 
 #include "report/findings/days.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/intermittent.h"
 #include "report/findings/own_record.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
@@ -73,6 +75,7 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
         for (const Day& w : WholeDays(*l.stats))
             whole.push_back(w.day->start);
         const std::vector<Outage> own = OwnOutages(*l.stats, together);
+        const std::vector<IntermittentStretch> intermittent = IntermittentOf(*l.stats);
         size_t at = 0;
         for (int64_t d : days) {
             while (at < daily.size() && daily[at].start < d)
@@ -94,6 +97,9 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
             std::string title = day + " " + l.name + u8"：可用率 " + shown + u8"，" +
                                 (longest ? u8"最长的中断 " + DurationInWords(longest->Seconds()) + u8"，从 " + Utf8Stamp(longest->from)
                                          : u8"没有 " + DurationInWords(kOutageSeconds) + u8" 以上的中断");
+            for (const IntermittentStretch& s : intermittent)
+                if (s.from >= d && s.from < d + kDaySeconds)
+                    title += u8"；" + IntermittentInWords(s) + u8"，从 " + Utf8Stamp(s.from);
             if (r.noData > 0)
                 title += u8"；" + SpanInWords(r.noData) + u8" 没有探测";
             if (!r.whole)

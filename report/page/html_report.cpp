@@ -116,7 +116,10 @@ std::string StampWithin(int64_t seconds, const Period& period)
 // A line's longest outage of its own, or that it had none but scattered failures, or none at all.
 std::string LongestInWords(const OwnRecord& own, const Period& period)
 {
-    if (own.longest && own.longest->Seconds() >= kOutageSeconds)
+    const bool outage = own.longest && own.longest->Seconds() >= kOutageSeconds;
+    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > own.longest->Seconds()))
+        return IntermittentInWords(*own.intermittent) + u8"，从 " + StampWithin(own.intermittent->from, period);
+    if (outage)
         return DurationInWords(own.longest->Seconds()) + u8"，从 " + StampWithin(own.longest->from, period);
     if (own.probes == 0)
         return "-";

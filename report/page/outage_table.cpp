@@ -2,9 +2,12 @@
 #include "report/page/outage_table.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/finding_words.h"
+#include "report/findings/intermittent.h"
 #include "report/findings/own_record.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
@@ -44,29 +47,42 @@ std::string OutageTable(const std::vector<LineFigures>& lines, const std::vector
                         const std::vector<TogetherFinding>& together)
 {
     // A stretch all lines shared is one row of no line; a line's own rows are what it lost outside them.
+    // A stretch that came and went is one row of its own, its chance runs not listed apart.
     struct Row {
         size_t line;
         Outage outage;
         FailedHow how;
         bool shared;
+        std::optional<IntermittentStretch> intermittent;
+        int64_t Cost() const { return intermittent ? intermittent->LostSeconds() : outage.Seconds(); }
+    };
+    const auto spanOf = [](int64_t from, int64_t seconds) {
+        Outage o;
+        o.from = from;
+        o.until = o.to = from + seconds;
+        return o;
     };
     std::vector<Row> all;
-    for (const TogetherFinding& t : together) {
-        Outage o;
-        o.from = t.from;
-        o.until = o.to = t.from + t.seconds;
-        all.push_back({0, o, FailedHow::kUnknown, true});
-    }
+    for (const TogetherFinding& t : together)
+        all.push_back({0, spanOf(t.from, t.seconds), FailedHow::kUnknown, true, std::nullopt});
     for (size_t i : order) {
         const double interval = ProbeInterval(*lines[i].stats);
         for (const Outage& o : OwnOutages(*lines[i].stats, together))
             if (o.Seconds() >= lines[i].stats->Outages().ListedSeconds())
-                all.push_back({i, o, HowItFailed(o, interval), false});
+                all.push_back({i, o, HowItFailed(o, interval), false, std::nullopt});
+        for (const IntermittentStretch& s : IntermittentOf(*lines[i].stats)) {
+            Outage o = spanOf(s.from, s.seconds);
+            o.probes = s.failed;
+            all.push_back({i, o, FailedHow::kUnknown, false, s});
+        }
     }
-    // Of two as long, the line ranked higher first.
-    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return Longer(a.outage, b.outage); });
+    // By the time each cost, then as outages rank; of two alike, the line ranked higher first.
+    std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) {
+        return a.Cost() != b.Cost() ? a.Cost() > b.Cost() : Longer(a.outage, b.outage);
+    });
     std::string html = std::string("<h2>") + u8"中断" + "</h2>\n<p>" + u8"每次连续失败至少 " + DurationInWords(kOutageSeconds) +
-                       u8"，最长的在前；从第一次失败到再次成功。所有线路一起失败的时候只列一行“所有线路同时”，不算在哪条线路上。"
+                       u8"，最长的在前；从第一次失败到再次成功。时断时续的一段（见上面“最长的一次中断”的规则）只列一行，"
+                       u8"按它的时长乘失败比例排，其中偶然连着的几次失败不另列。所有线路一起失败的时候只列一行“所有线路同时”，不算在哪条线路上。"
                        u8"“怎样失败”看失败的探测相隔多久：" + kHow[1].words + u8"，还是" + kHow[2].words + u8"；本机的代理程序接管连接时，失败的步骤常常都是接收数据失败，分不出是哪种。" +
                        "</p>\n";
     if (all.empty())
@@ -83,6 +99,14 @@ std::string OutageTable(const std::vector<LineFigures>& lines, const std::vector
             continue;
         }
         const LineFigures& l = lines[r.line];
+        if (r.intermittent) {
+            rows += RowStart(l, r.line, at + " data-kind=\"intermittent\" data-failed=\"" + std::to_string(r.intermittent->failed) +
+                                            "\" data-probes=\"" + std::to_string(r.intermittent->probes) + "\"") +
+                    NameCell(l, r.line) + Cell(Stamp(o.from), false) + Cell(Stamp(o.until), false) +
+                    Cell(IntermittentInWords(*r.intermittent), false) + Cell("", false) + Cell("", false) +
+                    Cell(Grouped(r.intermittent->failed)) + "</tr>\n";
+            continue;
+        }
         const HowWords& how = kHow[static_cast<int>(r.how)];
         rows += RowStart(l, r.line,
                          at + " data-step=\"" + std::to_string(o.steps) + "\"" +
