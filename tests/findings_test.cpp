@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +16,7 @@
 #include "logfile/timestamp.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/intermittent.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
@@ -568,4 +571,72 @@ TEST(Findings, AClockSetBack)
     std::vector<std::unique_ptr<LogStats>> one;
     one.push_back(std::move(same));
     EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
+}
+
+namespace {
+
+// Three hours a probe a second from 9:00, newest first; failing where fails says, of the second from 9:00.
+template <typename Fails>
+std::unique_ptr<LogStats> Seconds(Fails fails)
+{
+    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+    const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
+    for (int64_t s = 3 * 3600 - 1; s >= 0; --s) {
+        ResultFields r;
+        if (!fails(s))
+            r = {ResultFields::kSuccess, 20, 60, 38};
+        stats->Add({start + s, r});
+    }
+    stats->Finish();
+    return stats;
+}
+
+} // namespace
+
+TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
+{
+    const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
+    std::mt19937 draw(7);
+    std::vector<bool> half(3 * 3600), third(3 * 3600), scattered(3 * 3600);
+    for (size_t s = 0; s < half.size(); ++s) {
+        half[s] = std::bernoulli_distribution(0.5)(draw);
+        third[s] = std::bernoulli_distribution(1.0 / 3)(draw);
+        scattered[s] = std::bernoulli_distribution(0.03)(draw);
+    }
+    const auto hour = [](int64_t s) { return s >= 3600 && s < 7200; };
+    const struct {
+        const char* what;
+        std::function<bool(int64_t)> fails;
+        bool found;
+    } cases[] = {
+        {"20 s of every 30 s for an hour", [&](int64_t s) { return hour(s) && s % 30 < 20; }, true},
+        {"half the probes at random for an hour", [&](int64_t s) { return hour(s) && half[s]; }, true},
+        {"a third at random for an hour", [&](int64_t s) { return hour(s) && third[s]; }, true},
+        {"3 % at random all the time", [&](int64_t s) { return scattered[s]; }, false},
+        {"down ten minutes in a row", [&](int64_t s) { return s >= 3600 && s < 4200; }, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        lines.push_back(Seconds(c.fails));
+        const std::vector<IntermittentStretch> found = IntermittentOf(*lines[0]);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
+        const std::vector<Finding> findings = FindingsOf(Pointers(lines));
+        const GradeFinding grade = OfKind<GradeFinding>(findings).at(0);
+        if (!c.found) {
+            EXPECT_FALSE(grade.own.intermittent) << c.what;
+            continue;
+        }
+        EXPECT_LE(std::abs(found[0].from - (start + 3600)), 120) << c.what;
+        EXPECT_LE(std::abs(found[0].seconds - 3600), 360) << c.what;
+        // The worst outage, by the time it cost; the line's longest is not one of its chance runs.
+        const WorstOutageFinding worst = OfKind<WorstOutageFinding>(findings).at(0);
+        ASSERT_TRUE(worst.intermittent) << c.what;
+        EXPECT_EQ(worst.intermittent->from, found[0].from) << c.what;
+        ASSERT_TRUE(grade.own.intermittent) << c.what;
+        EXPECT_TRUE(!grade.own.longest || grade.own.longest->from < found[0].from ||
+                    grade.own.longest->from >= found[0].from + found[0].seconds)
+            << c.what;
+        EXPECT_NE(WordsOf(worst, {u8"线路A"}).sentence.find(u8"时断时续 1小时"), std::string::npos) << WordsOf(worst, {u8"线路A"}).sentence;
+    }
+    EXPECT_EQ(IntermittentInWords({start, 3600, 3600, 2400}), u8"时断时续 1小时，失败 67 %");
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -930,6 +931,32 @@ TEST(LogReport, AnOutageSaysWhetherItsProbesFailedAtOnceOrWaitedOutTheAnswer)
     EXPECT_NE(page.find(u8"data-from=\"2026-12-16T09:05:00\" data-seconds=\"45\" data-step=\"4\" data-how=\"timeout\""), std::string::npos);
     EXPECT_NE(page.find(u8"<td>每次立即失败</td>"), std::string::npos);
     EXPECT_NE(page.find(u8"<td>每次等满 1 秒没有应答</td>"), std::string::npos);
+}
+
+TEST(LogReport, FailuresThatComeAndGoAreOneRowTheirRunsNotListedApart)
+{
+    // A probe a second from 9:00 to 12:00, from 10:00 to 11:00 failing 40 s of every minute: runs long
+    // enough to be outages, of a stretch that comes and goes.
+    const int64_t start = SecondsOf({2026, 12, 16, 9, 0, 0});
+    std::vector<std::pair<int64_t, ResultFields>> probes;
+    for (int64_t s = 0; s < 3 * 3600; ++s) {
+        const bool lost = s >= 3600 && s < 7200 && s % 60 < 40;
+        probes.push_back({start + s, lost ? Failed(ResultFields::kReceiveFailed) : Ok(1, 60)});
+    }
+    TempDir dir;
+    const ReportOutcome report = ReportOf({WriteLine(dir, "L", probes)}, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    ASSERT_EQ(report.lines[0].stats->Outages().Listed().size(), 60u);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    size_t rows = 0;
+    for (size_t r = table; (r = page.find("<tr data-", r + 1)) < end;)
+        ++rows;
+    EXPECT_EQ(rows, 1u);
+    const size_t row = page.find("data-kind=\"intermittent\"", table);
+    ASSERT_LT(row, end);
+    EXPECT_NE(page.substr(row, page.find("</tr>", row) - row).find(u8"时断时续 1小时"), std::string::npos);
+    EXPECT_NE(page.find(u8"<li data-kind=\"worst-outage\" data-line=\"L\" data-from=\"2026-12-16T10:00:00\""), std::string::npos);
 }
 
 namespace {
