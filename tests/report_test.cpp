@@ -903,7 +903,7 @@ TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
     for (size_t r = table; (r = page.find("<tr data-", r + 1)) < end;)
         ++rows;
     EXPECT_EQ(rows, 4u) << "the shared hour and A's three";
-    EXPECT_NE(page.find(u8"探测到的时间占整个时段：A 74.98 %、B 100.00 %。"), std::string::npos);
+    EXPECT_NE(page.find(u8"探测到的时间占整个时段：A 74.98 %，其余线路 100.00 %。"), std::string::npos);
 }
 
 TEST(LogReport, AnOutageSaysWhetherItsProbesFailedAtOnceOrWaitedOutTheAnswer)
@@ -1185,8 +1185,10 @@ TEST(ProbeGaps, AStepSeveralTimesTheOneBesideItAndAMinuteIsTimeWithoutProbesWher
         {"a minute", {100, 99, 98, 38, 37}, {{38, 98}}},
         {"the log's newest step, told by the one after it", {700, 10, 9, 8}, {{10, 700}}},
         {"the log's oldest step", {102, 101, 100, 0}, {{0, 100}}},
-        {"two gaps side by side: the older told by the newer", {1000, 999, 900, 0}, {{0, 900}, {900, 999}}},
-        {"but not where it is short of the times", {1000, 999, 900, 500}, {{900, 999}}},
+        {"two gaps side by side: the longer hides the other", {1000, 999, 900, 0}, {{0, 900}}},
+        {"a second apart, then an hour", {3600, 3599, 0}, {{0, 3599}}},
+        {"a probe an hour, one of them a second after the next: no gap", {7201, 7200, 3600, 0}, {}},
+        {"a probe an hour, twelve hours stopped", {50401, 50400, 7200, 3600, 0}, {{7200, 50400}}},
         {"a clock set back is no gap and no step", {102, 101, 4998, 4997, 4996}, {}},
         {"two probes", {500, 0}, {{0, 500}}},
         {"one probe", {5}, {}},

@@ -1,11 +1,11 @@
 // The stretches of a log without probes: the program was not running, or the
 // computer slept. Their time is no line's failure and no line's availability,
 // so the page says it apart. A step from one probe to the next is such a gap
-// where it is at least kNoDataSeconds and kNoDataSteps times the step beside
-// it (the newer one; the older one for the log's newest step), so a line
-// probed every minute is not taken for one that stopped. Fed newest first
-// like the file; a part read apart holds its first step undecided until the
-// part before it joins. Knows no platform.
+// where it is at least kNoDataSeconds and kNoDataSteps times the longer of
+// the steps beside it, so a line probed every minute is not taken for one that
+// stopped, nor one probe a second late for a stop. Fed newest first like the
+// file; a part read apart holds its first and last steps undecided until the
+// parts beside it join. Knows no platform.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
         last_ = seconds;
     }
     void JoinOlder(const ProbeGaps& older);
-    // After the last probe: the newest step is decided by the one after it.
+    // After the last probe: the first and the last step are decided by the one beside each.
     void Finish();
 
     // Oldest first, once finished.
@@ -43,12 +43,13 @@ public:
 
 private:
     // A step from a newer probe back to an older one; a clock set back is no step.
-    void Step(ProbeGap step);
-    void Decide(const ProbeGap& step, const ProbeGap& beside);
+    void Step(const ProbeGap& step);
+    void Decide(const ProbeGap& step, const std::optional<ProbeGap>& newer, const std::optional<ProbeGap>& older);
 
     bool any_ = false;
     int64_t first_ = 0, last_ = 0;
-    std::optional<ProbeGap> head_, headNext_; // the part's first step, undecided, and the one after it
-    std::optional<ProbeGap> lastStep_;
+    int64_t steps_ = 0;
+    std::optional<ProbeGap> head_, headNext_;  // the part's first two steps
+    std::optional<ProbeGap> beforeLast_, lastStep_; // its last two
     std::vector<ProbeGap> gaps_; // newest first until finished
 };

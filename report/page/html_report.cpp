@@ -171,23 +171,27 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
     return Table("order", rows);
 }
 
-// How much of the period each line was probed: its time from probe to probe, but for its gaps without probes.
+// How much of the period each line was probed: its time from probe to probe, but for its gaps without
+// probes; the lines probed throughout said together.
 std::string CoveredInWords(const Lines& lines, const Period& period)
 {
     const int64_t whole = period.newest - period.oldest;
+    const std::string all = Percent(1, 1, Cut::kDown);
     std::string said;
-    bool all = true;
+    size_t throughout = 0;
     for (const LineFigures& l : lines) {
         const LogStats& s = *l.stats;
         if (whole <= 0 || s.Counts().Probes() == 0)
             continue;
         const std::string share = Percent(std::min(whole, s.Counts().ProbedSeconds() - s.Gaps().Seconds()), whole, Cut::kDown);
-        all = all && share == Percent(1, 1, Cut::kDown);
-        said += (said.empty() ? "" : u8"、") + EscapeHtml(l.name) + " " + share;
+        if (share == all)
+            ++throughout;
+        else
+            said += (said.empty() ? "" : u8"、") + EscapeHtml(l.name) + " " + share;
     }
     if (said.empty())
-        return "";
-    return all ? u8"每条线路都探测了整个时段。" : u8"探测到的时间占整个时段：" + said + u8"。";
+        return throughout ? u8"每条线路都探测了整个时段。" : "";
+    return u8"探测到的时间占整个时段：" + said + (throughout ? u8"，其余线路 " + all : std::string()) + u8"。";
 }
 
 // What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
