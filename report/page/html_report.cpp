@@ -403,10 +403,13 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     out.Append(FindingsSection(findings, names, order, DaysTable(lines, order, together)));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
-               u8"失败图中每条线路一行，每根柱正好占它的时段，柱高随失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
-               u8"点图例可隐藏或显示一条线路。" +
+               u8"失败图中每条线路一行：中断（连续失败至少 " + DurationInWords(kOutageSeconds) + u8"）在它自己的时段上占满一行，不论放大多少；"
+               u8"其余有失败的时段一根矮柱，正好占它的时段，柱高随失败所占比例，最多半行。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
+               u8"点图例可隐藏或显示一条线路。经过本机的代理程序时，连接延时只是到本机代理程序的一跳（一两毫秒），接收数据延时才走过整条线路。" +
                "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
-               "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n");
+               "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n<p class=\"note\" id=\"failure-key\">" +
+               u8"失败图：<span class=\"key outage\"></span>中断 <span class=\"key loss\"></span>零星失败 "
+               u8"<span class=\"key shared\"></span>所有线路同时失败（灰色底，贯穿所有行）</p>\n");
     out.Append(std::string("<section id=\"when\">\n<h2>") + u8"什么时候" + "</h2>\n<p>" +
                u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
                u8"颜色和标记的意思见下面的说明。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
