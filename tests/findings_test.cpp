@@ -262,23 +262,31 @@ namespace {
 struct Span {
     int64_t from, to;
 };
-std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+// A line probed every so many seconds over span seconds from start, newest first, but where probed
+// says not; failing where fails says (each of the second from start).
+std::unique_ptr<LogStats> LineOf(int64_t start, int64_t span, int64_t every, const std::function<bool(int64_t)>& probed,
+                                 const std::function<bool(int64_t)>& fails)
 {
     auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
-    const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
-    const auto in = [](int64_t s, const std::vector<Span>& spans) {
-        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
-    };
-    for (int64_t s = 3590; s >= 0; s -= 10) {
-        if (in(s, gaps))
+    for (int64_t s = span - every; s >= 0; s -= every) {
+        if (!probed(s))
             continue;
         ResultFields r;
-        if (!in(s, down))
+        if (!fails(s))
             r = {ResultFields::kSuccess, 20, 60, 38};
         stats->Add({start + s, r});
     }
     stats->Finish();
     return stats;
+}
+
+std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+{
+    const auto in = [](int64_t s, const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
+    };
+    return LineOf(SecondsOf({2026, 12, 4, 10, 0, 0}), 3600, 10, [&](int64_t s) { return !in(s, gaps); },
+                  [&](int64_t s) { return in(s, down); });
 }
 
 } // namespace
@@ -573,26 +581,6 @@ TEST(Findings, AClockSetBack)
     EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
 }
 
-namespace {
-
-// Three hours a probe a second from 9:00, newest first; failing where fails says, of the second from 9:00.
-template <typename Fails>
-std::unique_ptr<LogStats> Seconds(Fails fails)
-{
-    auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
-    const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
-    for (int64_t s = 3 * 3600 - 1; s >= 0; --s) {
-        ResultFields r;
-        if (!fails(s))
-            r = {ResultFields::kSuccess, 20, 60, 38};
-        stats->Add({start + s, r});
-    }
-    stats->Finish();
-    return stats;
-}
-
-} // namespace
-
 TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
 {
     const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
@@ -617,7 +605,8 @@ TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
     };
     for (const auto& c : cases) {
         std::vector<std::unique_ptr<LogStats>> lines;
-        lines.push_back(Seconds(c.fails));
+        // Three hours a probe a second from 9:00.
+        lines.push_back(LineOf(start, 3 * 3600, 1, [](int64_t) { return true; }, c.fails));
         const std::vector<IntermittentStretch> found = IntermittentOf(*lines[0]);
         ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
         const std::vector<Finding> findings = FindingsOf(Pointers(lines));

@@ -184,16 +184,20 @@ def mark_checks(driver, data, logs):
           f"the grids' key gives the colours' medians and every mark: {key!r}")
 
 
-# Each line's bars on the failure chart, against its failing buckets at the level drawn: the pixels
-# of its colour along its row's foot, those outside every failing bucket's own span, the failing
-# buckets in view and those without a pixel, and a bucket's width in pixels.
-BARS = """
+# The failure chart's pixels as drawn, for a script to read: u, w and pixels.
+PIXELS = """
 var u = window.reportCharts[2], canvas = u.ctx.canvas, w = canvas.width, copy = document.createElement('canvas');
 copy.width = w;
 copy.height = canvas.height;
 var context = copy.getContext('2d', {willReadFrequently: true});
 context.drawImage(canvas, 0, 0);
 var pixels = context.getImageData(0, 0, w, canvas.height).data;
+"""
+
+# Each line's bars on the failure chart, against its failing buckets at the level drawn: the pixels
+# of its colour along its row's foot, those outside every failing bucket's own span, the failing
+# buckets in view and those without a pixel, and a bucket's width in pixels.
+BARS = PIXELS + """
 var data = JSON.parse(document.getElementById('report-data').textContent), n = data.lines.length;
 var left = u.bbox.left, right = u.bbox.left + u.bbox.width;
 return data.lines.map(function (line, l) {
@@ -224,13 +228,7 @@ return data.lines.map(function (line, l) {
 """.replace("whole0", "u.scales.x.min")
 
 
-OUTAGE_HEIGHTS = """
-var u = window.reportCharts[2], canvas = u.ctx.canvas, w = canvas.width, copy = document.createElement('canvas');
-copy.width = w;
-copy.height = canvas.height;
-var context = copy.getContext('2d', {willReadFrequently: true});
-context.drawImage(canvas, 0, 0);
-var pixels = context.getImageData(0, 0, w, canvas.height).data;
+OUTAGE_HEIGHTS = PIXELS + """
 var data = JSON.parse(document.getElementById('report-data').textContent), n = data.lines.length;
 return arguments[0].map(function (want) {
   var l = data.lines.findIndex(function (line) { return line.name === want[0]; }), line = data.lines[l];

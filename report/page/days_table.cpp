@@ -29,8 +29,9 @@ std::string DaysKey()
     const char* const grades[] = {u8"优", u8"良", u8"中", u8"差", u8"很差"};
     for (int g = 5; g >= 1; --g)
         key += "<span class=\"key\" style=\"background:" + std::string(kDayColours[g]) + "\">" + grades[5 - g] + "</span>";
-    return key + u8"。所有线路同时失败的时间不计入（格子带虚线框）；不满 " + std::to_string(kWholeDayHours) +
-           u8" 个小时有探测的一天只写探测到的时间占这一天的比例（斜体，不上色），其余时间没有探测。" + "</p>\n";
+    return key + u8"。所有线路同时失败的时间不计入（格子带虚线框）；两次探测相隔至少 " + SpanInWords(kNoDataSeconds) + u8"、又至少是前后间隔的 " +
+           std::to_string(kNoDataSteps) + u8" 倍，中间算没有探测，不算可用率，也不算中断；不满 " + std::to_string(kWholeDayHours) +
+           u8" 个小时有探测的一天只写探测到的时间占这一天的比例（斜体，不上色）。" + "</p>\n";
 }
 
 // A line's own share of a day: its probes and failures outside the shared stretches, the time it
