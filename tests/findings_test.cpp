@@ -629,3 +629,47 @@ TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
     }
     EXPECT_EQ(IntermittentInWords({start, 3600, 3600, 2400}), u8"时断时续 1小时，失败 67 %");
 }
+
+TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
+{
+    // Three lines a day at a probe every ten seconds: A and C down from 14:00 for an hour, B for an hour
+    // and a half, A also three minutes of its own from 18:00. Against the same logs without a probe in
+    // that hour: each line's own probes, failures, lost time and longest stretch are the same.
+    const int64_t day = SecondsOf({2026, 12, 4, 0, 0, 0}), shared = 14 * 3600;
+    const auto in = [](int64_t s, int64_t from, int64_t seconds) { return s >= from && s < from + seconds; };
+    const int64_t downFor[] = {3600, 5400, 3600};
+    std::vector<OwnRecord> records[2];
+    for (const bool probedThen : {true, false}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t i = 0; i < 3; ++i)
+            lines.push_back(LineOf(
+                day, kDaySeconds, 10, [&](int64_t s) { return probedThen || !in(s, shared, 3600); },
+                [&](int64_t s) { return in(s, shared, downFor[i]) || (i == 0 && in(s, 18 * 3600, 180)); }));
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        const std::vector<TogetherFinding> together = OfKind<TogetherFinding>(found);
+        ASSERT_EQ(together.size(), probedThen ? 1u : 0u);
+        if (probedThen) {
+            EXPECT_EQ(together[0].from, day + shared);
+            EXPECT_EQ(together[0].seconds, 3600);
+        }
+        for (const GradeFinding& g : OfKind<GradeFinding>(found))
+            records[probedThen].push_back(g.own);
+    }
+    ASSERT_EQ(records[0].size(), 3u);
+    ASSERT_EQ(records[1].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const OwnRecord &with = records[1][i], &without = records[0][i];
+        EXPECT_EQ(with.probes, without.probes) << "line " << i;
+        EXPECT_EQ(with.failed, without.failed) << "line " << i;
+        EXPECT_EQ(with.lostSeconds, without.lostSeconds) << "line " << i;
+        EXPECT_DOUBLE_EQ(with.AvailabilityPercent(), without.AvailabilityPercent()) << "line " << i;
+        ASSERT_EQ(with.longest.has_value(), without.longest.has_value()) << "line " << i;
+        if (with.longest) {
+            EXPECT_EQ(with.longest->from, without.longest->from) << "line " << i;
+            EXPECT_EQ(with.longest->Seconds(), without.longest->Seconds()) << "line " << i;
+        }
+    }
+    EXPECT_EQ(records[1][0].lostSeconds, 180);
+    EXPECT_EQ(records[1][1].lostSeconds, 1800) << "the half hour B was down past the shared hour is its own";
+    EXPECT_EQ(records[1][2].failed, 0);
+}
