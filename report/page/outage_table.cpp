@@ -1,4 +1,6 @@
-// The outages come from each line's list, whole; only the table is cut.
+// A line's rows are its own record's outages, and its stretches that came and
+// went; a stretch all lines shared is a row of none. Only the table is cut:
+// the page's data holds every outage.
 #include "report/page/outage_table.h"
 
 #include <algorithm>
