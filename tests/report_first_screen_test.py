@@ -136,6 +136,7 @@ def screen_checks(driver, page):
         driver.get(page)
         widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
         check(widths[0] <= widths[1], f"no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+    check(driver.find_elements(By.ID, "days-key"), "the days table has its key")
 
 
 def main():
