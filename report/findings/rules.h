@@ -65,6 +65,7 @@ constexpr int64_t kOutageSeconds = 30;
 // Failures that come and go: minutes of at least this many probes, at least this share of them failed,
 // joined across fewer than this many seconds of others, over at least this many seconds, with this many
 // minutes at least in which probes both failed and answered (an outage has two at most, its ends).
+// A quarter, not a third: of a line losing a third at random, half its minutes lose less than a third.
 constexpr int32_t kIntermittentMinuteProbes = 6;
 constexpr Ratio kIntermittentShare = {1, 4};
 constexpr int64_t kIntermittentJoinSeconds = 300;
