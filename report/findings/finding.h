@@ -146,8 +146,8 @@ struct WorstOutageFinding {
     std::optional<IntermittentStretch> intermittent; // where it was such a stretch
 };
 
-// A stretch of whole buckets (minutes) in which every line probed failed, of two lines or more:
-// of no one line.
+// A stretch in which every line probed was failing throughout, of two lines or more, on the probes'
+// own times: of no one line.
 struct TogetherFinding {
     int64_t from, seconds;
 };
