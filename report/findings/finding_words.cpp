@@ -342,8 +342,8 @@ struct Row<WorstOutageFinding> {
     {
         return u8"中断：从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
                Whole(kIntermittentMinuteProbes) + u8" 次探测、其中至少 " + Whole(100 * kIntermittentShare.num / kIntermittentShare.den) +
-               u8" % 失败的分钟，相隔不到 " + DurationInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
-               DurationInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
+               u8" % 失败的分钟，相隔不到 " + SpanInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
+               SpanInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
                u8" 分钟有成功也有失败）按它的时长乘失败比例算。取所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。";
     }
 };
