@@ -3,13 +3,21 @@
 // of claim, in how many of the draws it was made falsely, and in how many
 // the case's planted pattern was found. Lines drawn alike are alike whether
 // their level is steady or wanders for hours (an hourly AR(1), φ 0.9, 25 %).
+// Then failures that come and go, bursty and at random, found as one stretch
+// of their start and length, and scattered loss never taken for one.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "logfile/timestamp.h"
 #include "report/findings/findings.h"
+#include "report/findings/intermittent.h"
+#include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
@@ -248,6 +256,73 @@ std::vector<Case> Cases()
     return cases;
 }
 
+// A stretch of failures that come and go, planted in four hours of probes every so many seconds: from a second
+// drawn in the second hour, for 40 to 80 minutes, each probe failing as fails says (of the second
+// within the stretch and the draw); none planted where share is 0 and fails holds at all times.
+struct ComeAndGo {
+    const char* name;
+    bool planted;
+    int64_t every; // seconds between probes
+    std::function<bool(int64_t second, std::mt19937& draw)> fails;
+};
+
+void ComeAndGoRows(int seeds)
+{
+    const ComeAndGo cases[] = {
+        {"bursty: 10 s of every 30 s lost", true, 1, [](int64_t s, std::mt19937&) { return s % 30 < 10; }},
+        {"bursty: 15 s of every 30 s lost", true, 1, [](int64_t s, std::mt19937&) { return s % 30 < 15; }},
+        {"bursty: 20 s of every 30 s lost", true, 1, [](int64_t s, std::mt19937&) { return s % 30 < 20; }},
+        {"bursty: 40 s of every 60 s lost", true, 1, [](int64_t s, std::mt19937&) { return s % 60 < 40; }},
+        {"a third lost at random", true, 1, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(1.0 / 3)(d); }},
+        {"half lost at random", true, 1, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(0.5)(d); }},
+        {"two thirds lost at random", true, 1, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(2.0 / 3)(d); }},
+        {"3 % lost at random, all the time", false, 1, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(0.03)(d); }},
+        {"a third at random, a probe every 10 s", true, 10,
+         [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(1.0 / 3)(d); }},
+        {"half at random, a probe every 10 s", true, 10, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(0.5)(d); }},
+        {"3 % at random, a probe every 10 s", false, 10, [](int64_t, std::mt19937& d) { return std::bernoulli_distribution(0.03)(d); }},
+    };
+    printf("\n%-40s %6s | %8s %8s %8s | %8s %8s\n", "failures that come and go", "seeds", "found", "start", "length", "false", "stretches");
+    printf("%-40s %6s | %8s %8s %8s | %8s %8s\n", "", "", "%", "max s", "max %", "%", "per draw");
+    const int64_t start = SecondsOf({2026, 12, 4, 8, 0, 0}), span = 4 * kHourSeconds;
+    for (const ComeAndGo& c : cases) {
+        int found = 0, falsely = 0, stretches = 0;
+        int64_t worstStart = 0;
+        double worstLength = 0;
+        for (int seed = 1; seed <= seeds; ++seed) {
+            std::mt19937 draw(static_cast<unsigned>(seed));
+            const int64_t from = kHourSeconds + std::uniform_int_distribution<int64_t>(0, kHourSeconds - 1)(draw);
+            const int64_t length = std::uniform_int_distribution<int64_t>(40, 80)(draw) * kMinuteSeconds;
+            LogStats line(60, kOutageSeconds);
+            for (int64_t s = span - c.every; s >= 0; s -= c.every) {
+                const bool within = !c.planted || (s >= from && s < from + length);
+                ResultFields r;
+                if (!(within && c.fails(s - from, draw)))
+                    r = {ResultFields::kSuccess, 1, 60, 38};
+                line.Add({start + s, r});
+            }
+            line.Finish();
+            const std::vector<IntermittentStretch> got = IntermittentOf(line);
+            stretches += static_cast<int>(got.size());
+            if (!c.planted) {
+                falsely += !got.empty();
+                continue;
+            }
+            if (got.size() != 1)
+                continue;
+            const int64_t off = std::llabs(got[0].from - (start + from));
+            const double by = 100.0 * std::fabs(static_cast<double>(got[0].seconds - length)) / static_cast<double>(length);
+            worstStart = std::max(worstStart, off);
+            worstLength = std::max(worstLength, by);
+            found += off <= 3 * kMinuteSeconds && by <= 10;
+        }
+        const auto rate = [&](int n) { return 100.0 * n / seeds; };
+        printf("%-40s %6d | %8.1f %8lld %8.1f | %8.1f %8.2f\n", c.name, seeds, c.planted ? rate(found) : 0.0,
+               static_cast<long long>(worstStart), worstLength, rate(falsely), static_cast<double>(stretches) / seeds);
+        fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -293,5 +368,6 @@ int main(int argc, char** argv)
                rate(bounded), bounded ? 100.0 * covers / bounded : 0.0, bounds.empty() ? 0.0 : Median(bounds));
         fflush(stdout);
     }
+    ComeAndGoRows(seeds);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +16,7 @@
 #include "logfile/timestamp.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/intermittent.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
@@ -259,23 +262,31 @@ namespace {
 struct Span {
     int64_t from, to;
 };
-std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+// A line probed every so many seconds over span seconds from start, newest first, but where probed
+// says not; failing where fails says (each of the second from start).
+std::unique_ptr<LogStats> LineOf(int64_t start, int64_t span, int64_t every, const std::function<bool(int64_t)>& probed,
+                                 const std::function<bool(int64_t)>& fails)
 {
     auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
-    const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
-    const auto in = [](int64_t s, const std::vector<Span>& spans) {
-        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
-    };
-    for (int64_t s = 3590; s >= 0; s -= 10) {
-        if (in(s, gaps))
+    for (int64_t s = span - every; s >= 0; s -= every) {
+        if (!probed(s))
             continue;
         ResultFields r;
-        if (!in(s, down))
+        if (!fails(s))
             r = {ResultFields::kSuccess, 20, 60, 38};
         stats->Add({start + s, r});
     }
     stats->Finish();
     return stats;
+}
+
+std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+{
+    const auto in = [](int64_t s, const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
+    };
+    return LineOf(SecondsOf({2026, 12, 4, 10, 0, 0}), 3600, 10, [&](int64_t s) { return !in(s, gaps); },
+                  [&](int64_t s) { return in(s, down); });
 }
 
 } // namespace
@@ -286,17 +297,22 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     const struct {
         const char* what;
         std::vector<std::vector<Span>> down, gaps;
-        std::vector<Span> together; // minutes from 10:00
+        std::vector<Span> together; // seconds from 10:00
     } cases[] = {
-        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {{5, 15}}},
+        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {tenMinutes}},
         {"one line alone down", {{tenMinutes}, {}}, {}, {}},
         {"one line down, the other two not", {{tenMinutes}, {}, {}}, {}, {}},
         {"two of three down, the third up", {{tenMinutes}, {tenMinutes}, {}}, {}, {}},
-        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {{5, 15}}},
+        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {tenMinutes}},
+        {"two down, the third's log begun after", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 600}}}, {{300, 600}}},
+        {"two down, the third stopped for a while", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{200, 700}}}, {{300, 700}}},
+        {"a log ended failing: the other's own outage after it", {{{1100, 1200}}, {{2000, 2300}}}, {{{1200, 3600}}, {}}, {}},
         {"only one line probed while it is down", {{tenMinutes}, {}}, {{}, {{0, 1800}}}, {}},
-        {"overlapping outages: the minutes both were down", {{tenMinutes}, {later}}, {}, {{10, 15}}},
-        {"off the minute: the whole minutes within", {{offTheMinute}, {offTheMinute}}, {}, {{6, 15}}},
-        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{1, 3}, {40, 42}}},
+        {"overlapping outages: the time both were down", {{tenMinutes}, {later}}, {}, {{600, 900}}},
+        {"off the minute: on the probes' own times", {{offTheMinute}, {offTheMinute}}, {}, {offTheMinute}},
+        {"80 s from half a minute past", {{{1830, 1910}}, {{1830, 1910}}, {{1830, 1910}}}, {}, {{1830, 1910}}},
+        {"overlapping by less than an outage", {{{300, 400}}, {{380, 480}}}, {}, {}},
+        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{60, 180}, {2400, 2520}}},
     };
     const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
     for (const auto& c : cases) {
@@ -306,8 +322,8 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
         const std::vector<TogetherFinding> found = OfKind<TogetherFinding>(FindingsOf(Pointers(lines)));
         ASSERT_EQ(found.size(), c.together.size()) << c.what;
         for (size_t i = 0; i < found.size(); ++i) {
-            EXPECT_EQ(found[i].from, start + 60 * c.together[i].from) << c.what;
-            EXPECT_EQ(found[i].seconds, 60 * (c.together[i].to - c.together[i].from)) << c.what;
+            EXPECT_EQ(found[i].from, start + c.together[i].from) << c.what;
+            EXPECT_EQ(found[i].seconds, c.together[i].to - c.together[i].from) << c.what;
         }
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
@@ -385,16 +401,16 @@ TEST(Findings, AlikeSaysWhatLowersOnesGrade)
 
 TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same forty minutes, which are no line's own and
-    // leave each 优; 线路J down half an hour of its own, which makes it 良. What differs is its own half
-    // hour, though the forty minutes all lines shared are longer.
+    // Two weeks a probe a minute, alike; both down the same twelve minutes, kept off each line's record,
+    // which leaves each 优; 线路J down half an hour more of its own, which makes it 良. What differs is
+    // its own half hour, not the twelve minutes all lines shared.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
     const int64_t shared = start + 3 * kDaySeconds + 3 * kHourSeconds + 600, own = start + 8 * kDaySeconds + 5 * kHourSeconds;
     std::vector<std::unique_ptr<LogStats>> lines;
     for (const bool withOwn : {true, false}) {
         auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         for (int64_t t = end - 60, i = 0; t >= start; t -= 60, ++i) {
-            const bool down = (t >= shared && t < shared + 2400) || (withOwn && t >= own && t < own + 1800);
+            const bool down = (t >= shared && t < shared + 720) || (withOwn && t >= own && t < own + 1800);
             ResultFields r;
             if (!down)
                 r = {ResultFields::kSuccess, 20, static_cast<int32_t>(58 + (i * 7 + withOwn) % 5), 38};
@@ -405,6 +421,12 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     }
     const std::vector<Finding> found = FindingsOf(Pointers(lines));
     ASSERT_EQ(OfKind<TogetherFinding>(found).size(), 1u);
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+    ASSERT_EQ(grades.size(), 2u);
+    EXPECT_EQ(grades[1].own.failed, 0) << "the shared minutes are no line's";
+    EXPECT_EQ(grades[1].own.lostSeconds, 0);
+    EXPECT_FALSE(grades[1].own.longest);
+    EXPECT_EQ(grades[0].own.lostSeconds, 1800);
     const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
     ASSERT_EQ(alike.size(), 1u);
     ASSERT_EQ(alike[0].differs.size(), 1u);
@@ -557,4 +579,97 @@ TEST(Findings, AClockSetBack)
     std::vector<std::unique_ptr<LogStats>> one;
     one.push_back(std::move(same));
     EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
+}
+
+TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
+{
+    const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
+    std::mt19937 draw(7);
+    std::vector<bool> half(3 * 3600), third(3 * 3600), scattered(3 * 3600);
+    for (size_t s = 0; s < half.size(); ++s) {
+        half[s] = std::bernoulli_distribution(0.5)(draw);
+        third[s] = std::bernoulli_distribution(1.0 / 3)(draw);
+        scattered[s] = std::bernoulli_distribution(0.03)(draw);
+    }
+    const auto hour = [](int64_t s) { return s >= 3600 && s < 7200; };
+    const struct {
+        const char* what;
+        std::function<bool(int64_t)> fails;
+        bool found;
+    } cases[] = {
+        {"20 s of every 30 s for an hour", [&](int64_t s) { return hour(s) && s % 30 < 20; }, true},
+        {"half the probes at random for an hour", [&](int64_t s) { return hour(s) && half[s]; }, true},
+        {"a third at random for an hour", [&](int64_t s) { return hour(s) && third[s]; }, true},
+        {"3 % at random all the time", [&](int64_t s) { return scattered[s]; }, false},
+        {"down ten minutes in a row", [&](int64_t s) { return s >= 3600 && s < 4200; }, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        // Three hours a probe a second from 9:00.
+        lines.push_back(LineOf(start, 3 * 3600, 1, [](int64_t) { return true; }, c.fails));
+        const std::vector<IntermittentStretch> found = IntermittentOf(*lines[0]);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
+        const std::vector<Finding> findings = FindingsOf(Pointers(lines));
+        const GradeFinding grade = OfKind<GradeFinding>(findings).at(0);
+        if (!c.found) {
+            EXPECT_FALSE(grade.own.intermittent) << c.what;
+            continue;
+        }
+        EXPECT_LE(std::abs(found[0].from - (start + 3600)), 120) << c.what;
+        EXPECT_LE(std::abs(found[0].seconds - 3600), 360) << c.what;
+        // The worst outage, by the time it cost; the line's longest is not one of its chance runs.
+        const WorstOutageFinding worst = OfKind<WorstOutageFinding>(findings).at(0);
+        ASSERT_TRUE(worst.intermittent) << c.what;
+        EXPECT_EQ(worst.intermittent->from, found[0].from) << c.what;
+        ASSERT_TRUE(grade.own.intermittent) << c.what;
+        EXPECT_TRUE(!grade.own.longest || grade.own.longest->from < found[0].from ||
+                    grade.own.longest->from >= found[0].from + found[0].seconds)
+            << c.what;
+        EXPECT_NE(WordsOf(worst, {u8"线路A"}).sentence.find(u8"时断时续 1小时"), std::string::npos) << WordsOf(worst, {u8"线路A"}).sentence;
+    }
+    EXPECT_EQ(IntermittentInWords({start, 3600, 3600, 2400}), u8"时断时续 1小时，失败 67 %");
+}
+
+TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
+{
+    // Three lines a day at a probe every ten seconds: A and C down from 14:00 for an hour, B for an hour
+    // and a half, A also three minutes of its own from 18:00. Against the same logs without a probe in
+    // that hour: each line's own probes, failures, lost time and longest stretch are the same.
+    const int64_t day = SecondsOf({2026, 12, 4, 0, 0, 0}), shared = 14 * 3600;
+    const auto in = [](int64_t s, int64_t from, int64_t seconds) { return s >= from && s < from + seconds; };
+    const int64_t downFor[] = {3600, 5400, 3600};
+    std::vector<OwnRecord> records[2];
+    for (const bool probedThen : {true, false}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t i = 0; i < 3; ++i)
+            lines.push_back(LineOf(
+                day, kDaySeconds, 10, [&](int64_t s) { return probedThen || !in(s, shared, 3600); },
+                [&](int64_t s) { return in(s, shared, downFor[i]) || (i == 0 && in(s, 18 * 3600, 180)); }));
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        const std::vector<TogetherFinding> together = OfKind<TogetherFinding>(found);
+        ASSERT_EQ(together.size(), probedThen ? 1u : 0u);
+        if (probedThen) {
+            EXPECT_EQ(together[0].from, day + shared);
+            EXPECT_EQ(together[0].seconds, 3600);
+        }
+        for (const GradeFinding& g : OfKind<GradeFinding>(found))
+            records[probedThen].push_back(g.own);
+    }
+    ASSERT_EQ(records[0].size(), 3u);
+    ASSERT_EQ(records[1].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const OwnRecord &with = records[1][i], &without = records[0][i];
+        EXPECT_EQ(with.probes, without.probes) << "line " << i;
+        EXPECT_EQ(with.failed, without.failed) << "line " << i;
+        EXPECT_EQ(with.lostSeconds, without.lostSeconds) << "line " << i;
+        EXPECT_DOUBLE_EQ(with.AvailabilityPercent(), without.AvailabilityPercent()) << "line " << i;
+        ASSERT_EQ(with.longest.has_value(), without.longest.has_value()) << "line " << i;
+        if (with.longest) {
+            EXPECT_EQ(with.longest->from, without.longest->from) << "line " << i;
+            EXPECT_EQ(with.longest->Seconds(), without.longest->Seconds()) << "line " << i;
+        }
+    }
+    EXPECT_EQ(records[1][0].lostSeconds, 180);
+    EXPECT_EQ(records[1][1].lostSeconds, 1800) << "the half hour B was down past the shared hour is its own";
+    EXPECT_EQ(records[1][2].failed, 0);
 }

@@ -347,9 +347,13 @@ def stamp_checks(driver, exe, wine, folder):
     answered = "连接延时:5ms   接收数据延时:9ms   接收数据长度:38"
     lines = []
     # Newest first: the period's end, then each outage's ending success and its failure, then the period's start.
+    # The outage from 12:00 fails every hour on, so no step of the log is long beside the ones about it,
+    # which would be a time without probes and hold no outage.
     for i, t in enumerate(sorted(STAMP_INSTANTS, reverse=True)):
         failed = i % 2 == 0 and 0 < i < len(STAMP_INSTANTS) - 1
         lines.append(f"{log_stamp(t)}   {'连接失败' if failed else answered}\r\n")
+        if t.hour == 23 and t.minute == 59:
+            lines += [f"{log_stamp(t.replace(hour=h, minute=0, second=0))}   连接失败\r\n" for h in range(23, 12, -1)]
     with open(log, "wb") as f:
         f.write("".join(lines).encode("gbk"))
     code, _ = report(exe, wine, log)

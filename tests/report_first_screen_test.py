@@ -54,13 +54,13 @@ def outage_checks(driver):
             step = "4" if "接收" in result else "2" if "发送" in result else "1"
             check(row is not None and row["data-step"] == step, f"and names the step that failed ({step}): {row}")
     shared_from = iso(SHARED_OUTAGE[0])
-    # Every line but 线路1, which was not probed then.
-    sharing = [name for name, _ in PLANTED if name != "线路1"]
-    shared = sorted(r["data-line"] for r in rows if r["data-shared"] == "1")
-    check(shared == sorted(sharing) and all(by[(n, shared_from)]["data-seconds"] == str(SHARED_OUTAGE[1] * 60)
-                                            for n in sharing if (n, shared_from) in by),
-          f"the outage all lines shared is a row of each line probed then, and the only rows marked shared: {shared}")
-    planted = sum(len(o) for o in PLANTED_OUTAGES.values()) + len(sharing)
+    # The stretch every line probed then shared (all but 线路1, not probed then) is one row of no line.
+    shared = [(tr.get_attribute("data-from"), tr.get_attribute("data-seconds"))
+              for tr in driver.find_elements(By.CSS_SELECTOR, '#outages tr[data-shared="1"]')]
+    check(shared == [(shared_from, str(SHARED_OUTAGE[1] * 60))] and not any(r["data-shared"] for r in rows),
+          f"the outage all lines shared is one row of no line, and the only row marked shared: {shared}")
+    check(all(r["data-from"] != shared_from for r in rows), "and no line's row of its own")
+    planted = sum(len(o) for o in PLANTED_OUTAGES.values())
     check(len(rows) == planted, f"no other row: the scattered single failures are no outages ({len(rows)} rows, {planted} planted)")
     seconds = [int(r["data-seconds"]) for r in rows]
     check(seconds == sorted(seconds, reverse=True), "the longest first")
@@ -117,7 +117,8 @@ def screen_checks(driver, page):
     driver.set_window_size(1280, 800 + 800 - height)
     driver.get(page)
     headline = driver.find_element(By.ID, "headline").text
-    check(headline == "2026年12月1日 – 2026年12月7日23时59分50秒：7 个整天，8 条线路，约每 10 秒探测一次。",
+    check(headline == "2026年12月1日 – 2026年12月7日23时59分50秒：7 个整天，8 条线路，约每 10 秒探测一次。"
+          "探测到的时间占整个时段：线路1 99.70 %，其余线路 100.00 %。",
           f"the headline gives the period, the whole days, the lines and the probes' interval: {headline!r}")
     for kind in ("order", "worst-outage", "together"):
         bottom = driver.execute_script(
@@ -135,6 +136,7 @@ def screen_checks(driver, page):
         driver.get(page)
         widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
         check(widths[0] <= widths[1], f"no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+    check(driver.find_elements(By.ID, "days-key"), "the days table has its key")
     # Opened at 1280 px, then made 1093 px wide, as a window snapped to half a screen: the charts follow.
     driver.set_window_size(1280, 800)
     driver.get(page)

@@ -14,13 +14,23 @@
 
 // Lines are named by their place among the logs.
 
+// A stretch of failures that came and went: from the start of its first failing minute to the end of
+// its last, with the probes and failures of every minute within.
+struct IntermittentStretch {
+    int64_t from, seconds;
+    int64_t probes, failed;
+    // The time it cost: its length by the share of its probes that failed.
+    int64_t LostSeconds() const { return probes > 0 ? seconds * failed / probes : 0; }
+};
+
 // A line's own record: what it lost that was its own, with the stretches in which every probed line
 // failed kept out, since those are the computer's own network or the site, no one line's.
 struct OwnRecord {
     int64_t probes = 0;            // outside the shared stretches
     int64_t failed = 0;            // of those
     int64_t lostSeconds = 0;       // its own stretches of failures, in all
-    std::optional<Outage> longest; // its own longest stretch of failures
+    std::optional<Outage> longest; // its own longest stretch of failures, but for those within one that came and went
+    std::optional<IntermittentStretch> intermittent; // the one of failures that came and went that cost it most
     // Of its own probed time, in per cent; 0 of a line without probes of its own.
     double AvailabilityPercent() const
     {
@@ -128,14 +138,16 @@ struct SlowHoursFinding {
     bool answered; // any probe of the span answered: one that none did was down, not slow
 };
 
-// The longest outage among all the lines.
+// The worst outage among all the lines, by the time it cost: a line's own longest, or a stretch of its
+// failures that came and went.
 struct WorstOutageFinding {
     size_t line;
     Outage outage;
+    std::optional<IntermittentStretch> intermittent; // where it was such a stretch
 };
 
-// A stretch of whole buckets (minutes) in which every line probed failed, of two lines or more:
-// of no one line.
+// A stretch in which every line probed was failing throughout, of two lines or more, on the probes'
+// own times: of no one line.
 struct TogetherFinding {
     int64_t from, seconds;
 };

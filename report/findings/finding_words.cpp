@@ -326,13 +326,26 @@ struct Row<WorstOutageFinding> {
     {
         w.attributes.emplace_back("data-from", IsoStamp(f.outage.from));
         w.attributes.emplace_back("data-seconds", Whole(f.outage.Seconds()));
+        if (f.intermittent)
+            w.attributes.emplace_back("data-intermittent", "1");
     }
     static std::string Sentence(const WorstOutageFinding& f, const Names& names)
     {
+        if (f.intermittent)
+            return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
+                   IntermittentInWords(*f.intermittent) + u8"，相当于断线 " + DurationInWords(f.intermittent->LostSeconds()) +
+                   u8"（" + Whole(f.intermittent->failed) + u8" 次探测失败）。";
         return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
                DurationInWords(f.outage.Seconds()) + u8"（" + Whole(f.outage.probes) + u8" 次探测失败）。";
     }
-    static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。"; }
+    static std::string Rule()
+    {
+        return u8"中断：从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
+               Whole(kIntermittentMinuteProbes) + u8" 次探测、其中至少 " + Whole(100 * kIntermittentShare.num / kIntermittentShare.den) +
+               u8" % 失败的分钟，相隔不到 " + SpanInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
+               SpanInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
+               u8" 分钟有成功也有失败）按它的时长乘失败比例算。取所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。";
+    }
 };
 
 template <>
@@ -346,13 +359,14 @@ struct Row<TogetherFinding> {
     }
     static std::string Sentence(const TogetherFinding& f, const Names&)
     {
-        return HourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+        return HourInWords(f.from) + u8"起 " + SpanInWords(f.seconds) +
                u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
     }
     static std::string Rule()
     {
-        return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
-               u8" 条）的探测全都失败；相连的分钟合为一段。落在这样一段里的中断，在中断表里标着“所有线路同时”。";
+        return u8"所有线路同时失败：每条有探测的线路（至少 " + Whole(kTogetherLines) + u8" 条）同时连续失败至少 " +
+               DurationInWords(kOutageSeconds) + u8"，从哪一秒开始都算；没有探测的线路不算在内。这段时间不计入各线路的可用率、"
+               u8"失败时长和最长连续失败，在中断表里只列一行“所有线路同时”。";
     }
 };
 
@@ -498,4 +512,9 @@ std::string BetterHoursOfAllInWords(const Names& better, const Names& worse, Hou
 {
     return Hours(span) + " " + NamesInWords(better) + (better.size() > 1 ? u8" 都比 " : u8" 比 ") + NamesInWords(worse) +
            (better.size() > 1 || worse.size() == 1 ? u8" 快。" : u8" 都快。");
+}
+
+std::string IntermittentInWords(const IntermittentStretch& s)
+{
+    return u8"时断时续 " + SpanInWords(s.seconds) + u8"，失败 " + Whole(s.probes > 0 ? (100 * s.failed + s.probes / 2) / s.probes : 0) + " %";
 }

@@ -29,6 +29,9 @@ std::string SlowHoursOfAllInWords(const std::vector<std::string>& lines, HourSpa
 // Each of some lines faster than each of others in one span, said once: "20时–23时 线路A、线路B 都比 线路C 快。"
 std::string BetterHoursOfAllInWords(const std::vector<std::string>& better, const std::vector<std::string>& worse, HourSpan span);
 
+// A stretch of failures that came and went: "时断时续 1小时，失败 67 %".
+std::string IntermittentInWords(const IntermittentStretch& s);
+
 // The grade's scales, said once below the findings.
 std::string GradeScalesInWords();
 // Said in place of the findings when no line probed.

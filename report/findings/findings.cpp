@@ -128,21 +128,35 @@ std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::v
                                        [&](size_t line, TrendFinding& f, double& p) { return Trend(line, days[line], f, p); });
 }
 
-// The longest stretch of failures among all the lines; of two as long, the one of more probes,
-// and of those the one of the line listed first.
-bool WorstOutage(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, WorstOutageFinding& f)
+// The worst outage among all the lines, of their own records: the one that cost the most time, a
+// stretch of consecutive failures by its length, one that came and went by its length and share; of
+// two that cost as much, the one of more probes, and of those the one of the line listed first.
+bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFinding>& grades, WorstOutageFinding& f)
 {
-    const Outage* worst = nullptr;
-    for (size_t i : probed)
-        for (const Outage& o : lines[i]->Outages().Longest())
-            if (worst == nullptr || o.Seconds() > worst->Seconds() ||
-                (o.Seconds() == worst->Seconds() && o.probes > worst->probes)) {
-                worst = &o;
-                f.line = i;
-            }
-    if (worst != nullptr)
-        f.outage = *worst;
-    return worst != nullptr;
+    bool any = false;
+    int64_t worstSeconds = 0, worstProbes = 0;
+    const auto consider = [&](size_t line, int64_t seconds, int64_t probes, const WorstOutageFinding& of) {
+        if (any && (seconds < worstSeconds || (seconds == worstSeconds && probes <= worstProbes)))
+            return;
+        any = true;
+        worstSeconds = seconds;
+        worstProbes = probes;
+        f = of;
+        f.line = line;
+    };
+    for (size_t n = 0; n < probed.size(); ++n) {
+        const OwnRecord& own = grades[n].own;
+        if (own.longest)
+            consider(probed[n], own.longest->Seconds(), own.longest->probes, {probed[n], *own.longest, std::nullopt});
+        if (const std::optional<IntermittentStretch>& s = own.intermittent) {
+            Outage o;
+            o.from = s->from;
+            o.to = o.until = s->from + s->seconds;
+            o.probes = s->failed;
+            consider(probed[n], s->LostSeconds(), s->failed, {probed[n], o, s});
+        }
+    }
+    return any;
 }
 
 // The lines' places: 1 and one more behind every line ahead, so lines no test separates share one.
@@ -325,7 +339,7 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
             for (const SlowHoursFinding& f : SlowHours(i, *lines[i], days[i], probed.size()))
                 findings.push_back(f);
-    if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
+    if (WorstOutageFinding f{}; WorstOutage(probed, grades, f))
         findings.push_back(f);
     for (const TogetherFinding& f : together)
         findings.push_back(f);

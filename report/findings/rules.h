@@ -62,10 +62,22 @@ constexpr int64_t kTrendChangePercent = 20;
 // Consecutive failed probes spanning at least this many seconds are an outage: the outage list's,
 // and what a watch says as it begins and ends.
 constexpr int64_t kOutageSeconds = 30;
+// Failures that come and go: minutes of at least this many probes, at least this share of them failed,
+// joined across fewer than this many seconds of others, over at least this many seconds, with this many
+// minutes at least in which probes both failed and answered (an outage has two at most, its ends).
+// A quarter, not a third: of a line losing a third at random, half its minutes lose less than a third.
+constexpr int32_t kIntermittentMinuteProbes = 6;
+constexpr Ratio kIntermittentShare = {1, 4};
+constexpr int64_t kIntermittentJoinSeconds = 300;
+constexpr int64_t kIntermittentSeconds = 600;
+constexpr int64_t kIntermittentMixedMinutes = 3;
 // An hour whose scattered failures pass this share of its probes is marked as lossy.
 constexpr double kLossPercent = 1.0;
-// All lines failed together: a minute in which every line probed failed, of at least this many lines.
+// All lines failed together: every line probed failing throughout at least kOutageSeconds, of at
+// least this many lines.
 constexpr int64_t kTogetherLines = 2;
+// A probe waits this long for the answer's first bytes: failures that waited it out are spaced by it.
+constexpr int64_t kAnswerWaitSeconds = 1;
 // A change: a step of the level at the start of a day, with at least this many whole days on each
 // side, the hours' medians since at least this many times and this many ms from those before; every
 // day on its side of halfway between the two but for this many standard errors of what a day's level
