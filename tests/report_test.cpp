@@ -885,7 +885,7 @@ TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
     // B lost nothing of its own: its day and its record are whole.
     EXPECT_NE(cellB.find(u8"可用率 100.00 %，没有 30秒 以上的中断"), std::string::npos) << cellB;
     const size_t rowB = page.find("<tr data-line=\"B\""), rowA = page.find("<tr data-line=\"A\"");
-    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find(u8"<td>没有自己的失败</td>"), std::string::npos);
+    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find(u8"<td class=\"wrap\">没有自己的失败</td>"), std::string::npos);
     EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find("<b>100.00 %</b>"), std::string::npos);
     // A's six hours without probes are said on its day, which is not whole, and hold no outage: its own
     // are the three minutes and the two stretches on either side of the gap, 50 s each.
