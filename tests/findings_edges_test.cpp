@@ -458,20 +458,26 @@ TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
     }
 }
 
-TEST(FindingEdges, AnOrderThinWhereItsBoundReachesADifferenceThatMatters)
+TEST(FindingEdges, AlikeWhereItsBoundIsWithinATenthOfTheLowerMedian)
 {
     // Exact lines over three days, compared on their 72 hours: the bound is their gap and a little of
-    // the rounding, up to the whole ms; thin where that reaches the margin that matters (in ms: their
-    // medians are too small for the per cent to bind).
-    const int32_t base = 40;
-    for (const int32_t gap : {kLatencyMattersMs - 2, kLatencyMattersMs - 1}) {
+    // the rounding, up to the whole ms. At 100 ms the tenth binds (10 ms, above kAlikeMs), and a gap
+    // of 10 ms is still short of what matters against the slower's 110 ms: not better, not alike.
+    const int32_t base = 100, within = static_cast<int32_t>(kAlikePercent * base / 100);
+    for (const int32_t gap : {within - 1, within}) {
         const auto found = Of(Steady(3, base), Steady(3, base + gap));
-        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
-        const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
-        ASSERT_TRUE(alike.withinMs.has_value());
-        EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
-        EXPECT_EQ(order.thin, gap + 1 >= kLatencyMattersMs) << gap << " ms apart";
-        EXPECT_EQ(order.withinMs.has_value(), order.thin);
+        EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << gap << " ms apart";
+        if (gap + 1 <= within) {
+            const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
+            ASSERT_TRUE(alike.withinMs.has_value());
+            EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
+            EXPECT_TRUE(OfKind<UnknownFinding>(found).empty());
+        } else {
+            const UnknownFinding unknown = OfKind<UnknownFinding>(found).at(0);
+            EXPECT_EQ(unknown.unsettled.withinMs, gap + 1) << gap << " ms apart";
+            EXPECT_TRUE(OfKind<AlikeFinding>(found).empty());
+        }
+        EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "a pair of two says it itself";
     }
 }
 

@@ -12,6 +12,7 @@
 #include "report/figures/log_stats.h"
 #include "report/findings/days.h"
 #include "report/findings/finding.h"
+#include "report/findings/rules.h"
 
 // What two lines did at the same time: a day or a clock hour of each.
 struct Unit {
@@ -22,6 +23,7 @@ struct Unit {
 struct SharedUnits {
     bool byDays = false;
     int64_t width = kHourSeconds;
+    int64_t least = kAnsweredPerUnit; // the answered probes of each line a unit takes
     std::vector<Unit> units;
     // Of days, the clock hours within them both lines share, which show how much a day carries into the next.
     std::vector<Unit> hours;
@@ -70,7 +72,17 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
 void Decide(std::vector<Pair>& pairs);
 
 ComparedUnits ComparedOf(const Pair& p);
-BetterFinding Better(const Pair& p);
+// The pair as a step of the order, better ahead, on the tests that held for it.
+BetterFinding Better(const Pair& p, size_t better);
 
 // The difference in ms of a pair's receive medians that matters to a person.
 double MattersMs(const Pair& p);
+// Two failure shares, in per cent, that differ by what matters: the fewer at most kFailuresMatterRatio
+// of the more, and kFailuresMatterPoints fewer.
+bool FailuresMatter(double percent, double otherPercent);
+// The bound within which a pair's receive medians are alike: kAlikePercent of the lower, kAlikeMs at least.
+double AlikeMs(const Pair& p);
+// The pair's bound is within AlikeMs and their failure shares do not differ by what matters.
+bool Alike(const Pair& p);
+// How far apart a pair no test separates may be, why the data cannot tell, and how much more time would.
+Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB);

@@ -4,7 +4,9 @@
 // order. Items that say the same of several lines are said once, of all of
 // them ("线路甲、线路乙 都只有 3 个整天的数据…", "线路甲、线路乙 都在 20时–23时
 // 变慢"), the others kept for a program to read but not shown; the lines'
-// places and grades are shown by the order table, their items likewise kept.
+// places and grades are shown by the order table, their items likewise kept, as is the step the
+// order's sentence gives as the reason its first line leads. The rules of what is said of all the
+// lines fold into one <details>, closed, below it.
 #include "report/page/findings_section.h"
 
 #include <algorithm>
@@ -139,6 +141,19 @@ void JoinBetterHours(std::vector<Item>& items, const std::vector<std::string>& n
     }
 }
 
+// The step the order's own sentence says already, why its first line leads: kept for a program, not shown.
+bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
+{
+    for (const Finding& o : findings)
+        if (const auto* order = std::get_if<OrderFinding>(&o)) {
+            if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
+                return b->better == order->lead->better && b->worse == order->lead->worse;
+            if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
+                return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
+        }
+    return false;
+}
+
 // A sentence's stamps (2026年12月4日3时10分, 12月4日3时) each kept on one line.
 std::string StampsKeptWhole(const std::string& html)
 {
@@ -152,6 +167,12 @@ std::string ItemHtml(const Item& item)
     for (const auto& [name, value] : item.words.attributes)
         html += std::string(" ") + name + "=\"" + EscapeHtml(value) + "\"";
     return html + (item.hidden ? " hidden>" : ">") + StampsKeptWhole(EscapeHtml(item.words.sentence)) + "</li>\n";
+}
+
+// The rules of what is said of all the lines, folded, so the first screen shows the answer and its reason.
+std::string Folded(const std::string& rules)
+{
+    return rules.empty() ? rules : std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>" + rules + "</details>\n";
 }
 
 } // namespace
@@ -170,7 +191,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         size_t place = 0;
         while (ofALine && place < order.size() && names[order[place]] != line)
             ++place;
-        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f);
+        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f) || SaidByTheOrder(f, findings);
         all.push_back({&f, std::move(words), line, place, hidden});
     }
     // What is said of all the lines first; then kind by kind, each kind's lines in their order.
@@ -190,7 +211,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
     for (size_t i = 0; i < all.size();) {
         const bool first = Priority(all[i]) < std::size(kFirstKinds);
         if (!first && !betweenSaid) {
-            html += rulesAfterFirst + between;
+            html += Folded(rulesAfterFirst) + between;
             betweenSaid = true;
         }
         std::vector<Item> items;
@@ -217,6 +238,6 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         html += "</div>\n";
     }
     if (!betweenSaid)
-        html += rulesAfterFirst + between;
+        html += Folded(rulesAfterFirst) + between;
     return html + "<p class=\"scales\"><small>" + EscapeHtml(GradeScalesInWords()) + "</small></p>\n</section>\n";
 }

@@ -29,6 +29,7 @@ struct LineShape {
     // Every other probe fails from hour failFrom to failTo of every day; none where failFrom < 0.
     int failFrom = -1, failTo = -1;
     bool outage = false;  // down for twelve minutes on the fourth day from 3:10
+    double lossPercent = 0; // each probe fails alone, at random, this per cent of the time
     // Down once for downHours hours from hour downHour of day downDay (from the line's first); none where downDay < 0.
     int downDay = -1, downHour = 0, downHours = 0;
     double perDay = 0;    // the base grows by this many ms a day
