@@ -51,11 +51,13 @@ def write_week(folder):
 
 
 # Eight lines in five tiers: two alike at each of the first three speeds, one of them slow every
-# evening and down once, then two lines slower still, each alone.
+# evening and down once, then two lines slower still, each alone. The one down once is graded below
+# the 90 ms lines, so it never stands above them: its twelve minutes against their speed are within
+# chance, and it shares their place.
 EIGHT = (("线路1", 40, False, False), ("线路2", 40, False, False), ("线路3", 60, False, False),
          ("线路4", 60, True, True), ("线路5", 90, False, False), ("线路6", 90, False, False),
          ("线路7", 130, False, False), ("线路8", 200, False, False))
-EIGHT_RANKS = {"线路1": 1, "线路2": 1, "线路3": 2, "线路4": 2, "线路5": 3, "线路6": 3, "线路7": 4, "线路8": 5}
+EIGHT_RANKS = {"线路1": 1, "线路2": 1, "线路3": 2, "线路4": 3, "线路5": 3, "线路6": 3, "线路7": 4, "线路8": 5}
 
 
 def write_eight(folder, days=7):

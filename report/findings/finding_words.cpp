@@ -360,7 +360,8 @@ struct Row<UnknownFinding> {
     {
         const AlikeFinding& p = f.pair;
         std::string text = names[p.line] + u8" 与 " + names[p.other] + u8" 还分不出" + ButFor(p.differs, names);
-        if (f.failuresDiffer)
+        // A grade lowered by its failures says them already.
+        if (f.failuresDiffer && p.differs.empty())
             text += u8"（失败 " + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
         text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled) : std::string();
         for (const auto& [better, span] : p.betterHours)

@@ -332,7 +332,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         }
     }
     for (size_t t = 0; t < tiers.size(); ++t)
-        words[t] = unknown[t] || (traded[t] && alike[t]) ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike;
+        words[t] = unknown[t] ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike;
     order.tierWords = words;
     findings.push_back(order);
     for (size_t t = 0; t < tiers.size(); ++t)

@@ -158,7 +158,7 @@ int64_t UnitsToHold(size_t tests)
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
-    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, false, false, std::nullopt};
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, 0, false, false, std::nullopt};
     const int64_t least = pair.shared.least;
     const auto receive = [least](const Bucket& u, double& ms) {
         ms = u.receiveMedian;
@@ -196,6 +196,7 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
                          static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds));
     if (!gaps.empty()) {
         const double gap = Median(gaps);
+        pair.medianGap = gap;
         pair.medianA = WholeMs(Median(ofA));
         pair.medianB = WholeMs(Median(ofB));
         const int32_t larger = std::max(pair.medianA, pair.medianB);
@@ -293,7 +294,12 @@ Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecon
     // More of the same, for the bound to leave out 0 where its mean gap matters, else to fall within
     // what is alike: its width shrinks as the root of the independent units.
     const Bound& b = *p.bound;
-    const double room = std::fabs(b.mean) >= MattersMs(p) ? std::fabs(b.mean) : AlikeMs(p) - std::fabs(b.mean);
+    // A mean gap beyond what is alike settles only as one line ahead, which the tests give only where
+    // the median gap matters: one line slow some hours of every day, alike the rest, never settles.
+    const bool apart = std::fabs(b.mean) >= AlikeMs(p);
+    if (apart && std::fabs(p.medianGap) < MattersMs(p))
+        return u;
+    const double room = apart ? std::fabs(b.mean) : AlikeMs(p) - std::fabs(b.mean);
     if (room <= 0)
         return u;
     const double needed = b.effective * (b.halfWidth / room) * (b.halfWidth / room);

@@ -53,6 +53,7 @@ struct Pair {
     Test latency, failures;
     // Over the shared units with receive times: each line's median of its units' medians.
     int32_t medianA = 0, medianB = 0;
+    double medianGap = 0; // the median of the paired differences, b's less a's, ms
     // Over the shared units: each line's failure share.
     double failedA = 0, failedB = 0;
     int side = 0; // once the family is corrected: +1 a ahead, -1 b ahead
