@@ -3,6 +3,8 @@
 // of claim, in how many of the draws it was made falsely, and in how many
 // the case's planted pattern was found. Lines drawn alike are alike whether
 // their level is steady or wanders for hours (an hourly AR(1), φ 0.9, 25 %).
+// Beside the false claims: how often the order stands against the grades or
+// the lost time beside it (never, by its rule), and a false alike.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "report/findings/findings.h"
+#include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
 
@@ -23,6 +26,7 @@ struct Claims {
     bool slowHours = false;   // slow hours of a line that has none planted
     bool trend = false;
     bool change = false;      // a change where none was planted, or not the planted one
+    bool alike = false;       // lines said alike that are not, or a count of days no log would take
     bool found = false;       // the planted pattern
 };
 
@@ -50,6 +54,24 @@ bool Within(HourSpan span, int from, int to)
         if (!(from < to ? h >= from && h < to : h >= from || h < to))
             return false;
     return true;
+}
+
+// The order stands against the grades or the lost time beside it: a better grade below a worse, or a
+// line that lost far more time of its own level with the other or above it.
+bool AgainstTheGrades(const std::vector<Finding>& f, size_t lines)
+{
+    const std::vector<int> r = Ranks(f, lines);
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(f);
+    for (const GradeFinding& x : grades)
+        for (const GradeFinding& y : grades) {
+            const double lostX = static_cast<double>(x.own.lostSeconds), lostY = static_cast<double>(y.own.lostSeconds);
+            if (x.grade > y.grade && r[x.line] > r[y.line])
+                return true;
+            if (x.grade >= y.grade && kLostTimeRatio.AtLeast(lostY, lostX) && lostY - lostX >= kLostTimeMoreSeconds &&
+                r[y.line] <= r[x.line])
+                return true;
+        }
+    return false;
 }
 
 // Claims of lines that are all alike: any of them is false. The planted pattern is nothing at all.
@@ -223,6 +245,95 @@ std::vector<Case> Cases()
                    1, 4};
             cases.push_back(k);
         }
+    // A fast line failing 2.5 % against a slower one failing 0.1 %: a trade, the steadier first, never alike.
+    for (const double wander : {0.0, 0.25})
+        cases.push_back({std::string("60 ms 2.5 % lost / 130 ms 0.1 %, ") + (wander > 0 ? "wandering" : "steady") + ", 7 days",
+                         [=](unsigned seed) {
+                             LineShape fast = Shape(7, 60, 2 * seed, wander), steady = Shape(7, 130, 2 * seed + 1, wander);
+                             fast.lossPercent = 2.5;
+                             steady.lossPercent = 0.1;
+                             return std::vector<LineShape>{fast, steady};
+                         },
+                         [](const std::vector<Finding>& f) {
+                             Claims c;
+                             const std::vector<int> r = Ranks(f, 2);
+                             c.order = r[0] < r[1];
+                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better == 0;
+                             c.alike = !OfKind<AlikeFinding>(f).empty();
+                             c.found = r[1] < r[0] && !OfKind<TradeoffFinding>(f).empty();
+                             return c;
+                         }});
+    // Twins, one down six hours once: it stands below the other.
+    for (const double wander : {0.0, 0.25})
+        cases.push_back({std::string("twin down 6 h once, ") + (wander > 0 ? "wandering" : "steady") + ", 7 days",
+                         [=](unsigned seed) {
+                             LineShape down = Shape(7, 60, 2 * seed, wander);
+                             down.downDay = 2;
+                             down.downHour = 2;
+                             down.downHours = 6;
+                             return std::vector<LineShape>{down, Shape(7, 60, 2 * seed + 1, wander)};
+                         },
+                         [](const std::vector<Finding>& f) {
+                             Claims c;
+                             const std::vector<int> r = Ranks(f, 2);
+                             c.order = r[0] < r[1];
+                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better == 0;
+                             c.alike = !OfKind<AlikeFinding>(f).empty();
+                             c.found = r[1] < r[0];
+                             return c;
+                         }});
+    // 80 and 130 ms: never alike, the faster ahead.
+    for (const double wander : {0.0, 0.25})
+        cases.push_back({std::string("80 / 130 ms, ") + (wander > 0 ? "wandering" : "steady") + ", 3 days",
+                         [=](unsigned seed) {
+                             return std::vector<LineShape>{Shape(3, 80, 2 * seed, wander), Shape(3, 130, 2 * seed + 1, wander)};
+                         },
+                         [](const std::vector<Finding>& f) {
+                             Claims c;
+                             const std::vector<int> r = Ranks(f, 2);
+                             c.order = r[1] < r[0];
+                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
+                             c.alike = !OfKind<AlikeFinding>(f).empty();
+                             c.found = r[0] < r[1];
+                             return c;
+                         }});
+    // Six lines tried side by side for 40 minutes, a probe a second, 25 to 110 ms: ordered where far
+    // apart. Steady: a level that wanders by the hour is, within 40 minutes, the lines' true order.
+    cases.push_back({"6 lines of 40 minutes, 25-110 ms",
+                     [](unsigned seed) {
+                         std::vector<LineShape> lines;
+                         const double bases[] = {25, 40, 55, 70, 90, 110};
+                         for (unsigned i = 0; i < 6; ++i) {
+                             lines.push_back(Shape(0, bases[i], 6 * seed + i));
+                             lines.back().seconds = 40 * 60;
+                         }
+                         return lines;
+                     },
+                     [](const std::vector<Finding>& f) {
+                         Claims c;
+                         const std::vector<int> r = Ranks(f, 6);
+                         for (size_t i = 0; i < 6; ++i)
+                             for (size_t j = i + 1; j < 6; ++j)
+                                 c.order = c.order || r[j] < r[i];
+                         c.found = r[0] < r[5] && r[0] < r[3] && r[2] < r[5];
+                         c.alike = !OfKind<AlikeFinding>(f).empty();
+                         return c;
+                     }});
+    // Two and eight lines of one wandering process over two days: nothing claimed, no count of days past kSettleDays.
+    for (const unsigned count : {2u, 8u})
+        cases.push_back({std::to_string(count) + " alike, wandering, 2 days",
+                         [=](unsigned seed) {
+                             std::vector<LineShape> lines;
+                             for (unsigned i = 0; i < count; ++i)
+                                 lines.push_back(Shape(2, 60, count * seed + i, 0.25));
+                             return lines;
+                         },
+                         [=](const std::vector<Finding>& f) {
+                             Claims c = AllAlike(f, count);
+                             for (const UnknownFinding& u : OfKind<UnknownFinding>(f))
+                                 c.alike = c.alike || (u.unsettled.settles && u.unsettled.moreSeconds > kSettleDays * kDaySeconds);
+                             return c;
+                         }});
     // Five lines in four places, two of them drawn alike, over fourteen days.
     cases.push_back({"5 lines in 4 places, 14 days",
                      [](unsigned seed) {
@@ -254,12 +365,13 @@ int main(int argc, char** argv)
 {
     const int seeds = argc > 1 ? atoi(argv[1]) : 100;
     std::vector<Case> cases = Cases();
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "case", "seeds", "order", "better", "b-hours", "slow-h",
-           "trend", "change", "any", "found", "bounded", "covers", "bound");
-    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "", "", "false %", "false %", "false %", "false %",
-           "false %", "false %", "false %", "%", "%", "%", "ms");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "case", "seeds", "order", "better", "b-hours",
+           "slow-h", "trend", "change", "alike", "graded", "any", "found", "bounded", "covers", "bound");
+    printf("%-40s %6s | %8s %8s %8s %8s %8s %8s %8s %8s %8s | %8s | %8s %8s %8s\n", "", "", "false %", "false %", "false %",
+           "false %", "false %", "false %", "false %", "against%", "false %", "%", "%", "%", "ms");
     for (size_t k = 0; k < cases.size(); ++k) {
         int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, change = 0, any = 0, found = 0;
+        int against = 0, alike = 0; // the order against the grades or lost time; a false alike
         int bounded = 0, covers = 0; // the draws whose alike pair has a bound, and those whose bound covers the truth
         std::vector<double> bounds;
         for (int seed = 1; seed <= seeds; ++seed) {
@@ -282,14 +394,17 @@ int main(int argc, char** argv)
                     covers += *a.withinMs >= cases[k].trueMs;
                     bounds.push_back(*a.withinMs);
                 }
+            against += AgainstTheGrades(findings, lines.size());
+            alike += c.alike;
             order += c.order, better += c.better, betterHours += c.betterHours, slowHours += c.slowHours;
             trend += c.trend, change += c.change, found += c.found;
-            any += c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change;
+            any += c.order || c.better || c.betterHours || c.slowHours || c.trend || c.change || c.alike;
         }
         const auto rate = [&](int n) { return 100.0 * n / seeds; };
         // The median bound, for how narrow "alike" is: a few ms for lines that are interchangeable.
-        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f %8.0f\n", cases[k].name.c_str(), seeds,
-               rate(order), rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(any), rate(found),
+        printf("%-40s %6d | %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f | %8.1f %8.1f %8.0f\n", cases[k].name.c_str(),
+               seeds, rate(order), rate(better), rate(betterHours), rate(slowHours), rate(trend), rate(change), rate(alike),
+               rate(against), rate(any), rate(found),
                rate(bounded), bounded ? 100.0 * covers / bounded : 0.0, bounds.empty() ? 0.0 : Median(bounds));
         fflush(stdout);
     }

@@ -597,6 +597,18 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
         finding);
 }
 
+bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
+{
+    for (const Finding& o : findings)
+        if (const auto* order = std::get_if<OrderFinding>(&o)) {
+            if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
+                return b->better == order->lead->better && b->worse == order->lead->worse;
+            if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
+                return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
+        }
+    return false;
+}
+
 std::string GradeScalesInWords()
 {
     return u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ " + Scale(kAvailabilityBounds) +

@@ -141,19 +141,6 @@ void JoinBetterHours(std::vector<Item>& items, const std::vector<std::string>& n
     }
 }
 
-// The step the order's own sentence says already, why its first line leads: kept for a program, not shown.
-bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
-{
-    for (const Finding& o : findings)
-        if (const auto* order = std::get_if<OrderFinding>(&o)) {
-            if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
-                return b->better == order->lead->better && b->worse == order->lead->worse;
-            if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
-                return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
-        }
-    return false;
-}
-
 // A sentence's stamps (2026年12月4日3时10分, 12月4日3时) each kept on one line.
 std::string StampsKeptWhole(const std::string& html)
 {
