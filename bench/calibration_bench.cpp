@@ -103,6 +103,19 @@ Claims NoneWorse(const std::vector<Finding>& f)
     return c;
 }
 
+// Claims of two lines of which ahead is the better: the other placed or called better, or the two
+// said alike, are false; found where ahead stands first.
+Claims Ahead(const std::vector<Finding>& f, size_t ahead)
+{
+    Claims c;
+    const std::vector<int> r = Ranks(f, 2);
+    c.order = r[1 - ahead] < r[ahead];
+    c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != ahead;
+    c.alike = !OfKind<AlikeFinding>(f).empty();
+    c.found = r[ahead] < r[1 - ahead];
+    return c;
+}
+
 LineShape Shape(int days, double base, unsigned seed, double wander = 0)
 {
     LineShape s;
@@ -255,12 +268,8 @@ std::vector<Case> Cases()
                              return std::vector<LineShape>{fast, steady};
                          },
                          [](const std::vector<Finding>& f) {
-                             Claims c;
-                             const std::vector<int> r = Ranks(f, 2);
-                             c.order = r[0] < r[1];
-                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better == 0;
-                             c.alike = !OfKind<AlikeFinding>(f).empty();
-                             c.found = r[1] < r[0] && !OfKind<TradeoffFinding>(f).empty();
+                             Claims c = Ahead(f, 1);
+                             c.found = c.found && !OfKind<TradeoffFinding>(f).empty();
                              return c;
                          }});
     // Twins, one down six hours once: it stands below the other.
@@ -273,30 +282,14 @@ std::vector<Case> Cases()
                              down.downHours = 6;
                              return std::vector<LineShape>{down, Shape(7, 60, 2 * seed + 1, wander)};
                          },
-                         [](const std::vector<Finding>& f) {
-                             Claims c;
-                             const std::vector<int> r = Ranks(f, 2);
-                             c.order = r[0] < r[1];
-                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better == 0;
-                             c.alike = !OfKind<AlikeFinding>(f).empty();
-                             c.found = r[1] < r[0];
-                             return c;
-                         }});
+                         [](const std::vector<Finding>& f) { return Ahead(f, 1); }});
     // 80 and 130 ms: never alike, the faster ahead.
     for (const double wander : {0.0, 0.25})
         cases.push_back({std::string("80 / 130 ms, ") + (wander > 0 ? "wandering" : "steady") + ", 3 days",
                          [=](unsigned seed) {
                              return std::vector<LineShape>{Shape(3, 80, 2 * seed, wander), Shape(3, 130, 2 * seed + 1, wander)};
                          },
-                         [](const std::vector<Finding>& f) {
-                             Claims c;
-                             const std::vector<int> r = Ranks(f, 2);
-                             c.order = r[1] < r[0];
-                             c.better = !OfKind<BetterFinding>(f).empty() && OfKind<BetterFinding>(f)[0].better != 0;
-                             c.alike = !OfKind<AlikeFinding>(f).empty();
-                             c.found = r[0] < r[1];
-                             return c;
-                         }});
+                         [](const std::vector<Finding>& f) { return Ahead(f, 0); }});
     // Six lines tried side by side for 40 minutes, a probe a second, 25 to 110 ms: ordered where far
     // apart. Steady: a level that wanders by the hour is, within 40 minutes, the lines' true order.
     cases.push_back({"6 lines of 40 minutes, 25-110 ms",

@@ -341,7 +341,7 @@ struct Row<AlikeFinding> {
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         return text + since + u8"。";
     }
-    static std::string Rule() { return CompareRule() + AlikeRule(); }
+    static std::string Rule() { return CompareRule() + PlaceRule() + AlikeRule(); }
 };
 
 template <>
@@ -370,7 +370,7 @@ struct Row<UnknownFinding> {
             text += u8"；" + DayInWords(p.since) + u8"以来 " + names[better] + u8" 更好";
         return text + u8"。";
     }
-    static std::string Rule() { return CompareRule() + AlikeRule(); }
+    static std::string Rule() { return CompareRule() + PlaceRule() + AlikeRule(); }
 };
 
 template <>
