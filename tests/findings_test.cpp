@@ -16,6 +16,7 @@
 #include "report/findings/findings.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
+#include "report/page/findings_section.h"
 #include "tests/support/known_lines.h"
 
 namespace {
@@ -475,6 +476,21 @@ TEST(Findings, EightLinesOfAFortnightSaySentencesThatChain)
     const std::vector<Finding> found = Of(lines);
     const std::string said = Said(found, names);
     EXPECT_EQ(Disagreements(found, lines.size()), "") << said;
+    // On the page, every sentence shown is said once.
+    std::vector<size_t> order(lines.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const std::vector<int> r = Ranks(found, lines.size());
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r[a] < r[b]; });
+    const std::string html = FindingsSection(found, names, order);
+    std::vector<std::string> shown;
+    for (size_t at = 0; (at = html.find("<li ", at)) != std::string::npos; ++at) {
+        const size_t open = html.find('>', at), close = html.find("</li>", at);
+        if (html.compare(open - 7, 7, " hidden") != 0)
+            shown.push_back(html.substr(open + 1, close - open - 1));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << html;
     // No A better than B and B better than C with A and C alike or not told apart: alike only within a place.
     for (const AlikeFinding& a : OfKind<AlikeFinding>(found))
         EXPECT_LE(std::abs(static_cast<int>(lines[a.line].baseMs - lines[a.other].baseMs)),

@@ -91,6 +91,15 @@ def order_checks(driver):
     check(first and first <= {"线路2", "线路8"}, f"the first place holds only the fastest lines, whatever their places given {first}")
     check(order[-1] == "线路3" and all(rank[name] < rank["线路3"] for name in order[:-1]),
           f"the slowest line, down for three hours, last and alone {rank}")
+    # Every sentence of two lines agrees with their places, and none is said twice.
+    shown = [li for li in driver.find_elements(By.CSS_SELECTOR, "#findings li") if li.is_displayed()]
+    texts = [li.text for li in shown]
+    check(len(texts) == len(set(texts)), f"no sentence said twice: {texts}")
+    for li in shown:
+        kind, line, other = li.get_attribute("data-kind"), li.get_attribute("data-line"), li.get_attribute("data-other")
+        agrees = {"better": lambda: rank[line] < rank[other], "tradeoff": lambda: rank[line] <= rank[other],
+                  "alike": lambda: rank[line] == rank[other], "unknown": lambda: rank[line] == rank[other]}.get(kind)
+        check(agrees is None or agrees(), f"the {kind} sentence agrees with the places {rank}: {li.text!r}")
     # Within each kind said of the lines, one line's sentences after those of the lines above it.
     for kind in driver.find_elements(By.CSS_SELECTOR, "#findings .kind"):
         places = [order.index(li.get_attribute("data-line")) for li in kind.find_elements(By.CSS_SELECTOR, "li[data-line]")]

@@ -318,7 +318,8 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
             continue;
         }
         unknown[tier] = true;
-        Unsettled u = UnsettledOf(p, lines[p.a]->Counts().ProbedSeconds(), lines[p.b]->Counts().ProbedSeconds());
+        Unsettled u = UnsettledOf(p, lines[p.a]->Counts().ProbedSeconds(), lines[p.b]->Counts().ProbedSeconds(),
+                                  UnitsToHold(2 * pairs.size()));
         // Where a line's level changed, more time would not tell what the change already does.
         if (since.day != 0) {
             u.settles = true;

@@ -278,7 +278,7 @@ bool Alike(const Pair& p)
     return p.bound && p.bound->WithinMs() <= AlikeMs(p) && !FailuresMatter(p.failedA, p.failedB);
 }
 
-Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB)
+Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold)
 {
     Unsettled u;
     const int64_t shared = static_cast<int64_t>(p.shared.units.size()) * p.shared.width;
@@ -302,7 +302,9 @@ Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecon
     const double room = apart ? std::fabs(b.mean) : AlikeMs(p) - std::fabs(b.mean);
     if (room <= 0)
         return u;
-    const double needed = b.effective * (b.halfWidth / room) * (b.halfWidth / room);
+    // To be told apart, as many independent units as the sign test takes in its family, all won, too.
+    const double needed = std::max(b.effective * (b.halfWidth / room) * (b.halfWidth / room),
+                                   apart ? static_cast<double>(unitsToHold) : 0.0);
     const double moreDays = std::max(0.0, (needed - b.effective) * b.days / b.effective);
     if (moreDays <= static_cast<double>(kSettleDays)) {
         u.settles = true;

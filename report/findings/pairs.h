@@ -85,5 +85,6 @@ bool FailuresMatter(double percent, double otherPercent);
 double AlikeMs(const Pair& p);
 // The pair's bound is within AlikeMs and their failure shares do not differ by what matters.
 bool Alike(const Pair& p);
-// How far apart a pair no test separates may be, why the data cannot tell, and how much more time would.
-Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB);
+// How far apart a pair no test separates may be, why the data cannot tell, and how much more time would;
+// unitsToHold: the independent units, all won, the strictest test of the pairs' family takes.
+Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold);
