@@ -500,16 +500,16 @@ TEST(Findings, EightLinesOfAFortnightSaySentencesThatChain)
 
 TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same twelve minutes, which alone leaves each 优;
-    // 线路J down ten minutes more of its own, which makes it 良. What differs is its own ten minutes,
-    // though the twelve all lines shared are longer.
+    // Two weeks a probe a minute, alike; both down the same forty minutes, of no one line, which leave
+    // each 优; 线路J down 25 minutes more of its own, which makes it 良 (short of the half hour more that
+    // would put it below). What differs is its own 25 minutes, though the forty all lines shared are longer.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
     const int64_t shared = start + 3 * kDaySeconds + 3 * kHourSeconds + 600, own = start + 8 * kDaySeconds + 5 * kHourSeconds;
     std::vector<std::unique_ptr<LogStats>> lines;
     for (const bool withOwn : {true, false}) {
         auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         for (int64_t t = end - 60, i = 0; t >= start; t -= 60, ++i) {
-            const bool down = (t >= shared && t < shared + 720) || (withOwn && t >= own && t < own + 600);
+            const bool down = (t >= shared && t < shared + 2400) || (withOwn && t >= own && t < own + 1500);
             ResultFields r;
             if (!down)
                 r = {ResultFields::kSuccess, 20, static_cast<int32_t>(58 + (i * 7 + withOwn) % 5), 38};
@@ -526,7 +526,8 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     EXPECT_TRUE(alike[0].differs[0].byOutage);
     EXPECT_EQ(alike[0].differs[0].outage.from, own);
     const std::string sentence = WordsOf(alike[0], {u8"线路J", u8"线路K"}).sentence;
-    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 10分0秒"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
+    EXPECT_EQ(Ranks(found, 2), std::vector<int>({1, 1})) << "its grade lower within chance";
 }
 
 TEST(Findings, ALevelThatSteppedAndStayed)
