@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,7 +212,8 @@ std::vector<Case> Cases()
                              c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
                              return c;
                          }});
-    // Two lines 5 % apart, less than a difference that matters: alike, and their bound covers the 3 ms.
+    // Two lines 5 % apart, less than a difference that matters: alike or not told apart yet, never one
+    // ahead, and their bound covers the 3 ms.
     for (const double wander : {0.0, 0.25})
         for (const int days : {3, 7}) {
             Case k{std::string("2 lines 60/63 ms, ") + (wander > 0 ? "wandering, " : "steady, ") + std::to_string(days) + " days",
@@ -221,7 +223,7 @@ std::vector<Case> Cases()
                    [](const std::vector<Finding>& f) {
                        Claims c = NoneWorse(f);
                        c.trend = !OfKind<TrendFinding>(f).empty();
-                       c.found = !OfKind<AlikeFinding>(f).empty();
+                       c.found = !OfKind<AlikeFinding>(f).empty() || !OfKind<UnknownFinding>(f).empty();
                        return c;
                    }};
             k.trueMs = 3;
@@ -365,7 +367,7 @@ int main(int argc, char** argv)
     for (size_t k = 0; k < cases.size(); ++k) {
         int order = 0, better = 0, betterHours = 0, slowHours = 0, trend = 0, change = 0, any = 0, found = 0;
         int against = 0, alike = 0; // the order against the grades or lost time; a false alike
-        int bounded = 0, covers = 0; // the draws whose alike pair has a bound, and those whose bound covers the truth
+        int bounded = 0, covers = 0; // the bounds of pairs alike or not told apart, and those that cover the truth
         std::vector<double> bounds;
         for (int seed = 1; seed <= seeds; ++seed) {
             const auto lines = MakeLines(cases[k].lines(static_cast<unsigned>(seed)));
@@ -380,12 +382,18 @@ int main(int argc, char** argv)
             } else {
                 c.change = !OfKind<ChangeFinding>(findings).empty();
             }
-            // Of a case without a step: a stepped line's bound over the whole time is no truth's.
+            // Of a case without a step: a stepped line's bound over the whole time is no truth's. Of the
+            // pairs said alike, and those not told apart yet: how far apart they may be.
+            std::vector<std::optional<int32_t>> within;
             for (const AlikeFinding& a : OfKind<AlikeFinding>(findings))
-                if (a.withinMs && cases[k].stepLine < 0) {
+                within.push_back(a.withinMs);
+            for (const UnknownFinding& u : OfKind<UnknownFinding>(findings))
+                within.push_back(u.unsettled.withinMs);
+            for (const std::optional<int32_t>& ms : within)
+                if (ms && cases[k].stepLine < 0) {
                     ++bounded;
-                    covers += *a.withinMs >= cases[k].trueMs;
-                    bounds.push_back(*a.withinMs);
+                    covers += *ms >= cases[k].trueMs;
+                    bounds.push_back(*ms);
                 }
             against += AgainstTheGrades(findings, lines.size());
             alike += c.alike;

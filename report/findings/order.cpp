@@ -280,6 +280,9 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
     std::vector<Finding> said;
     std::vector<TierWord> words(tiers.size(), TierWord::kAlike);
     std::vector<bool> traded(tiers.size(), false), unknown(tiers.size(), false), alike(tiers.size(), false);
+    // What lowers a grade within a shared place, once: by the pair's own sentence, else by the order's.
+    std::vector<GradeMover> movers;
+    std::vector<size_t> moversSaid;
     for (size_t i = 0; i < pairs.size(); ++i) {
         const Pair& p = pairs[i];
         if (p.shared.units.empty()) {
@@ -292,8 +295,8 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
                                                     return std::count(t.begin(), t.end(), p.a) > 0;
                                                 }) - tiers.begin());
         for (const GradeMover& m : GradeMovers(p.a, p.b, standings))
-            if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
-                order.differs.push_back(m);
+            if (std::none_of(movers.begin(), movers.end(), [&](const GradeMover& d) { return d.line == m.line; }))
+                movers.push_back(m);
         if (const std::optional<TradeoffFinding> t = TradeoffOf(p, standings, rank)) {
             traded[tier] = true;
             said.push_back(*t);
@@ -311,6 +314,9 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
             pair.withinMs.reset();
         }
         const bool ofItsOwn = pairs.size() == 1 || !pair.betterHours.empty() || !pair.differs.empty() || !pair.betterSince.empty();
+        if (ofItsOwn)
+            for (const GradeMover& m : pair.differs)
+                moversSaid.push_back(m.line);
         if (Alike(p)) {
             alike[tier] = true;
             if (ofItsOwn)
@@ -335,6 +341,9 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
     for (size_t t = 0; t < tiers.size(); ++t)
         words[t] = unknown[t] ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike;
     order.tierWords = words;
+    for (const GradeMover& m : movers)
+        if (!std::count(moversSaid.begin(), moversSaid.end(), m.line))
+            order.differs.push_back(m);
     findings.push_back(order);
     for (size_t t = 0; t < tiers.size(); ++t)
         for (size_t line : tiers[t]) {
