@@ -404,6 +404,18 @@ TEST(Findings, AnOrderItsOwnFiguresAgreeWith)
         trial.push_back(Line(0, base, static_cast<unsigned>(base)));
         trial.back().seconds = 40 * 60;
     }
+    // As tried through proxy programs: 35 minutes a probe every 10 s, two lines down a few minutes, one losing 8 %.
+    std::vector<LineShape> proxies;
+    for (const double base : {46.0, 53.0, 67.0, 74.0, 83.0, 104.0}) {
+        proxies.push_back(Line(0, base, static_cast<unsigned>(base)));
+        proxies.back().seconds = 35 * 60;
+        proxies.back().secondsStep = 10;
+    }
+    proxies[1].downAt = 600;
+    proxies[1].downFor = 150;
+    proxies[3].downAt = 1200;
+    proxies[3].downFor = 180;
+    proxies[4].lossPercent = 8;
     LineShape wandering1 = Line(2, 60, 5), wandering2 = Line(2, 60, 6);
     wandering1.wander = wandering2.wander = 0.25;
     const struct {
@@ -446,6 +458,15 @@ TEST(Findings, AnOrderItsOwnFiguresAgreeWith)
     ASSERT_TRUE(second.why.has_value());
     EXPECT_EQ(second.why->by, AheadBy::kLostTime);
     EXPECT_EQ(WordsOf(second, names).sentence, u8"线路A：第 2 名：失败时长 6小时0分（线路B 0秒）。");
+    // Of 35 minutes a probe every 10 s: the fastest and steadiest above the slowest and the steady ones
+    // between, the lines down a while never above a steady one, the verdict said to hold for those minutes.
+    const std::vector<Finding> proxied = Of(proxies);
+    const std::vector<int> p = Ranks(proxied, proxies.size());
+    EXPECT_LT(p[0], p[2]) << Said(proxied, names);
+    EXPECT_LT(p[2], p[5]) << Said(proxied, names);
+    EXPECT_EQ(Disagreements(proxied, proxies.size()), "") << Said(proxied, names);
+    EXPECT_NE(WordsOf(OfKind<OrderFinding>(proxied).at(0), names).sentence.find(u8"排名（只凭同时探测的 35分钟）"), std::string::npos)
+        << Said(proxied, names);
     // Six lines of 40 minutes: the far apart in their order, the verdict said to hold for those minutes.
     const std::vector<Finding> tried = Of(trial);
     const std::vector<int> r = Ranks(tried, trial.size());

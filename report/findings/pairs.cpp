@@ -297,7 +297,7 @@ Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecon
     // A mean gap beyond what is alike settles only as one line ahead, which the tests give only where
     // the median gap matters: one line slow some hours of every day, alike the rest, never settles.
     const bool apart = std::fabs(b.mean) >= AlikeMs(p);
-    if (apart && std::fabs(p.medianGap) < MattersMs(p))
+    if (apart && kNeverMattersRatio.AtMost(std::fabs(p.medianGap), MattersMs(p)))
         return u;
     const double room = apart ? std::fabs(b.mean) : AlikeMs(p) - std::fabs(b.mean);
     if (room <= 0)

@@ -47,6 +47,10 @@ constexpr int32_t kAlikeMs = 5;
 // Where more logging would settle two lines the data cannot order yet within this many days, about how
 // many is said; beyond, that logs like these cannot tell them apart.
 constexpr int64_t kSettleDays = 90;
+// Two lines whose mean gap is beyond what is alike settle only as one ahead of the other; where their
+// median gap is at most this part of what matters (one slow some hours of every day, alike the rest),
+// more of the same never settles them.
+constexpr Ratio kNeverMattersRatio = {1, 2};
 // A level wanders where its units count for at most this part of their number as independent ones.
 constexpr Ratio kWandersRatio = {1, 2};
 

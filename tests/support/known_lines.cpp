@@ -30,7 +30,7 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
     std::mt19937 losses(shape.seed ^ 0x9e3779b9u);
     std::uniform_real_distribution<double> percent(0, 100);
     const int64_t start = KnownLinesStart() + shape.startDay * kDaySeconds;
-    const int64_t every = shape.seconds ? 1 : shape.stepSeconds;
+    const int64_t every = shape.seconds ? shape.secondsStep : shape.stepSeconds;
     const int64_t span = shape.seconds ? shape.seconds : int64_t(shape.days) * kDaySeconds;
     // The wandering level of each hour, drawn oldest first from its stationary spread.
     std::vector<double> level(static_cast<size_t>(span / kHourSeconds + 1), 0);
@@ -46,6 +46,7 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
                           (day == shape.downDay && ofDay >= shape.downHour * kHourSeconds &&
                            ofDay < (shape.downHour + shape.downHours) * kHourSeconds) ||
                           (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0) ||
+                          (shape.downAt >= 0 && t - start >= shape.downAt && t - start < shape.downAt + shape.downFor) ||
                           (shape.lossPercent > 0 && percent(losses) < shape.lossPercent);
         const double slow = (InHours(ofDay, shape.slowFrom, shape.slowTo) ? shape.slowFactor : 1) *
                             (day >= shape.laterFrom && day < shape.laterTo ? shape.laterFactor : 1);

@@ -37,7 +37,9 @@ struct LineShape {
     double laterFactor = 1; // slower by this factor from day laterFrom on, up to day laterTo
     int laterFrom = 0, laterTo = 1 << 20;
     unsigned seed = 1;
-    int64_t seconds = 0;  // a log of this many seconds at a probe a second instead of days
+    int64_t seconds = 0;  // a log of this many seconds at a probe every secondsStep instead of days
+    int64_t secondsStep = 1;
+    int64_t downAt = -1, downFor = 0; // down for downFor seconds from downAt seconds after the start; none where downAt < 0
 };
 
 // The start of every line's first day: 2026年12月1日 0时.
