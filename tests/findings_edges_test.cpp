@@ -14,6 +14,7 @@
 
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/pairs.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
@@ -478,6 +479,61 @@ TEST(FindingEdges, AlikeWhereItsBoundIsWithinATenthOfTheLowerMedian)
             EXPECT_TRUE(OfKind<AlikeFinding>(found).empty());
         }
         EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "a pair of two says it itself";
+    }
+}
+
+TEST(FindingEdges, ALineThatLostFarMoreTimeStandsBelowAtTheRulesEdges)
+{
+    // Two exact fortnights a probe a minute, alike but for one outage each at other times, all of one
+    // grade (良): the line that lost kLostTimeRatio times the other's and kLostTimeMoreSeconds more stands
+    // below it, a minute short of either and they share a place, as the tests cannot part them.
+    const int64_t twice = kLostTimeRatio.num / kLostTimeRatio.den, more = kLostTimeMoreSeconds / kMinuteSeconds;
+    const auto down = [](int64_t minutes, int day) {
+        return Exact(14, 60, [=](int d, int64_t ofDay, int64_t) {
+            return d == day && ofDay >= 3 * kHourSeconds && ofDay < 3 * kHourSeconds + minutes * kMinuteSeconds ? ResultFields{}
+                                                                                                               : Answer(60);
+        });
+    };
+    const struct {
+        int64_t a, b; // the minutes each lost
+        std::vector<int> ranks;
+    } cases[] = {
+        {40, 40 * twice, {1, 2}},
+        {40, 40 * twice - 1, {1, 1}},
+        {25, 25 + more, {1, 2}},
+        {26, 25 + more, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        const auto found = Of(down(c.a, 3), down(c.b, 9));
+        const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+        EXPECT_EQ(grades.at(0).grade, grades.at(1).grade) << c.a << " and " << c.b << " minutes";
+        EXPECT_EQ(grades.at(1).own.lostSeconds, c.b * kMinuteSeconds);
+        EXPECT_EQ(Ranks(found, 2), c.ranks) << c.a << " and " << c.b << " minutes";
+    }
+}
+
+TEST(FindingEdges, AShortTrialIsComparedByTheMinuteUpToItsHours)
+{
+    // Two exact lines a probe every 10 s, 40 and 60 ms: sharing a clock hour fewer than their tests
+    // need all won they are compared minute by minute (six probes a minute, kAnsweredPerMinute at
+    // least) and the order says for how long it holds; sharing as many as that, by the hour, as ever.
+    const int64_t toHold = UnitsToHold(2);
+    for (const int64_t hours : {toHold - 1, toHold}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (const int32_t ms : {40, 60}) {
+            auto stats = std::make_unique<LogStats>(10, kOutageSeconds);
+            for (int64_t t = KnownLinesStart() + hours * kHourSeconds - 10; t >= KnownLinesStart(); t -= 10)
+                stats->Add({t, Answer(ms)});
+            stats->Finish();
+            lines.push_back(std::move(stats));
+        }
+        const auto found = Of(lines);
+        const std::vector<BetterFinding> better = OfKind<BetterFinding>(found);
+        ASSERT_EQ(better.size(), 1u) << hours << " hours";
+        const bool byMinutes = hours < toHold;
+        EXPECT_EQ(better[0].units.width, byMinutes ? kMinuteSeconds : kHourSeconds) << hours << " hours";
+        EXPECT_EQ(better[0].units.count, byMinutes ? hours * 60 : hours) << hours << " hours";
+        EXPECT_EQ(OfKind<OrderFinding>(found).at(0).trialSeconds, byMinutes ? hours * kHourSeconds : 0) << hours << " hours";
     }
 }
 

@@ -134,7 +134,9 @@ struct HourSpan {
     int fromHour, toHour;
 };
 
-// Two lines no test separates; spans of hours where one is better all the same.
+// Two lines of one place no test separates: alike (within kAlikePercent of the lower median and kAlikeMs
+// at the bound, their failures alike), or, held by an UnknownFinding, not told apart yet; spans of
+// hours where one is better all the same.
 struct AlikeFinding {
     size_t line, other;
     ComparedUnits units;

@@ -179,8 +179,8 @@ std::string CompareRule()
            u8"符号检验，所有线路对的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) +
            u8"；且同一时间的接收数据延时中位数之差的中位数至少是 " + Whole(kLatencyMattersPercent) + u8" % 和 " +
            Whole(kLatencyMattersMs) + u8" ms，或同一时间的失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " +
-           Plain(kFailuresMatterPoints) + u8" 个百分点；两项结论相反时谁也不在前。两条线路都有探测的小时不到 " +
-           Whole(kTrialHours) + u8" 个时按分钟比较（每分钟每条线路至少 " + Whole(kAnsweredPerMinute) +
+           Plain(kFailuresMatterPoints) + u8" 个百分点；两项结论相反时谁也不在前。两条线路都有探测的小时少到全都同向时检验也不能成立时，"
+           u8"按分钟比较（每分钟每条线路至少 " + Whole(kAnsweredPerMinute) +
            u8" 次有回应的探测，相邻的分钟同样按自相关折算），结论只对这段时间成立。";
 }
 

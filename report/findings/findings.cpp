@@ -1,7 +1,9 @@
 // A claim needs a test that holds at p < kSignificance, a family of tests
 // corrected as one, on units of time both lines share and that are
 // independent or counted as what their dependence leaves, and a difference a
-// person would notice on those same units; otherwise the lines are alike.
+// person would notice on those same units; otherwise no line is ahead (the
+// order, in order.cpp, says whether they are alike, cannot be told apart yet,
+// or trade one thing for another). This file is the order of the calls.
 // Every threshold is in rules.h, where the words that explain the rules take
 // it from too.
 #include "report/findings/findings.h"

@@ -256,8 +256,11 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
             order.sinceTiers = sinceTiers;
         }
     }
+    // A trial: every pair that shared time compared by the minute, the order holding for that time alone.
+    const bool trial = std::none_of(pairs.begin(), pairs.end(),
+                                    [](const Pair& p) { return !p.shared.units.empty() && p.shared.width != kMinuteSeconds; });
     for (const Pair& p : pairs)
-        if (p.shared.width == kMinuteSeconds)
+        if (trial)
             order.trialSeconds = std::max(order.trialSeconds, static_cast<int64_t>(p.shared.units.size()) * kMinuteSeconds);
     // One sentence for each step of the order: a line of one place ahead of one of the next.
     std::vector<Finding> steps;

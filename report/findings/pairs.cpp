@@ -52,8 +52,8 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         return shared;
     }
     shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
-    // A trial of less than a few hours: its minutes, where both lines' are summed by the minute.
-    if (static_cast<int64_t>(shared.units.size()) < kTrialHours && a.Export().Seconds() == kMinuteSeconds &&
+    // A trial of fewer hours than a test holds on, all won: its minutes, where both lines' are summed by the minute.
+    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.Export().Seconds() == kMinuteSeconds &&
         b.Export().Seconds() == kMinuteSeconds) {
         shared.width = kMinuteSeconds;
         shared.least = kAnsweredPerMinute;

@@ -59,9 +59,8 @@ constexpr Ratio kWandersRatio = {1, 2};
 constexpr Ratio kLostTimeRatio = {2, 1};
 constexpr int64_t kLostTimeMoreSeconds = 1800;
 
-// A short trial: lines sharing fewer clock hours than this are compared minute by minute, a minute
-// counting where it holds this many answered probes of each.
-constexpr int64_t kTrialHours = 3;
+// A short trial, of lines sharing too few clock hours for a test to hold however they went, is compared
+// minute by minute, a minute counting where it holds this many answered probes of each.
 constexpr int64_t kAnsweredPerMinute = 5;
 
 // An hour slower than the rest of its day, or than the other line's same hour: its receive median
