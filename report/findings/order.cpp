@@ -44,7 +44,7 @@ bool HeldFor(const Pair& p, size_t better, GradeFigure figure)
 struct Edge {
     size_t ahead, behind; // lines
     bool strict;          // else level is allowed
-    AheadBy by;
+    AheadBy by;           // of a strict edge, what makes it so
     const Pair* pair;
 };
 
