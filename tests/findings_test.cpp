@@ -223,8 +223,9 @@ TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
                 EXPECT_EQ(Spans(found), "") << what;
                 EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << what;
                 ASSERT_EQ(OfKind<AlikeFinding>(found).size() + OfKind<UnknownFinding>(found).size(), 1u) << what;
-                if (wander == 0)
+                if (wander == 0) {
                     EXPECT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << "steady lines drawn alike are alike; " << what;
+                }
             }
 }
 
