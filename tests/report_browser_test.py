@@ -276,8 +276,7 @@ def eight_checks(driver, exe, wine, folder):
     order = [f["text"] for f in findings if f["kind"] == "order"]
     check(len(order) == 1 and re.fullmatch(
               r"排名：1 线路1、线路2（相近）；2 线路3；3 线路4、线路5、线路6（各有长短，但 线路4 12月4日3时10分起断线 12分0秒）；"
-              r"4 线路7；5 线路8。线路1 领先 线路3：168 个两条线路都有探测的小时（约相当于 \d+ 个独立的小时）中 168 个"
-              r"接收数据延时中位数更低（40 ms 对 60 ms）。", order[0]),
+              r"4 线路7；5 线路8。线路1 领先 线路3：168 个小时中 168 个更快（40 ms 对 60 ms）。", order[0]),
           f"one sentence gives the order, the outage that lowers one line's grade, and why the first leads: {order}")
     traded = sorted((f["line"], f["other"]) for f in findings if f["kind"] == "tradeoff")
     check(traded == [("线路5", "线路4"), ("线路6", "线路4")],

@@ -893,8 +893,7 @@ TEST(FindingsSection, SaysWhyTheFirstLineLeadsOnceAndFoldsTheRules)
     const std::string html = FindingsSection(findings, names, {0, 1});
     const std::vector<std::string> items = Items(html);
     ASSERT_EQ(items.size(), 4u) << html;
-    EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个两条线路都有探测的小时（约相当于 30 个独立的小时）中 40 个"
-                        u8"接收数据延时中位数更低（60 ms 对 80 ms）。");
+    EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个小时中 40 个更快（60 ms 对 80 ms）。") << "short, its figures against the next";
     EXPECT_EQ(items[3].rfind("hidden: ", 0), 0u) << "the step the order says is kept, not shown: " << items[3];
     EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：接收数据延时中位数 80 ms（A 60 ms）。");
     // The rules of what is said of all the lines, one closed fold after it, and never again below.

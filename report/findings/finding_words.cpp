@@ -116,6 +116,20 @@ std::string WhyBetter(const BetterFinding& f)
     return why;
 }
 
+// Why the first line leads, short: "168 个小时中 168 个更快（45 ms 对 60 ms）".
+std::string LeadsBy(const BetterFinding& f)
+{
+    if (f.by == AheadBy::kLostTime)
+        return u8"失败时长 " + DurationInWords(f.lostSeconds) + u8" 对 " + DurationInWords(f.otherLostSeconds);
+    const ComparedUnits& u = f.units;
+    const std::string won = u.byDays ? Whole(u.count) + u8" 天中 " + Whole(f.wins) + u8" 天"
+                                     : Whole(u.count) + (u.width == kMinuteSeconds ? u8" 分钟中 " : u8" 个小时中 ") + Whole(f.wins) +
+                                           (u.width == kMinuteSeconds ? u8" 分钟" : u8" 个");
+    return f.onLatency ? won + u8"更快（" + Whole(f.median) + u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
+                       : won + u8"失败更少（" + Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
+                             Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %）";
+}
+
 // The one figure that puts the worse line behind: "接收数据延时中位数 78 ms（线路A 60 ms）".
 std::string BehindBy(const BetterFinding& f, const std::vector<std::string>& names)
 {
@@ -236,7 +250,7 @@ struct Row<OrderFinding> {
             text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, {}, names);
         text += u8"。";
         if (f.lead)
-            text += names[f.lead->better] + u8" 领先 " + names[f.lead->worse] + u8"：" + WhyBetter(*f.lead) + u8"。";
+            text += names[f.lead->better] + u8" 领先 " + names[f.lead->worse] + u8"：" + LeadsBy(*f.lead) + u8"。";
         else if (f.leadTradeoff)
             text += names[f.leadTradeoff->line] + u8" 领先 " + names[f.leadTradeoff->other] + u8"：" + TradedInWords(*f.leadTradeoff, names) + u8"。";
         return text;
