@@ -158,9 +158,13 @@ def main():
         down = "线路A 断线 40秒（0时1分起）"  # from the oldest failure to the newest probe, as the outage list counts
         check(wait_for(lambda: down in driver.title, 2 * EVERY + 2), f"the title says the outage ({driver.title!r})")
         check(down in driver.find_element("id", "live").text, "the page says it")
+        # The rules' fold, opened by the reader, stays open as the findings are replaced.
+        driver.execute_script("document.querySelector('#findings details').open = true;")
         put_in_front(log, 5, NEWEST + 105)
         up = "线路A 恢复，断线 40秒（0时1分起）"  # as long as it was last seen down
         check(wait_for(lambda: up in driver.title, 2 * EVERY + 2), f"the title says the recovery ({driver.title!r})")
+        check(driver.execute_script("var d = document.querySelector('#findings details'); return d !== null && d.open;"),
+              "the rules' fold the reader opened is open still")
         check(wait_for(lambda: down.encode("gbk") in open(err_path, "rb").read() and
                        up.encode("gbk") in open(err_path, "rb").read(), 3), "the console's status says both")
         time.sleep(3 * EVERY)

@@ -25,15 +25,21 @@
     note.textContent = text;
   }
 
-  // The sections a plain page holds, replaced whole: the headline, the tables, the findings.
+  // The sections a plain page holds, replaced whole: the headline, the tables, the findings; a fold of
+  // the findings the reader opened stays open.
   function replaceSections(html) {
     var fresh = new DOMParser().parseFromString(html, "text/html");
     var parts = fresh.querySelectorAll("p#headline, table[id], section#findings");
+    var opened = Array.prototype.map.call(document.querySelectorAll("#findings details"), function (d) { return d.open; });
     for (var i = 0; i < parts.length; i++) {
       var old = document.getElementById(parts[i].id);
       if (old) {
         old.parentNode.replaceChild(document.importNode(parts[i], true), old);
       }
+    }
+    var folds = document.querySelectorAll("#findings details");
+    for (var k = 0; k < folds.length && k < opened.length; k++) {
+      folds[k].open = opened[k];
     }
   }
 
