@@ -82,7 +82,8 @@ Claims AllAlike(const std::vector<Finding>& f, size_t lines)
     const std::vector<int> ranks = Ranks(f, lines);
     for (int r : ranks)
         c.order = c.order || r > 1;
-    c.better = !OfKind<BetterFinding>(f).empty();
+    // A trade-off is a claim that one is faster and the other steadier: of lines alike, false too.
+    c.better = !OfKind<BetterFinding>(f).empty() || !OfKind<TradeoffFinding>(f).empty();
     c.betterHours = !OfKind<BetterHoursFinding>(f).empty();
     c.slowHours = !OfKind<SlowHoursFinding>(f).empty();
     c.trend = !OfKind<TrendFinding>(f).empty();
