@@ -212,6 +212,100 @@ void Widen(Unsettled& into, const Unsettled& u, bool first)
     into.moreSeconds = std::max(into.moreSeconds, u.moreSeconds);
 }
 
+// One sentence for each step of the order, a line of one place ahead of one of the next, as a trade
+// where it is one; the first the order's own reason why its first line leads.
+std::vector<Finding> Steps(const Placing& placing, const std::vector<std::vector<size_t>>& tiers, const Standings& standings,
+                           OrderFinding& order)
+{
+    std::vector<Finding> steps;
+    for (size_t t = 0; t + 1 < tiers.size(); ++t) {
+        const Edge* step = StepInto(placing, static_cast<int>(t) + 1);
+        if (step == nullptr)
+            continue;
+        if (const std::optional<TradeoffFinding> traded = TradeoffOf(*step->pair, standings, placing.rank)) {
+            steps.push_back(*traded);
+            if (t == 0)
+                order.leadTradeoff = traded;
+        } else {
+            steps.push_back(StepOf(*step, standings));
+            if (t == 0)
+                order.lead = StepOf(*step, standings);
+        }
+    }
+    return steps;
+}
+
+// The pairs of one place: alike, traded, or not to be told apart yet; said of two, or where something
+// sets the pair apart, else in the order's own words, with what each place's lines are to each other
+// and what lowers a grade within one, once.
+std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const std::vector<Pair>& pairs,
+                                const std::vector<std::vector<BetterHoursFinding>>& betterHours, const Standings& standings,
+                                const Since& since, const std::vector<int>& rank, OrderFinding& order)
+{
+    std::vector<Finding> said;
+    std::vector<bool> traded(order.tiers.size(), false), unknown(order.tiers.size(), false);
+    std::vector<GradeMover> movers;
+    std::vector<size_t> moversSaid;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
+        if (p.shared.units.empty()) {
+            said.push_back(ApartFinding{p.a, p.b});
+            continue;
+        }
+        if (rank[p.a] != rank[p.b])
+            continue;
+        const size_t tier = static_cast<size_t>(rank[p.a] - 1);
+        for (const GradeMover& m : GradeMovers(p.a, p.b, standings))
+            if (std::none_of(movers.begin(), movers.end(), [&](const GradeMover& d) { return d.line == m.line; }))
+                movers.push_back(m);
+        if (const std::optional<TradeoffFinding> t = TradeoffOf(p, standings, rank)) {
+            traded[tier] = true;
+            said.push_back(*t);
+            continue;
+        }
+        AlikeFinding pair{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, standings), 0, {}, std::nullopt};
+        if (p.bound)
+            pair.withinMs = p.bound->WithinMs();
+        for (const BetterHoursFinding& f : betterHours[i])
+            pair.betterHours.emplace_back(f.better, f.span);
+        // Where one is better since a change, the change says what the whole time's bound would blur.
+        if (since.day != 0 && since.pairs[i].side != 0) {
+            pair.since = since.day;
+            pair.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
+            pair.withinMs.reset();
+        }
+        const bool ofItsOwn = pairs.size() == 1 || !pair.betterHours.empty() || !pair.differs.empty() || !pair.betterSince.empty();
+        if (ofItsOwn)
+            for (const GradeMover& m : pair.differs)
+                moversSaid.push_back(m.line);
+        if (Alike(p)) {
+            if (ofItsOwn)
+                said.push_back(pair);
+            continue;
+        }
+        unknown[tier] = true;
+        Unsettled u = UnsettledOf(p, lines[p.a]->Counts().ProbedSeconds(), lines[p.b]->Counts().ProbedSeconds(),
+                                  UnitsToHold(2 * pairs.size()));
+        // Where a line's level changed, more time would not tell what the change already does.
+        if (since.day != 0) {
+            u.settles = true;
+            u.moreSeconds = 0;
+        }
+        if (ofItsOwn) {
+            said.push_back(UnknownFinding{pair, u, p.failedA, p.failedB, FailuresMatter(p.failedA, p.failedB)});
+        } else {
+            Widen(order.unsettled, u, !order.thin);
+            order.thin = true;
+        }
+    }
+    for (size_t t = 0; t < order.tiers.size(); ++t)
+        order.tierWords.push_back(unknown[t] ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike);
+    for (const GradeMover& m : movers)
+        if (!std::count(moversSaid.begin(), moversSaid.end(), m.line))
+            order.differs.push_back(m);
+    return said;
+}
+
 } // namespace
 
 Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
@@ -246,8 +340,7 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         return;
     }
     const Placing placing = Place(lines.size(), probed, pairs, standings);
-    const std::vector<int>& rank = placing.rank;
-    const std::vector<std::vector<size_t>> tiers = TiersOf(probed, rank);
+    const std::vector<std::vector<size_t>> tiers = TiersOf(probed, placing.rank);
     OrderFinding order{tiers, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0};
     if (since.day != 0) {
         const std::vector<std::vector<size_t>> sinceTiers = TiersOf(probed, Place(lines.size(), probed, since.pairs, standings).rank);
@@ -257,96 +350,12 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         }
     }
     // A trial: every pair that shared time compared by the minute, the order holding for that time alone.
-    const bool trial = std::none_of(pairs.begin(), pairs.end(),
-                                    [](const Pair& p) { return !p.shared.units.empty() && p.shared.width != kMinuteSeconds; });
-    for (const Pair& p : pairs)
-        if (trial)
+    if (std::none_of(pairs.begin(), pairs.end(),
+                     [](const Pair& p) { return !p.shared.units.empty() && p.shared.width != kMinuteSeconds; }))
+        for (const Pair& p : pairs)
             order.trialSeconds = std::max(order.trialSeconds, static_cast<int64_t>(p.shared.units.size()) * kMinuteSeconds);
-    // One sentence for each step of the order: a line of one place ahead of one of the next.
-    std::vector<Finding> steps;
-    for (size_t t = 0; t + 1 < tiers.size(); ++t) {
-        const Edge* step = StepInto(placing, static_cast<int>(t) + 1);
-        if (step == nullptr)
-            continue;
-        if (const std::optional<TradeoffFinding> traded = TradeoffOf(*step->pair, standings, rank)) {
-            steps.push_back(*traded);
-            if (t == 0)
-                order.leadTradeoff = traded;
-        } else {
-            steps.push_back(StepOf(*step, standings));
-            if (t == 0)
-                order.lead = StepOf(*step, standings);
-        }
-    }
-    // The pairs of one place: alike, traded, or not to be told apart yet; said of two, or where
-    // something sets the pair apart, else in the order's own words.
-    std::vector<Finding> said;
-    std::vector<TierWord> words(tiers.size(), TierWord::kAlike);
-    std::vector<bool> traded(tiers.size(), false), unknown(tiers.size(), false), alike(tiers.size(), false);
-    // What lowers a grade within a shared place, once: by the pair's own sentence, else by the order's.
-    std::vector<GradeMover> movers;
-    std::vector<size_t> moversSaid;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const Pair& p = pairs[i];
-        if (p.shared.units.empty()) {
-            said.push_back(ApartFinding{p.a, p.b});
-            continue;
-        }
-        if (rank[p.a] != rank[p.b])
-            continue;
-        const size_t tier = static_cast<size_t>(std::find_if(tiers.begin(), tiers.end(), [&](const auto& t) {
-                                                    return std::count(t.begin(), t.end(), p.a) > 0;
-                                                }) - tiers.begin());
-        for (const GradeMover& m : GradeMovers(p.a, p.b, standings))
-            if (std::none_of(movers.begin(), movers.end(), [&](const GradeMover& d) { return d.line == m.line; }))
-                movers.push_back(m);
-        if (const std::optional<TradeoffFinding> t = TradeoffOf(p, standings, rank)) {
-            traded[tier] = true;
-            said.push_back(*t);
-            continue;
-        }
-        AlikeFinding pair{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, standings), 0, {}, std::nullopt};
-        if (p.bound)
-            pair.withinMs = p.bound->WithinMs();
-        for (const BetterHoursFinding& f : betterHours[i])
-            pair.betterHours.emplace_back(f.better, f.span);
-        // Where one is better since a change, the change says what the whole time's bound would blur.
-        if (since.day != 0 && since.pairs[i].side != 0) {
-            pair.since = since.day;
-            pair.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
-            pair.withinMs.reset();
-        }
-        const bool ofItsOwn = pairs.size() == 1 || !pair.betterHours.empty() || !pair.differs.empty() || !pair.betterSince.empty();
-        if (ofItsOwn)
-            for (const GradeMover& m : pair.differs)
-                moversSaid.push_back(m.line);
-        if (Alike(p)) {
-            alike[tier] = true;
-            if (ofItsOwn)
-                said.push_back(pair);
-            continue;
-        }
-        unknown[tier] = true;
-        Unsettled u = UnsettledOf(p, lines[p.a]->Counts().ProbedSeconds(), lines[p.b]->Counts().ProbedSeconds(),
-                                  UnitsToHold(2 * pairs.size()));
-        // Where a line's level changed, more time would not tell what the change already does.
-        if (since.day != 0) {
-            u.settles = true;
-            u.moreSeconds = 0;
-        }
-        if (ofItsOwn) {
-            said.push_back(UnknownFinding{pair, u, p.failedA, p.failedB, FailuresMatter(p.failedA, p.failedB)});
-        } else {
-            Widen(order.unsettled, u, !order.thin);
-            order.thin = true;
-        }
-    }
-    for (size_t t = 0; t < tiers.size(); ++t)
-        words[t] = unknown[t] ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike;
-    order.tierWords = words;
-    for (const GradeMover& m : movers)
-        if (!std::count(moversSaid.begin(), moversSaid.end(), m.line))
-            order.differs.push_back(m);
+    const std::vector<Finding> steps = Steps(placing, tiers, standings, order);
+    const std::vector<Finding> said = OfOnePlace(lines, pairs, betterHours, standings, since, placing.rank, order);
     findings.push_back(order);
     for (size_t t = 0; t < tiers.size(); ++t)
         for (size_t line : tiers[t]) {
