@@ -605,6 +605,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const std::string alike = rule(AlikeFinding{});
     const std::string clock = rule(ClockFinding{});
+    const std::string order = rule(OrderFinding{{{0}}, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -617,6 +618,8 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
+        {order, {u8"至少是另一条的 2 倍且多出 30分钟", u8"较低的中位数的 10 % 和 5 ms 中较大的一个", u8"至多 90 天",
+                 u8"不到值得注意的差别的 50 %", u8"每分钟每条线路至少 5 次有回应的探测"}},
         {change, {u8"前后各至少 3 个整天", u8"至少 1.25 倍和 10 ms", u8"偏离的 1 个标准误", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)
