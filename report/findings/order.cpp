@@ -9,7 +9,6 @@
 #include "report/findings/order.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "report/findings/findings.h"
