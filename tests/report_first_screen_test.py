@@ -5,8 +5,10 @@ planted (single-line ones of 3 minutes to 3 hours, one all lines shared,
 scattered single failures, one line that never fails), and headless
 Chromium reads it as a person does: every planted outage is a row of the
 outage table at its start and length, the shared one the only stretch all
-lines failed together and the only rows marked shared; the order, the worst
-outage and the shared stretch are said within the first 650 px at 1280x800;
+lines failed together and the only rows marked shared; the order, why its first line leads, the worst
+outage and the shared stretch are said within the first 650 px at 1280x800,
+the rules folded below them; no line of a better grade stands below one of a
+worse, and each row says what puts it at its place;
 the page never scrolls sideways at 1280 or 1093 px; the lines stand in the
 order table's order in every table, in the findings and in the page's data.
 
@@ -89,10 +91,31 @@ def order_checks(driver):
     check(first and first <= {"线路2", "线路8"}, f"the first place holds only the fastest lines, whatever their places given {first}")
     check(order[-1] == "线路3" and all(rank[name] < rank["线路3"] for name in order[:-1]),
           f"the slowest line, down for three hours, last and alone {rank}")
+    # Every sentence of two lines agrees with their places, and none is said twice.
+    shown = [li for li in driver.find_elements(By.CSS_SELECTOR, "#findings li") if li.is_displayed()]
+    texts = [li.text for li in shown]
+    check(len(texts) == len(set(texts)), f"no sentence said twice: {texts}")
+    for li in shown:
+        kind, line, other = li.get_attribute("data-kind"), li.get_attribute("data-line"), li.get_attribute("data-other")
+        agrees = {"better": lambda: rank[line] < rank[other], "tradeoff": lambda: rank[line] <= rank[other],
+                  "alike": lambda: rank[line] == rank[other], "unknown": lambda: rank[line] == rank[other]}.get(kind)
+        check(agrees is None or agrees(), f"the {kind} sentence agrees with the places {rank}: {li.text!r}")
     # Within each kind said of the lines, one line's sentences after those of the lines above it.
     for kind in driver.find_elements(By.CSS_SELECTOR, "#findings .kind"):
         places = [order.index(li.get_attribute("data-line")) for li in kind.find_elements(By.CSS_SELECTOR, "li[data-line]")]
         check(places == sorted(places), f"the {kind.get_attribute('data-of')} sentences in the lines' order: {places}")
+    # Each row carries the figures the order weighs, and each row below the first place the one that puts it there.
+    rows = driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line][data-rank]")
+    weighed = {tr.get_attribute("data-line"): (float(tr.get_attribute("data-availability")), int(tr.get_attribute("data-lost-seconds")))
+               for tr in rows}
+    check(weighed["线路1"] == (100.0, 0) and weighed["线路3"][1] >= 180 * 60 and weighed["线路3"][0] < 99,
+          f"each row's own availability and lost time: {weighed}")
+    grade_of = {tr.get_attribute("data-line"): "-很差差中良优".index(tr.find_element(By.CSS_SELECTOR, "td.grade").text) for tr in rows}
+    check(all(grade_of[a] <= grade_of[b] or rank[a] <= rank[b] for a in order for b in order),
+          f"no line of a better grade stands below one of a worse: {grade_of} {rank}")
+    untold = [tr.get_attribute("data-line") for tr in rows
+              if rank[tr.get_attribute("data-line")] > 1 and "名：" not in (tr.get_attribute("title") or "")]
+    check(not untold, f"each row below the first place says in its title what puts it there: {untold}")
     grades = driver.find_elements(By.CSS_SELECTOR, '#findings li[data-kind="grade"]')
     check(len(grades) == 8 and not any(li.is_displayed() for li in grades), "the grade sentences are kept, hidden")
     cell = driver.find_element(By.CSS_SELECTOR, '#order tr[data-line="线路1"] td.grade')
@@ -125,6 +148,13 @@ def screen_checks(driver, page):
             "var e = document.querySelector(arguments[0]); return e && e.getBoundingClientRect().bottom;",
             f'#findings li[data-kind="{kind}"]')
         check(bottom is not None and bottom <= 650, f"the {kind} sentence lies within the first 650 px at 1280x800 ({bottom})")
+    # Why the first line leads is in the order's own sentence; the rules are folded, closed, below it.
+    lead = driver.find_element(By.CSS_SELECTOR, '#findings li[data-kind="order"]').text
+    check(" 领先 " in lead and "ms 对 " in lead, f"the order's sentence says why the first line leads, with its figures: {lead!r}")
+    folds = driver.execute_script("""
+        return Array.prototype.map.call(document.querySelectorAll('#findings details'), function (d) {
+          return [d.querySelector('summary').textContent, d.open, d.textContent.indexOf('Holm') >= 0]; });""")
+    check(folds == [["怎么比较的", False, True]], f"the rules of the comparison fold into one closed <details>: {folds}")
     # Marks drawn over the grids' cells only: nothing of the page's lies over the first screen's table.
     covered = driver.execute_script("""
         return Array.prototype.filter.call(document.querySelectorAll('#order tr[data-line]'), function (tr) {

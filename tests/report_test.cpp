@@ -23,6 +23,7 @@
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/finding_words.h"
 #include "report/findings/rules.h"
 #include "report/page/findings_section.h"
 #include "report/page/line_colours.h"
@@ -1023,6 +1024,27 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
     for (const std::string& item : items)
         said += item + "\n";
     EXPECT_EQ(items, expected) << said;
+}
+
+TEST(FindingsSection, SaysWhyTheFirstLineLeadsOnceAndFoldsTheRules)
+{
+    const std::vector<std::string> names = {"A", "B"};
+    BetterFinding step{0, 1, {false, 40, 30}, 40, 60, 80, 0, 0, true, false};
+    OrderFinding order{{{0}, {1}}, {}, false, {}, {}, 0, {}, step, std::nullopt, 0};
+    const std::vector<Finding> findings = {order, RankFinding{0, 1, std::nullopt, {}}, RankFinding{1, 2, step, {}}, step};
+    const std::string html = FindingsSection(findings, names, {0, 1});
+    const std::vector<std::string> items = Items(html);
+    ASSERT_EQ(items.size(), 4u) << html;
+    EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个小时中 40 个更快（60 ms 对 80 ms）。") << "short, its figures against the next";
+    EXPECT_EQ(items[3].rfind("hidden: ", 0), 0u) << "the step the order says is kept, not shown: " << items[3];
+    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：接收数据延时中位数 80 ms（A 60 ms）。");
+    // The rules of what is said of all the lines, one closed fold after it, and never again below.
+    const size_t fold = html.find(std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>");
+    ASSERT_NE(fold, std::string::npos) << html;
+    EXPECT_EQ(html.find("<details", fold + 1), std::string::npos) << html;
+    EXPECT_GT(fold, html.find(items[0]));
+    EXPECT_NE(html.find("Holm", fold), std::string::npos);
+    EXPECT_EQ(html.find("Holm", html.find("</details>")), std::string::npos) << "the better rule is within the order's";
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)

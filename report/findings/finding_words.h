@@ -19,6 +19,9 @@ struct FindingWords {
 // names: the lines' names as the page shows them, UTF-8.
 FindingWords WordsOf(const Finding& finding, const std::vector<std::string>& names);
 
+// The step of the order its own sentence gives already, as why its first line leads: not said again.
+bool SaidByTheOrder(const Finding& finding, const std::vector<Finding>& findings);
+
 // Several lines' names as one: 线路A、线路B、线路C.
 std::string NamesInWords(const std::vector<std::string>& names);
 // One span of slow hours of several lines, said once as they stood in it: "线路A、线路B 都在 20时–23时

@@ -40,7 +40,8 @@ std::string MsOrDash(const std::optional<int32_t>& ms)
 // grade's sentence, which its cell's title says.
 struct Standing {
     int rank = 0, grade = 0;
-    std::string gradeWords;
+    std::string gradeWords, rankWords; // rankWords: what puts it at its place
+    double availability = 0;
     OwnRecord own;
 };
 
@@ -48,11 +49,14 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
 {
     std::vector<Standing> standings(lines);
     for (const Finding& f : findings) {
-        if (const auto* r = std::get_if<RankFinding>(&f))
+        if (const auto* r = std::get_if<RankFinding>(&f)) {
             standings[r->line].rank = r->rank;
+            standings[r->line].rankWords = WordsOf(f, names).sentence;
+        }
         if (const auto* g = std::get_if<GradeFinding>(&f)) {
             standings[g->line].grade = g->grade;
             standings[g->line].own = g->own;
+            standings[g->line].availability = g->availabilityPercent;
             standings[g->line].gradeWords = WordsOf(f, names).sentence + " " + GradeScalesInWords();
         }
     }
@@ -162,10 +166,16 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineFigures& l = lines[i];
         const LineCounts& c = l.stats->Counts();
         const Standing& s = standings[i];
+        // The figures the order weighs, for a program; what puts the line at its place, for a person.
+        const std::string weighed = s.grade ? " data-availability=\"" + Decimals(s.availability, 2, Cut::kDown) +
+                                                  "\" data-lost-seconds=\"" + std::to_string(s.own.lostSeconds) + "\""
+                                            : std::string();
+        const std::string title = s.rankWords.empty() ? std::string() : " title=\"" + EscapeHtml(s.rankWords) + "\"";
         rows += RowStart(l, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
-                                   " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
-                                   std::to_string(l.skipped) + "\"" +
-                                   (l.staleSeconds ? " data-stale-seconds=\"" + std::to_string(l.staleSeconds) + "\"" : std::string())) +
+                                " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
+                                std::to_string(l.skipped) + "\"" +
+                                (l.staleSeconds ? " data-stale-seconds=\"" + std::to_string(l.staleSeconds) + "\"" : std::string()) +
+                                weighed + title) +
                 Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
