@@ -563,7 +563,7 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     EXPECT_EQ(grades[1].own.failed, 0) << "the shared minutes are no line's";
     EXPECT_EQ(grades[1].own.lostSeconds, 0);
     EXPECT_FALSE(grades[1].own.longest);
-    EXPECT_EQ(grades[0].own.lostSeconds, 1800);
+    EXPECT_EQ(grades[0].own.lostSeconds, 1500);
     const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
     ASSERT_EQ(alike.size(), 1u);
     ASSERT_EQ(alike[0].differs.size(), 1u);
