@@ -536,9 +536,9 @@ TEST(Findings, EightLinesOfAFortnightSaySentencesThatChain)
             << said;
 }
 
-TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
+TEST(Findings, APairOfOneSpeedNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same forty minutes, of no one line, which leave
+    // Two weeks a probe a minute, of one speed; both down the same forty minutes, of no one line, which leave
     // each 优; 线路J down 25 minutes more of its own, which makes it 良 (short of the half hour more that
     // would put it below). What differs is its own 25 minutes, though the forty all lines shared are longer.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
@@ -564,13 +564,16 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     EXPECT_EQ(grades[1].own.lostSeconds, 0);
     EXPECT_FALSE(grades[1].own.longest);
     EXPECT_EQ(grades[0].own.lostSeconds, 1500);
-    const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
-    ASSERT_EQ(alike.size(), 1u);
-    ASSERT_EQ(alike[0].differs.size(), 1u);
-    EXPECT_TRUE(alike[0].differs[0].byOutage);
-    EXPECT_EQ(alike[0].differs[0].outage.from, own);
-    const std::string sentence = WordsOf(alike[0], {u8"线路J", u8"线路K"}).sentence;
-    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
+    // Of their own records 线路J failed 0.12 % and 线路K not at all, which differ by what matters: not
+    // alike, and one day in fourteen no test holds on.
+    EXPECT_TRUE(OfKind<AlikeFinding>(found).empty());
+    const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+    ASSERT_EQ(unknown.size(), 1u);
+    ASSERT_EQ(unknown[0].pair.differs.size(), 1u);
+    EXPECT_TRUE(unknown[0].pair.differs[0].byOutage);
+    EXPECT_EQ(unknown[0].pair.differs[0].outage.from, own);
+    const std::string sentence = WordsOf(unknown[0], {u8"线路J", u8"线路K"}).sentence;
+    EXPECT_NE(sentence.find(u8"还分不出，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
     EXPECT_EQ(Ranks(found, 2), std::vector<int>({1, 1})) << "its grade lower within chance";
 }
 
@@ -812,4 +815,46 @@ TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
     EXPECT_EQ(records[1][0].lostSeconds, 180);
     EXPECT_EQ(records[1][1].lostSeconds, 1800) << "the half hour B was down past the shared hour is its own";
     EXPECT_EQ(records[1][2].failed, 0);
+}
+
+TEST(Findings, TheComparisonsCountALinesOwnFailuresNotAnHourAllLinesShared)
+{
+    // A week at a probe every ten seconds: 快 and 漏 at 60 ms, 慢 at 120 ms, 漏 failing one probe in a
+    // hundred of its own; all three down the same hour of the third day. Every sentence of the
+    // comparisons says what the same logs without a probe in that hour say, and each failure share
+    // said is the line's own, as its availability is.
+    const std::vector<std::string> names = {u8"快", u8"慢", u8"漏"};
+    const int64_t start = SecondsOf({2026, 12, 1, 0, 0, 0}), shared = 2 * kDaySeconds + 14 * kHourSeconds;
+    const int32_t baseMs[] = {60, 120, 60};
+    std::string said[2];
+    for (const bool probedThen : {true, false}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t line = 0; line < 3; ++line) {
+            auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+            for (int64_t s = 7 * kDaySeconds - 10; s >= 0; s -= 10) {
+                const bool inShared = s >= shared && s < shared + kHourSeconds;
+                if (inShared && !probedThen)
+                    continue;
+                ResultFields r;
+                if (!inShared && !(line == 2 && (s / 10 * 7919) % 100 == 0))
+                    r = {ResultFields::kSuccess, 20, static_cast<int32_t>(baseMs[line] + (s / 10 * 7 + line) % 5), 38};
+                stats->Add({start + s, r});
+            }
+            stats->Finish();
+            lines.push_back(std::move(stats));
+        }
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        ASSERT_EQ(OfKind<TogetherFinding>(found).size(), probedThen ? 1u : 0u);
+        std::vector<double> ownFailed(3);
+        for (const GradeFinding& g : OfKind<GradeFinding>(found))
+            ownFailed[g.line] = 100 - g.own.AvailabilityPercent();
+        for (const BetterFinding& b : OfKind<BetterFinding>(found)) {
+            EXPECT_NEAR(b.failedPercent, ownFailed[b.better], 1e-9) << probedThen;
+            EXPECT_NEAR(b.otherFailedPercent, ownFailed[b.worse], 1e-9) << probedThen;
+        }
+        for (const Finding& f : found)
+            if (!std::holds_alternative<TogetherFinding>(f) && !std::holds_alternative<TooLittleFinding>(f))
+                said[probedThen] += WordsOf(f, names).sentence + "\n";
+    }
+    EXPECT_EQ(said[1], said[0]);
 }

@@ -307,7 +307,7 @@ std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const
 
 } // namespace
 
-Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
+Since SinceTheChange(const std::vector<OwnBuckets>& own, const std::vector<size_t>& probed,
                      const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold)
 {
     Since since;
@@ -322,7 +322,7 @@ Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vecto
     for (size_t x = 0; x < probed.size(); ++x)
         for (size_t y = x + 1; y < probed.size(); ++y) {
             const size_t a = probed[x], b = probed[y];
-            since.pairs.push_back(Compare(a, b, *lines[a], *lines[b], after[a], after[b], daysToHold, since.day));
+            since.pairs.push_back(Compare(a, b, own[a], own[b], after[a], after[b], daysToHold, since.day));
         }
     Decide(since.pairs);
     return since;

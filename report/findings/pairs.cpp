@@ -29,7 +29,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t fr
 }
 
 // daysToHold: as many days as a pair's tests need to hold in their family, all won.
-SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
+SharedUnits UnitsOf(const OwnBuckets& a, const OwnBuckets& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
                     int64_t daysToHold, int64_t from)
 {
     // Days, where there are enough of them to hold, else clock hours.
@@ -40,24 +40,24 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         if (std::binary_search(wholeA.begin(), wholeA.end(), d.day->start))
             both.push_back(d.day->start);
     SharedUnits shared;
-    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), from, &both);
+    shared.units = SameTimes(a.Days(), b.Days(), from, &both);
     if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
         shared.byDays = true;
         shared.width = kDaySeconds;
-        for (const Unit& u : SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from)) {
+        for (const Unit& u : SameTimes(a.Hours(), b.Hours(), from)) {
             const auto day = std::upper_bound(both.begin(), both.end(), u.a->start);
             if (day != both.begin() && u.a->start < *std::prev(day) + kDaySeconds)
                 shared.hours.push_back(u);
         }
         return shared;
     }
-    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
+    shared.units = SameTimes(a.Hours(), b.Hours(), from);
     // A trial of fewer hours than a test holds on, all won: its minutes, where both lines' are summed by the minute.
-    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.Export().Seconds() == kMinuteSeconds &&
-        b.Export().Seconds() == kMinuteSeconds) {
+    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.MinuteSeconds() == kMinuteSeconds &&
+        b.MinuteSeconds() == kMinuteSeconds) {
         shared.width = kMinuteSeconds;
         shared.least = kAnsweredPerMinute;
-        shared.units = SameTimes(a.Export().Buckets(), b.Export().Buckets(), from, nullptr, kAnsweredPerMinute);
+        shared.units = SameTimes(a.Minutes(), b.Minutes(), from, nullptr, kAnsweredPerMinute);
     }
     return shared;
 }
@@ -155,7 +155,7 @@ int64_t UnitsToHold(size_t tests)
     return n;
 }
 
-Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
+Pair Compare(size_t a, size_t b, const OwnBuckets& sa, const OwnBuckets& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
     Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, 0, false, false, std::nullopt};
