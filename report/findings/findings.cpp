@@ -105,7 +105,7 @@ std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::v
 }
 
 // The worst outage among all the lines, of their own records: the one that cost the most time, a
-// stretch of consecutive failures by its length, one that came and went by its length and share; of
+// stretch of consecutive failures of at least kOutageSeconds by its length, one that came and went by its length and share; of
 // two that cost as much, the one of more probes, and of those the one of the line listed first.
 bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFinding>& grades, WorstOutageFinding& f)
 {
@@ -122,8 +122,8 @@ bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFindi
     };
     for (size_t n = 0; n < probed.size(); ++n) {
         const OwnRecord& own = grades[n].own;
-        if (own.longest)
-            consider(probed[n], own.longest->Seconds(), own.longest->probes, {probed[n], *own.longest, std::nullopt});
+        if (const std::optional<Outage> o = OwnOutageOf(own))
+            consider(probed[n], o->Seconds(), o->probes, {probed[n], *o, std::nullopt});
         if (const std::optional<IntermittentStretch>& s = own.intermittent) {
             Outage o;
             o.from = s->from;

@@ -127,11 +127,11 @@ std::string StampWithin(int64_t seconds, const Period& period)
 // A line's longest outage of its own, or that it had none but scattered failures, or none at all.
 std::string LongestInWords(const OwnRecord& own, const Period& period)
 {
-    const bool outage = own.longest && own.longest->Seconds() >= kOutageSeconds;
-    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > own.longest->Seconds()))
+    const std::optional<Outage> outage = OwnOutageOf(own);
+    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > outage->Seconds()))
         return IntermittentInWords(*own.intermittent) + u8"，从 " + StampWithin(own.intermittent->from, period);
     if (outage)
-        return DurationInWords(own.longest->Seconds()) + u8"，从 " + StampWithin(own.longest->from, period);
+        return DurationInWords(outage->Seconds()) + u8"，从 " + StampWithin(outage->from, period);
     if (own.probes == 0)
         return "-";
     return own.failed == 0 ? u8"没有自己的失败" : u8"没有自己的中断，只有零星失败";
