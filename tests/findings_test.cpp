@@ -332,6 +332,11 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
               u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
+    // Found on the probes' times, a stretch begins to the second, as the outage list gives it.
+    EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 30}), 80}, {}).sentence,
+              u8"12月4日3时0分30秒起 1分20秒，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
+    EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 10, 0}), 600}, {}).sentence,
+              u8"12月4日3时10分起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
 }
 
 TEST(Findings, DownIsNotSlow)
