@@ -617,6 +617,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const std::string alike = rule(AlikeFinding{});
     const std::string clock = rule(ClockFinding{});
+    const std::string worst = rule(WorstOutageFinding{0, {}, std::nullopt});
     const std::string order = rule(OrderFinding{{{0}}, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0});
     const struct {
         const std::string& rule;
@@ -629,6 +630,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
+        {worst, {u8"连续失败至少 30秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
         {order, {u8"至少是另一条的 2 倍且多出 30分钟", u8"较低的中位数的 10 % 和 5 ms 中较大的一个", u8"至多 90 天",
                  u8"不到值得注意的差别的 50 %", u8"每分钟每条线路至少 5 次有回应的探测"}},

@@ -483,7 +483,7 @@ struct Row<WorstOutageFinding> {
     }
     static std::string Rule()
     {
-        return u8"中断：从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
+        return u8"中断：连续失败至少 " + DurationInWords(kOutageSeconds) + u8"，从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
                Whole(kIntermittentMinuteProbes) + u8" 次探测、其中至少 " + Whole(100 * kIntermittentShare.num / kIntermittentShare.den) +
                u8" % 失败的分钟，相隔不到 " + SpanInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
                SpanInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
