@@ -824,8 +824,8 @@ TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
 
 TEST(Findings, TheComparisonsCountALinesOwnFailuresNotAnHourAllLinesShared)
 {
-    // A week at a probe every ten seconds: 快 and 漏 at 60 ms, 慢 at 120 ms, 漏 failing one probe in a
-    // hundred of its own; all three down the same hour of the third day. Every sentence of the
+    // A week at a probe every ten seconds: 快 and 漏 at 60 ms, 慢 at 120 ms and twice that from 20 to 23
+    // o'clock, 漏 failing one probe in a hundred of its own; all three down the same hour of the third day. Every sentence of the
     // comparisons says what the same logs without a probe in that hour say, and each failure share
     // said is the line's own, as its availability is.
     const std::vector<std::string> names = {u8"快", u8"慢", u8"漏"};
@@ -842,7 +842,11 @@ TEST(Findings, TheComparisonsCountALinesOwnFailuresNotAnHourAllLinesShared)
                     continue;
                 ResultFields r;
                 if (!inShared && !(line == 2 && (s / 10 * 7919) % 100 == 0))
-                    r = {ResultFields::kSuccess, 20, static_cast<int32_t>(baseMs[line] + (s / 10 * 7 + line) % 5), 38};
+                    r = {ResultFields::kSuccess, 20,
+                         static_cast<int32_t>(baseMs[line] * (line == 1 && s % kDaySeconds >= 20 * kHourSeconds &&
+                                                                      s % kDaySeconds < 23 * kHourSeconds ? 2 : 1) +
+                                              (s / 10 * 7 + line) % 5),
+                         38};
                 stats->Add({start + s, r});
             }
             stats->Finish();
@@ -850,6 +854,7 @@ TEST(Findings, TheComparisonsCountALinesOwnFailuresNotAnHourAllLinesShared)
         }
         const std::vector<Finding> found = FindingsOf(Pointers(lines));
         ASSERT_EQ(OfKind<TogetherFinding>(found).size(), probedThen ? 1u : 0u);
+        ASSERT_EQ(OfKind<SlowHoursFinding>(found).size(), 1u);
         std::vector<double> ownFailed(3);
         for (const GradeFinding& g : OfKind<GradeFinding>(found))
             ownFailed[g.line] = 100 - g.own.AvailabilityPercent();
