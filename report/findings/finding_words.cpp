@@ -90,12 +90,20 @@ std::string MoreTime(int64_t seconds)
     return seconds >= kDaySeconds ? Whole((seconds + kDaySeconds - 1) / kDaySeconds) + u8" 天" : MinutesInWords(seconds);
 }
 
-// "接收数据延时可能相差到 40 ms（整天还太少）；约需再多 12 天", or that logs like these never tell.
-std::string UnsettledInWords(const Unsettled& u)
+// "接收数据延时可能相差到 40 ms（相近要求不超过 6 ms）；约需再多 12 天", that logs like these never tell,
+// "接收数据延时可能相差多少还估不出（整天还太少）", or of a delay alike, that the failures are open.
+std::string UnsettledInWords(const Unsettled& u, const Names& names)
 {
-    const char* const why[] = {u8"同时探测的时间太短", u8"延时时高时低，相邻的小时彼此相关", u8"整天还太少"};
-    std::string text = u8"接收数据延时可能相差到 " + (u.withinMs ? Whole(*u.withinMs) : std::string("?")) + u8" ms（" +
-                       why[static_cast<int>(u.why)] + u8"）";
+    if (u.why == UnknownWhy::kFailures)
+        return u8"接收数据延时相差不超过 " + Whole(u.withinMs.value_or(0)) + u8" ms，还分不出的是失败（" + names[u.line] + " " +
+               FailedShare(u.failedPercent) + u8"，" + names[u.other] + " " + FailedShare(u.otherFailedPercent) + u8"）";
+    const std::string why[] = {u8"同时探测的时间太短",
+                               u8"延时时高时低，相邻的小时彼此相关",
+                               u8"延时时高时低，相邻的小时彼此相关，折算成独立的小时还不到 " + Plain(kUnitsToEstimate) + u8" 个",
+                               u8"整天还太少，折算成独立的还不到 " + Plain(kUnitsToEstimate) + u8" 天",
+                               u8"相近要求不超过 " + Whole(u.alikeMs) + " ms"};
+    const std::string text = (u.withinMs ? u8"接收数据延时可能相差到 " + Whole(*u.withinMs) + " ms" : std::string(u8"接收数据延时可能相差多少还估不出")) +
+                             u8"（" + why[static_cast<int>(u.why)] + u8"）";
     if (!u.settles)
         return text + u8"；这样的日志再记下去也分不出它们";
     return u.moreSeconds > 0 ? text + u8"；约需再多 " + MoreTime(u.moreSeconds) : text;
@@ -242,10 +250,10 @@ struct Row<OrderFinding> {
     {
         std::string text = u8"排名" + (f.trialSeconds > 0 ? u8"（只凭同时探测的 " + MinutesInWords(f.trialSeconds) + u8"）" : std::string()) + u8"：";
         if (f.thin && f.tiers.size() == 1)
-            text += u8"还排不出先后，" + UnsettledInWords(f.unsettled);
+            text += u8"还排不出先后，" + UnsettledInWords(f.unsettled, names);
         else
             text += Tiers(f.tiers, f.tierWords, f.differs, names) +
-                    (f.thin ? u8"；还分不出的线路" + UnsettledInWords(f.unsettled) : std::string());
+                    (f.thin ? u8"；还分不出的线路" + UnsettledInWords(f.unsettled, names) : std::string());
         if (f.since != 0)
             text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, {}, names);
         text += u8"。";
@@ -376,9 +384,9 @@ struct Row<UnknownFinding> {
         const AlikeFinding& p = f.pair;
         std::string text = names[p.line] + u8" 与 " + names[p.other] + u8" 还分不出" + ButFor(p.differs, names);
         // A grade lowered by its failures says them already.
-        if (f.failuresDiffer && p.differs.empty())
+        if (f.failuresDiffer && p.differs.empty() && f.unsettled.why != UnknownWhy::kFailures)
             text += u8"（失败 " + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
-        text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled) : std::string();
+        text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled, names) : std::string();
         for (const auto& [better, span] : p.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         for (size_t better : p.betterSince)

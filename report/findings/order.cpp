@@ -200,12 +200,14 @@ const Edge* StepInto(const Placing& placing, int rank, std::optional<size_t> lin
     return best;
 }
 
-// Two unsettled pairs as the wider one, settled only when both are, after the longer time.
+// Two unsettled pairs as the wider one, of no bound the widest, settled only when both are, after the longer time.
 void Widen(Unsettled& into, const Unsettled& u, bool first)
 {
-    if (first || u.withinMs.value_or(0) > into.withinMs.value_or(0)) {
-        into.withinMs = u.withinMs;
-        into.why = u.why;
+    if (first || (into.withinMs && (!u.withinMs || *u.withinMs > *into.withinMs))) {
+        const bool settles = into.settles;
+        const int64_t moreSeconds = into.moreSeconds;
+        into = u;
+        into.settles = settles, into.moreSeconds = moreSeconds;
     }
     into.settles = (first || into.settles) && u.settles;
     into.moreSeconds = std::max(into.moreSeconds, u.moreSeconds);
