@@ -727,6 +727,14 @@ TEST(Findings, LinesOfOneDelayOpenOnlyInTheirFailures)
     EXPECT_EQ(words.find(u8"约需再多"), std::string::npos) << words;
     EXPECT_EQ(words.find(u8"同时探测的时间太短"), std::string::npos) << words;
     EXPECT_EQ(words.find(u8"再记下去"), std::string::npos) << words;
+    // The two share a place; the one graded better is listed first, whichever was given first.
+    for (const bool downFirst : {false, true}) {
+        const std::vector<Finding> given = downFirst ? Of({b, a}) : Of({a, b});
+        const size_t clean = downFirst ? 1 : 0, down = 1 - clean;
+        const OrderFinding order = OfKind<OrderFinding>(given).at(0);
+        ASSERT_EQ(order.tiers.size(), 1u) << Said(given, names);
+        EXPECT_EQ(order.tiers[0], (std::vector<size_t>{clean, down})) << Said(given, names);
+    }
 }
 
 TEST(Findings, AClockSetBack)

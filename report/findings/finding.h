@@ -127,10 +127,10 @@ struct TradeoffFinding {
 };
 
 // The order of all the lines, best first, a tier a place; tierWords: what each tier's lines are to
-// each other where it holds several (相近, 还分不出, 各有长短). thin: lines of one place the data
+// each other where it holds several (相近, 大部分时间相近 where some hours differ, 还分不出, 各有长短). thin: lines of one place the data
 // cannot order yet, said here where no pair of them says it. differs: lines of a shared place whose
 // grade is lower all the same.
-enum class TierWord { kAlike, kUnknown, kTradeoff };
+enum class TierWord { kAlike, kMostlyAlike, kUnknown, kTradeoff };
 struct OrderFinding {
     std::vector<std::vector<size_t>> tiers;
     std::vector<TierWord> tierWords;

@@ -269,7 +269,7 @@ struct Row<OrderFinding> {
     static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<TierWord>& words,
                              const std::vector<GradeMover>& differs, const Names& names)
     {
-        const char* const said[] = {u8"相近", u8"还分不出", u8"各有长短"};
+        const char* const said[] = {u8"相近", u8"大部分时间相近", u8"还分不出", u8"各有长短"};
         std::string text;
         for (size_t t = 0; t < tiers.size(); ++t) {
             text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
@@ -636,15 +636,31 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
         finding);
 }
 
+// The pair's own sentence of alike lines, or of lines not told apart, says the span of hours.
+bool SaysTheHours(const AlikeFinding& pair, const BetterHoursFinding& h)
+{
+    const bool same = (pair.line == h.better && pair.other == h.worse) || (pair.line == h.worse && pair.other == h.better);
+    return same && std::any_of(pair.betterHours.begin(), pair.betterHours.end(), [&](const auto& b) {
+               return b.first == h.better && b.second.fromHour == h.span.fromHour && b.second.toHour == h.span.toHour;
+           });
+}
+
 bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
 {
-    for (const Finding& o : findings)
+    for (const Finding& o : findings) {
+        if (const auto* h = std::get_if<BetterHoursFinding>(&f)) {
+            if (const auto* alike = std::get_if<AlikeFinding>(&o); alike && SaysTheHours(*alike, *h))
+                return true;
+            if (const auto* unknown = std::get_if<UnknownFinding>(&o); unknown && SaysTheHours(unknown->pair, *h))
+                return true;
+        }
         if (const auto* order = std::get_if<OrderFinding>(&o)) {
             if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
                 return b->better == order->lead->better && b->worse == order->lead->worse;
             if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
                 return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
         }
+    }
     return false;
 }
 
