@@ -159,6 +159,10 @@ def main():
             order = p.shown("order")[0]["text"]
             check(re.search(r"快线 快 \d+ ms，但失败 2\.\d\d %，稳线 0\.\d\d %", order),
                   f"and the order's sentence names both sides with their figures: {order!r}")
+            # Failure shares cut up, as availability is cut down: the sentence's share and the row's availability make 100.
+            said = dict(re.findall(r"(快线|稳线) (?:快 \d+ ms，但失败 )?(\d+\.\d\d) %", order))
+            rows = {n: "%.2f" % (100 - float(p.rows[n]["data-availability"])) for n in ("快线", "稳线")}
+            check(said == rows, f"and its failure shares are the rows' figures, cut the one way {said} {rows}")
         if pages["twin"]:
             p = pages["twin"]
             check(p.rank("孪生") < p.rank("断线") and "失败时长" in p.rows["断线"].get("title", ""),

@@ -114,8 +114,8 @@ std::string WhyBetter(const BetterFinding& f)
 {
     if (f.by == AheadBy::kLostTime)
         return u8"失败时长 " + DurationInWords(f.lostSeconds) + u8" 对 " + DurationInWords(f.otherLostSeconds);
-    // Cut apart, so the fewer never shows as more.
-    const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
+    // Both cut up, as every failure share is: at least kFailuresMatterPoints apart, the fewer never shows as more.
+    const std::string failures = FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent);
     std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) + u8" ms 对 " +
                                         Whole(f.otherMedian) + u8" ms）"
                                   : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
@@ -134,19 +134,18 @@ std::string LeadsBy(const BetterFinding& f)
                                      : Whole(u.count) + (u.width == kMinuteSeconds ? u8" 分钟中 " : u8" 个小时中 ") + Whole(f.wins) +
                                            (u.width == kMinuteSeconds ? u8" 分钟" : u8" 个");
     return f.onLatency ? won + u8"更快（" + Whole(f.median) + u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
-                       : won + u8"失败更少（" + Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
-                             Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %）";
+                       : won + u8"失败更少（" + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
 }
 
-// The one figure that puts the worse line behind: "接收数据延时中位数 78 ms（线路A 60 ms）".
+// The one figure that puts the worse line behind, of the time both probed: "同时探测时接收数据延时中位数 78 ms（线路A 60 ms）".
 std::string BehindBy(const BetterFinding& f, const std::vector<std::string>& names)
 {
     const std::string& other = names[f.better];
     if (f.by == AheadBy::kLostTime)
         return u8"失败时长 " + DurationInWords(f.otherLostSeconds) + u8"（" + other + " " + DurationInWords(f.lostSeconds) + u8"）";
     if (f.onLatency)
-        return u8"接收数据延时中位数 " + Whole(f.otherMedian) + u8" ms（" + other + " " + Whole(f.median) + u8" ms）";
-    return u8"失败 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %（" + other + " " + Decimals(f.failedPercent, 2, Cut::kDown) + u8" %）";
+        return u8"同时探测时接收数据延时中位数 " + Whole(f.otherMedian) + u8" ms（" + other + " " + Whole(f.median) + u8" ms）";
+    return u8"同时探测时失败 " + FailedShare(f.otherFailedPercent) + u8"（" + other + " " + FailedShare(f.failedPercent) + u8"）";
 }
 
 // "线路A 快 70 ms，但失败 2.50 %，线路B 0.10 %".
@@ -155,8 +154,7 @@ std::string TradedInWords(const TradeoffFinding& f, const std::vector<std::strin
     const std::string fast = names[f.other] + u8" 快 " + Whole(f.median - f.otherMedian) + " ms";
     if (f.byLostTime)
         return fast + u8"，但失败时长 " + DurationInWords(f.otherLostSeconds) + u8"，" + names[f.line] + " " + DurationInWords(f.lostSeconds);
-    return fast + u8"，但失败 " + FailedShare(f.otherFailedPercent) + u8"，" + names[f.line] + " " +
-           Decimals(f.failedPercent, 2, Cut::kDown) + " %";
+    return fast + u8"，但失败 " + FailedShare(f.otherFailedPercent) + u8"，" + names[f.line] + " " + FailedShare(f.failedPercent);
 }
 
 // "线路J 12月3日2时起断线 6小时0分", or "线路J 失败 3.50 %": what lowers a line's grade.
