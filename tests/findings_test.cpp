@@ -708,6 +708,29 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
     }
 }
 
+TEST(Findings, ALinesFailureShareIsOneFigureInEveryTitle)
+{
+    // Three lines of one speed failing 0, 0.4 and 1 %: the middle one is behind the first and ahead of
+    // the last on its failures, its share in its own place's words and in the last one's, cut up in both.
+    const std::vector<std::string> names = {u8"线路A", u8"线路B", u8"线路C"};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        LineShape a = Line(7, 60, 3 * seed), b = Line(7, 60, 3 * seed + 1), c = Line(7, 60, 3 * seed + 2);
+        b.lossPercent = 0.4;
+        c.lossPercent = 1;
+        const std::vector<Finding> found = Of({a, b, c});
+        std::string own, inOthers;
+        for (const RankFinding& r : OfKind<RankFinding>(found)) {
+            const std::string words = WordsOf(r, names).sentence;
+            if (r.line == 1 && words.find(u8"失败 ") != std::string::npos)
+                own = words.substr(words.find(u8"失败 ") + std::string(u8"失败 ").size(), 4);
+            if (r.line == 2 && words.find(u8"（线路B ") != std::string::npos)
+                inOthers = words.substr(words.find(u8"（线路B ") + std::string(u8"（线路B ").size(), 4);
+        }
+        ASSERT_FALSE(own.empty() || inOthers.empty()) << "seed " << seed << "\n" << Said(found, names);
+        EXPECT_EQ(own, inOthers) << "seed " << seed << "\n" << Said(found, names);
+    }
+}
+
 TEST(Findings, LinesOfOneDelayOpenOnlyInTheirFailures)
 {
     // Two hours at a probe a second, the same speed, one line down two minutes: the delay is alike (the
