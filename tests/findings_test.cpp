@@ -672,24 +672,99 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
               std::string::npos)
         << WordsOf(alike[0], names).sentence;
     EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin);
-    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the
-    // pair's own spread, or that logs like these never tell; said by the pair, not again by the order.
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-        LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
-        a.wander = b.wander = 0.25;
+    // Lines that wander, three days of them: not known yet, and their hours worth too few independent
+    // ones to measure the spread by: no bound, no time and no "never" extrapolated from so few; said by
+    // the pair, not again by the order. The same at a tenth's wander, whose three days once gave bounds
+    // of 300 ms and more; a fortnight of those, by days, gives bounds near what is alike and the time
+    // to settle, for the true reason.
+    for (const double wander : {0.25, 0.1})
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
+            a.wander = b.wander = wander;
+            const std::string what = "wander " + std::to_string(wander) + ", seed " + std::to_string(seed);
+            found = Of({a, b});
+            EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << what;
+            EXPECT_TRUE(OfKind<AlikeFinding>(found).empty()) << what;
+            const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+            ASSERT_EQ(unknown.size(), 1u) << what;
+            const Unsettled& u = unknown[0].unsettled;
+            EXPECT_TRUE(!u.withinMs || *u.withinMs <= 60) << what << ": " << *u.withinMs << " ms";
+            EXPECT_TRUE(u.settles) << what;
+            const FindingWords words = WordsOf(unknown[0], names);
+            EXPECT_EQ(words.sentence.find(u8"这样的日志再记下去也分不出它们"), std::string::npos) << words.sentence;
+            EXPECT_EQ(words.sentence.find(u8"同时探测的时间太短"), std::string::npos) << "they shared every hour: " << words.sentence;
+            if (!u.withinMs) {
+                EXPECT_EQ(u.moreSeconds, 0) << what;
+                EXPECT_NE(words.sentence.find(u8"还分不出：接收数据延时可能相差多少还估不出（延时时高时低，相邻的小时彼此相关，折算成独立的小时还不到 "),
+                          std::string::npos)
+                    << words.sentence;
+            }
+        }
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        LineShape a = Line(14, 60, 2 * seed), b = Line(14, 60, 2 * seed + 1);
+        a.wander = b.wander = 0.1;
         found = Of({a, b});
-        EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "seed " << seed;
-        EXPECT_TRUE(OfKind<AlikeFinding>(found).empty()) << "seed " << seed;
-        const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
-        ASSERT_EQ(unknown.size(), 1u) << "seed " << seed;
-        const Unsettled& u = unknown[0].unsettled;
-        ASSERT_TRUE(u.withinMs.has_value()) << "seed " << seed;
-        EXPECT_GT(*u.withinMs, kAlikeMs) << "seed " << seed;
-        EXPECT_TRUE(!u.settles || (u.moreSeconds > 0 && u.moreSeconds <= kSettleDays * kDaySeconds)) << "seed " << seed;
-        const FindingWords words = WordsOf(unknown[0], names);
-        EXPECT_NE(words.sentence.find(u8"还分不出：接收数据延时可能相差到 " + std::to_string(*u.withinMs) + " ms"), std::string::npos)
-            << words.sentence;
-        EXPECT_EQ(words.sentence.find(u8"同时探测的时间太短"), std::string::npos) << "they shared every hour: " << words.sentence;
+        for (const UnknownFinding& u : OfKind<UnknownFinding>(found)) {
+            const std::string words = WordsOf(u, names).sentence;
+            EXPECT_TRUE(u.unsettled.settles) << words;
+            if (u.unsettled.withinMs) {
+                EXPECT_LE(*u.unsettled.withinMs, 2 * kAlikeMs) << words;
+                EXPECT_NE(words.find(u8"（相近要求不超过 "), std::string::npos) << words;
+            }
+            EXPECT_EQ(words.find(u8"整天还太少）"), std::string::npos) << "of enough days to measure by: " << words;
+        }
+    }
+}
+
+TEST(Findings, ALinesFailureShareIsOneFigureInEveryTitle)
+{
+    // Three lines of one speed failing 0, 0.4 and 1 %: the middle one is behind the first and ahead of
+    // the last on its failures, its share in its own place's words and in the last one's, cut up in both.
+    const std::vector<std::string> names = {u8"线路A", u8"线路B", u8"线路C"};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        LineShape a = Line(7, 60, 3 * seed), b = Line(7, 60, 3 * seed + 1), c = Line(7, 60, 3 * seed + 2);
+        b.lossPercent = 0.4;
+        c.lossPercent = 1;
+        const std::vector<Finding> found = Of({a, b, c});
+        std::string own, inOthers;
+        for (const RankFinding& r : OfKind<RankFinding>(found)) {
+            const std::string words = WordsOf(r, names).sentence;
+            if (r.line == 1 && words.find(u8"失败 ") != std::string::npos)
+                own = words.substr(words.find(u8"失败 ") + std::string(u8"失败 ").size(), 4);
+            if (r.line == 2 && words.find(u8"（线路B ") != std::string::npos)
+                inOthers = words.substr(words.find(u8"（线路B ") + std::string(u8"（线路B ").size(), 4);
+        }
+        ASSERT_FALSE(own.empty() || inOthers.empty()) << "seed " << seed << "\n" << Said(found, names);
+        EXPECT_EQ(own, inOthers) << "seed " << seed << "\n" << Said(found, names);
+    }
+}
+
+TEST(Findings, LinesOfOneDelayOpenOnlyInTheirFailures)
+{
+    // Two hours at a probe a second, the same speed, one line down two minutes: the delay is alike (the
+    // same pair without the outage reads 相近), so what is open is the failures, with both shares, and no
+    // more time is offered that could not settle them.
+    const std::vector<std::string> names = {u8"甲", u8"乙"};
+    LineShape a = Line(0, 60, 1), b = Line(0, 60, 2);
+    a.seconds = b.seconds = 2 * kHourSeconds;
+    EXPECT_EQ(OfKind<AlikeFinding>(Of({a, b})).size(), 1u) << Said(Of({a, b}), names);
+    b.downAt = kHourSeconds;
+    b.downFor = 120;
+    const std::vector<Finding> found = Of({a, b});
+    const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+    ASSERT_EQ(unknown.size(), 1u) << Said(found, names);
+    const std::string words = WordsOf(unknown[0], names).sentence;
+    EXPECT_NE(words.find(u8"：接收数据延时相差不超过 1 ms，还分不出的是失败（甲 0.00 %，乙 1.67 %）。"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"约需再多"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"同时探测的时间太短"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"再记下去"), std::string::npos) << words;
+    // The two share a place; the one graded better is listed first, whichever was given first.
+    for (const bool downFirst : {false, true}) {
+        const std::vector<Finding> given = downFirst ? Of({b, a}) : Of({a, b});
+        const size_t clean = downFirst ? 1 : 0, down = 1 - clean;
+        const OrderFinding order = OfKind<OrderFinding>(given).at(0);
+        ASSERT_EQ(order.tiers.size(), 1u) << Said(given, names);
+        EXPECT_EQ(order.tiers[0], (std::vector<size_t>{clean, down})) << Said(given, names);
     }
 }
 

@@ -1041,7 +1041,7 @@ TEST(FindingsSection, SaysWhyTheFirstLineLeadsOnceAndFoldsTheRules)
     ASSERT_EQ(items.size(), 4u) << html;
     EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个小时中 40 个更快（60 ms 对 80 ms）。") << "short, its figures against the next";
     EXPECT_EQ(items[3].rfind("hidden: ", 0), 0u) << "the step the order says is kept, not shown: " << items[3];
-    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：接收数据延时中位数 80 ms（A 60 ms）。");
+    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：同时探测时接收数据延时中位数 80 ms（A 60 ms）。");
     // The rules of what is said of all the lines, one closed fold after it, and never again below.
     const size_t fold = html.find(std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>");
     ASSERT_NE(fold, std::string::npos) << html;

@@ -281,14 +281,32 @@ bool Alike(const Pair& p)
 Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold)
 {
     Unsettled u;
+    u.alikeMs = static_cast<int32_t>(std::floor(AlikeMs(p)));
     const int64_t shared = static_cast<int64_t>(p.shared.units.size()) * p.shared.width;
     if (p.bound)
         u.withinMs = p.bound->WithinMs();
+    // The delay alike: only the failures are open, which more of the same time need not settle.
+    if (p.bound && p.bound->WithinMs() <= AlikeMs(p)) {
+        u.why = UnknownWhy::kFailures;
+        u.settles = true;
+        u.line = p.a, u.other = p.b;
+        u.failedPercent = p.failedA, u.otherFailedPercent = p.failedB;
+        return u;
+    }
+    const bool brief = 2 * shared < std::min(probedSecondsA, probedSecondsB) || shared < kDaySeconds;
     // Shared for less than half the time the shorter line probed, or less than a day of it.
-    if (2 * shared < std::min(probedSecondsA, probedSecondsB) || shared < kDaySeconds)
+    if (brief)
         u.why = UnknownWhy::kBrief;
+    else if (p.bound && p.bound->effective < kUnitsToEstimate)
+        u.why = p.shared.byDays ? UnknownWhy::kFewDays : UnknownWhy::kFewHours;
     else if (p.bound && kWandersRatio.AtMost(p.bound->effective, static_cast<double>(p.shared.units.size())))
         u.why = UnknownWhy::kWanders;
+    // Of so few units, the spread they show bounds nothing, nor tells how long more would take.
+    if (p.bound && p.bound->effective < kUnitsToEstimate) {
+        u.withinMs.reset();
+        u.settles = true;
+        return u;
+    }
     if (!p.bound || p.bound->days <= 0)
         return u;
     // More of the same, for the bound to leave out 0 where its mean gap matters, else to fall within

@@ -66,7 +66,8 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
     return standings;
 }
 
-// The lines in their order: by place, the unplaced last, in the order they were given within one.
+// The lines in their order: by place, the unplaced last; within one the better grade first, then in
+// the order they were given.
 std::vector<size_t> InOrder(const std::vector<Standing>& standings)
 {
     std::vector<size_t> order(standings.size());
@@ -74,7 +75,7 @@ std::vector<size_t> InOrder(const std::vector<Standing>& standings)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const int ra = standings[a].rank ? standings[a].rank : INT32_MAX, rb = standings[b].rank ? standings[b].rank : INT32_MAX;
-        return ra < rb;
+        return ra != rb ? ra < rb : standings[a].grade > standings[b].grade;
     });
     return order;
 }
