@@ -718,24 +718,34 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
 
 TEST(Findings, ALinesFailureShareIsOneFigureInEveryTitle)
 {
-    // Three lines of one speed failing 0, 0.4 and 1 %: the middle one is behind the first and ahead of
-    // the last on its failures, its share in its own place's words and in the last one's, cut up in both.
+    // Three lines of one speed failing 0, 0.4 and 1 %: the middle one is behind the first on its failures,
+    // its share in its own place's words, in the sentence of the pair and in the last one's place where
+    // that names it, cut up in all of them.
     const std::vector<std::string> names = {u8"线路A", u8"线路B", u8"线路C"};
+    const auto after = [](const std::string& words, const std::string& mark) {
+        const size_t at = words.find(mark);
+        return at == std::string::npos ? std::string() : words.substr(at + mark.size(), 4);
+    };
     for (unsigned seed = 1; seed <= 3; ++seed) {
         LineShape a = Line(7, 60, 3 * seed), b = Line(7, 60, 3 * seed + 1), c = Line(7, 60, 3 * seed + 2);
         b.lossPercent = 0.4;
         c.lossPercent = 1;
         const std::vector<Finding> found = Of({a, b, c});
-        std::string own, inOthers;
+        std::vector<std::string> shares;
         for (const RankFinding& r : OfKind<RankFinding>(found)) {
             const std::string words = WordsOf(r, names).sentence;
-            if (r.line == 1 && words.find(u8"失败 ") != std::string::npos)
-                own = words.substr(words.find(u8"失败 ") + std::string(u8"失败 ").size(), 4);
-            if (r.line == 2 && words.find(u8"（线路B ") != std::string::npos)
-                inOthers = words.substr(words.find(u8"（线路B ") + std::string(u8"（线路B ").size(), 4);
+            if (r.line == 1)
+                shares.push_back(after(words, u8"失败 "));
+            if (r.line == 2 && !after(words, u8"（线路B ").empty())
+                shares.push_back(after(words, u8"（线路B "));
         }
-        ASSERT_FALSE(own.empty() || inOthers.empty()) << "seed " << seed << "\n" << Said(found, names);
-        EXPECT_EQ(own, inOthers) << "seed " << seed << "\n" << Said(found, names);
+        for (const BetterFinding& f : OfKind<BetterFinding>(found))
+            if (f.better == 0 && f.worse == 1)
+                shares.push_back(after(WordsOf(f, names).sentence, u8" 对 "));
+        ASSERT_GE(shares.size(), 2u) << "seed " << seed << "\n" << Said(found, names);
+        for (const std::string& s : shares)
+            EXPECT_EQ(s, shares[0]) << "seed " << seed << "\n" << Said(found, names);
+        EXPECT_FALSE(shares[0].empty()) << "seed " << seed << "\n" << Said(found, names);
     }
 }
 

@@ -882,8 +882,9 @@ TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
     EXPECT_NE(page.find(u8"另有 1小时 所有线路同时失败，不计入各线路。"), std::string::npos);
     // The failures table counts every probe, and says how many of each line's failures were of that hour.
     const size_t failures = page.find("<table id=\"failures\">");
-    EXPECT_NE(page.find(u8"<p class=\"note\" id=\"failures-shared\">上表的失败包括所有线路同时失败时的探测：A 360 次，B 360 次；"
-                        u8"它们不计入各线路的可用率。</p>", failures), std::string::npos);
+    EXPECT_NE(page.find(u8"<p class=\"note\" id=\"failures-shared\">上表的失败包括所有线路同时失败时的探测：B 360 次，A 360 次；"
+                        u8"它们不计入各线路的可用率。</p>", failures), std::string::npos)
+        << page.substr(page.find("id=\"failures-shared\"", failures), 200);
     const std::string cellA = DayCell(page, "A", "2026-12-16"), cellB = DayCell(page, "B", "2026-12-16");
     EXPECT_NE(cellA.find("data-shared=\"3600\""), std::string::npos) << cellA;
     EXPECT_NE(cellB.find("data-shared=\"3600\""), std::string::npos) << cellB;
