@@ -3,10 +3,39 @@
 // at most one bucket a pixel column, each figure the exact one of its own
 // bucket, so the whole period shows its shape and a zoomed span its single buckets.
 
-// Each level's times in seconds and its failures' share, worked out once.
-function withX(level) {
-  level.x = level.t.map(function (t) { return level.first + t * level.width; });
-  level.failed = level.n.map(function (n, i) { return level.f[i] ? level.f[i] / n : null; });
+// Each level's times in seconds and its failures' share, worked out once: from its from'th bucket on,
+// those before it being worked out already.
+function withX(level, from) {
+  if (!from) {
+    level.x = [];
+    level.failed = [];
+  }
+  level.x.length = level.failed.length = from;
+  for (var i = from; i < level.t.length; i++) {
+    level.x.push(level.first + level.t[i] * level.width);
+    level.failed.push(level.f[i] ? level.f[i] / level.n[i] : null);
+  }
+}
+// A level as a change to it has it: the buckets before the change's first kept, its own after them.
+function grown(level, change) {
+  var from = change.from;
+  delete change.from;
+  if (!from) {
+    withX(change, 0);
+    return change;
+  }
+  if (!level || level.t.length < from) throw new Error("a change to buckets the page does not hold");
+  Object.keys(change).forEach(function (key) {
+    var column = change[key];
+    if (!Array.isArray(column)) {
+      level[key] = column;
+      return;
+    }
+    level[key].length = from;
+    for (var i = 0; i < column.length; i++) level[key].push(column[i]);
+  });
+  withX(level, from);
+  return level;
 }
 // The first index of sorted xs at or after v.
 function firstFrom(xs, v) {

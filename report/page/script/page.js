@@ -1,15 +1,17 @@
 // Starts the page from the data it carries, and takes new data later:
 // window.QuorvexPage.update(data) redraws the charts, the legend and the
 // grids from it, keeping the zoom (a view that showed the latest time
-// follows the new latest), the hidden and picked lines and the scroll.
+// follows the new latest), the hidden and picked lines and the scroll;
+// window.QuorvexPage.change(change) takes a change to the data it holds.
 function start() {
   var next = JSON.parse(document.getElementById("report-data").textContent);
   arrange();
   listenToPicks();
   listenToClicks();
   listenToResizes();
+  listenToSight();
   document.getElementById("whole").addEventListener("click", showWhole);
-  window.QuorvexPage = { update: update };
+  window.QuorvexPage = { update: update, change: change };
   update(next);
 }
 // The legend and the readout stay in view while the charts under them scroll by.
@@ -32,10 +34,14 @@ function nextView(before, wholeBefore) {
   if (latest) return { min: Math.max(whole.min, whole.max - (before.max - before.min)), max: whole.max };
   return before;
 }
-function update(next) {
+function update(next) { redraw(function () { take(next); }, false); }
+// A change to the data held: the charts and the grids are drawn now where they are in view, else once
+// they come into view.
+function change(next) { redraw(function () { takeChange(next); }, true); }
+function redraw(taking, lazy) {
   var before = charts.length ? view : null, wholeBefore = whole, namesBefore = lines ? names() : null;
   var x = window.scrollX, y = window.scrollY;
-  take(next);
+  taking();
   var empty = !isFinite(whole.min);
   document.getElementById("whole").disabled = empty;
   if (empty) {
@@ -48,7 +54,8 @@ function update(next) {
   }
   // What to show, kept in view until charts still being made are ready for it.
   view = nextView(before, wholeBefore);
-  buildGrids();
+  if (lazy && !inSight.grids) undrawn.grids = true;
+  else drawGrids();
   if (names() !== namesBefore || !charts.length) {
     buildLegend();
     chartsReady = false;
@@ -59,12 +66,28 @@ function update(next) {
     });
   } else if (chartsReady) {
     charts.forEach(function (u) { u.wholeTable = null; });
-    show(view.min, view.max);
+    if (lazy && !inSight.charts) undrawn.charts = true;
+    else show(view.min, view.max);
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
   showStale();
   refresh();
   window.scrollTo(x, y);
+}
+// Which of the charts and the grids are in view, and which hold older data than the page's.
+var inSight = { charts: false, grids: false }, undrawn = { charts: false, grids: false };
+function drawGrids() {
+  undrawn.grids = false;
+  buildGrids();
+}
+function listenToSight() {
+  var sight = new IntersectionObserver(function (entries) {
+    entries.forEach(function (entry) { inSight[entry.target.id] = entry.isIntersecting; });
+    if (inSight.charts && undrawn.charts && chartsReady) show(view.min, view.max);
+    if (inSight.grids && undrawn.grids) drawGrids();
+  });
+  sight.observe(document.getElementById("charts"));
+  sight.observe(document.getElementById("grids"));
 }
 start();
