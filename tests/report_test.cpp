@@ -1498,7 +1498,7 @@ TEST(LivePage, TheStampBesideTheSidecarChangesWithWhatThePageWouldTakeAndOnlyThe
     EXPECT_NE(loaded.find("window.QuorvexLiveChangeSource=\"p.html.live.delta.js\""), std::string::npos);
 }
 
-TEST(LivePage, AChangeCarriesEachLevelFromItsFirstBucketThatChangedAndTheSectionsThatChanged)
+TEST(LivePage, AChangeCarriesEachLevelFromItsFirstBucketThatChangedAndTheSectionsOrRowsThatChanged)
 {
     // Two lines' data before and now, as the page writes it; the lines swap places, one level grows by
     // a bucket and its last changes, one is cut at its start (a new first), and the clock hours stay.
@@ -1532,15 +1532,19 @@ TEST(LivePage, AChangeCarriesEachLevelFromItsFirstBucketThatChangedAndTheSection
     EXPECT_EQ(DataChange("{\"lines\":[", now), "") << "a base not of the page's form is not built on";
 
     const auto sectionsOf = [](const std::string& order, const std::string& tail) {
-        return "<h1>t</h1>\n<p id=\"headline\">h</p>\n<table id=\"order\">\n" + order + "</table>\n"
-               "<section id=\"findings\">\n<h2>f</h2>\n</section>\n<div id=\"charts\"></div>\n"
+        return "<h1>t</h1>\n<p id=\"headline\">h</p>\n<table id=\"order\">\n<tr><th>n</th></tr>\n" + order +
+               "</table>\n<section id=\"findings\">\n<h2>f</h2>\n</section>\n<div id=\"charts\"></div>\n"
                "<section id=\"when\">\n<h2>w</h2>\n</section>\n" + tail;
     };
-    const std::string was = sectionsOf("<tr>1</tr>", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
-    EXPECT_EQ(SectionsChange(was, sectionsOf("<tr>2</tr>", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>3</p>\n")),
-              "\"parts\":[null," + JsonString("<table id=\"order\">\n<tr>2</tr></table>\n") + ",null,null," +
+    const std::string was = sectionsOf("<tr>1</tr>\n<tr>2</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
+    EXPECT_EQ(SectionsChange(was, sectionsOf("<tr>1</tr>\n<tr>3</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>3</p>\n")),
+              "\"parts\":[null,{\"table\":\"order\",\"rows\":[[2," + JsonString("<tr>3</tr>\n") + "]]},null,null," +
                   JsonString("<h2>b</h2>\n<p>3</p>\n") + "]")
-        << "only the order and the last heading's part changed";
-    const std::string more = sectionsOf("<tr>1</tr>", "<h2>o</h2>\n<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
+        << "of the order only its row that changed, of the last heading's part all";
+    EXPECT_NE(SectionsChange(was, sectionsOf("<tr>1</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n"))
+                  .find("\"parts\":[null," + JsonString("<table id=\"order\">\n<tr><th>n</th></tr>\n<tr>1</tr>\n</table>\n")),
+              std::string::npos)
+        << "a table that lost a row whole";
+    const std::string more = sectionsOf("<tr>1</tr>\n<tr>2</tr>\n", "<h2>o</h2>\n<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
     EXPECT_EQ(SectionsChange(was, more), "\"html\":" + JsonString(more)) << "a part come new: the sections whole";
 }

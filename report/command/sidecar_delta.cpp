@@ -273,6 +273,48 @@ std::vector<std::string> PartsOf(const std::string& sections)
     return parts;
 }
 
+// A text's lines, each with its line end.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+bool StartsWith(const std::string& text, const char* start)
+{
+    return text.compare(0, strlen(start), start) == 0;
+}
+
+// A part whose table changed only in some of its rows (each written on a line of its own), as those
+// rows: {"table":ID,"rows":[[INDEX,"<tr>..."],...]}; empty where it changed otherwise, or holds no
+// table or more than one.
+std::string RowsChange(const std::string& before, const std::string& now)
+{
+    const std::vector<std::string> b = LinesOf(before), n = LinesOf(now);
+    const size_t table = now.find("<table id=\"");
+    if (b.size() != n.size() || table == std::string::npos || now.find("<table", table + 1) != std::string::npos)
+        return std::string();
+    std::string rows;
+    size_t row = 0;
+    for (size_t i = 0; i < n.size(); ++i) {
+        const bool isRow = StartsWith(n[i], "<tr");
+        if (b[i] != n[i]) {
+            if (!isRow || !StartsWith(b[i], "<tr"))
+                return std::string();
+            rows += (rows.empty() ? "[" : ",[") + std::to_string(row) + "," + JsonString(n[i]) + "]";
+        }
+        row += isRow;
+    }
+    const size_t id = table + 11;
+    return "{\"table\":" + JsonString(now.substr(id, now.find('"', id) - id)) + ",\"rows\":[" + rows + "]}";
+}
+
 } // namespace
 
 std::string DataChange(const std::string& before, const std::string& now)
@@ -308,7 +350,9 @@ std::string SectionsChange(const std::string& before, const std::string& now)
     if (n.empty() || b.size() != n.size())
         return "\"html\":" + JsonString(now);
     std::string parts;
-    for (size_t i = 0; i < n.size(); ++i)
-        parts += (i ? "," : "") + (b[i] == n[i] ? std::string("null") : JsonString(n[i]));
+    for (size_t i = 0; i < n.size(); ++i) {
+        const std::string rows = b[i] == n[i] ? std::string() : RowsChange(b[i], n[i]);
+        parts += (i ? "," : "") + (b[i] == n[i] ? std::string("null") : rows.empty() ? JsonString(n[i]) : rows);
+    }
     return "\"parts\":[" + parts + "]";
 }

@@ -16,5 +16,6 @@ struct SidecarText {
 std::string DataChange(const std::string& before, const std::string& now);
 
 // The sections of now as a change to before: "parts":[...] with null for a part the page holds
-// already, or "html":"..." (the sections whole) where the two are not made of the same parts.
+// already, the rows that changed of a part that changed only in rows of its table, else the part; or
+// "html":"..." (the sections whole) where the two are not made of the same parts.
 std::string SectionsChange(const std::string& before, const std::string& now);

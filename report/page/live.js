@@ -63,8 +63,11 @@
   // the order, the findings, then after the picture of when, each heading with what follows it.
   function replaceParts(parts) {
     var fresh = document.createElement("template"), i;
+    for (i = 0; i < parts.length; i++) {
+      if (parts[i] && parts[i].rows) replaceRows(document.getElementById(parts[i].table), parts[i].rows, fresh);
+    }
     for (i = 0; i < 3; i++) {
-      if (parts[i] == null) continue;
+      if (typeof parts[i] !== "string") continue;
       var old = document.getElementById(["headline", "order", "findings"][i]);
       fresh.innerHTML = parts[i];
       if (old && fresh.content.firstElementChild) old.parentNode.replaceChild(fresh.content.firstElementChild, old);
@@ -75,7 +78,7 @@
     }
     var end = n;
     for (i = 3; i < parts.length; i++) {
-      if (parts[i] == null) continue;
+      if (typeof parts[i] !== "string") continue;
       var from = starts[i - 3], to = starts[i - 2] || end;
       while (from && from !== to) {
         var next = from.nextSibling;
@@ -85,6 +88,14 @@
       fresh.innerHTML = parts[i];
       mark.parentNode.insertBefore(fresh.content, to);
     }
+  }
+
+  // Of a table, the rows a change hands anew, by their index among its rows.
+  function replaceRows(table, rows, fresh) {
+    rows.forEach(function (row) {
+      fresh.innerHTML = row[1];
+      table.rows[row[0]].replaceWith(fresh.content.firstElementChild);
+    });
   }
 
   // As the page writes its stamps, by the page's own way where its script is there.

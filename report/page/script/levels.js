@@ -10,11 +10,11 @@ function withX(level, from) {
     level.x = [];
     level.failed = [];
   }
-  level.x.length = level.failed.length = from;
   for (var i = from; i < level.t.length; i++) {
-    level.x.push(level.first + level.t[i] * level.width);
-    level.failed.push(level.f[i] ? level.f[i] / level.n[i] : null);
+    level.x[i] = level.first + level.t[i] * level.width;
+    level.failed[i] = level.f[i] ? level.f[i] / level.n[i] : null;
   }
+  level.x.length = level.failed.length = level.t.length;
 }
 // A level as a change to it has it: the buckets before the change's first kept, its own after them.
 function grown(level, change) {
@@ -31,8 +31,11 @@ function grown(level, change) {
       level[key] = column;
       return;
     }
-    level[key].length = from;
-    for (var i = 0; i < column.length; i++) level[key].push(column[i]);
+    // Written over in place, and cut only where the level grew shorter: a column cut and grown again
+    // is copied twice.
+    var held = level[key];
+    for (var i = 0; i < column.length; i++) held[from + i] = column[i];
+    if (held.length > from + column.length) held.length = from + column.length;
   });
   withX(level, from);
   return level;
