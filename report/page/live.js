@@ -110,6 +110,7 @@
       return;
     }
     shown = payload.stamp;
+    note.setAttribute("data-stamp", shown);
     try {
       if (payload.parts) {
         replaceParts(payload.parts);
@@ -131,7 +132,10 @@
       say(words);
     } catch (e) {
       // A change half taken is built on no more: the next period takes the whole.
-      if (change) shown = null;
+      if (change) {
+        shown = null;
+        note.removeAttribute("data-stamp");
+      }
       say("此页无法更新（" + e + "），保留原来的内容。");
     }
   };

@@ -2,7 +2,8 @@
 // window.QuorvexPage.update(data) redraws the charts, the legend and the
 // grids from it, keeping the zoom (a view that showed the latest time
 // follows the new latest), the hidden and picked lines and the scroll;
-// window.QuorvexPage.change(change) takes a change to the data it holds.
+// window.QuorvexPage.change(change) takes a change to the data it holds,
+// and .held() says what it holds.
 function start() {
   var next = JSON.parse(document.getElementById("report-data").textContent);
   arrange();
@@ -11,7 +12,7 @@ function start() {
   listenToResizes();
   listenToSight();
   document.getElementById("whole").addEventListener("click", showWhole);
-  window.QuorvexPage = { update: update, change: change };
+  window.QuorvexPage = { update: update, change: change, held: held };
   update(next);
 }
 // The legend and the readout stay in view while the charts under them scroll by.
@@ -34,6 +35,7 @@ function nextView(before, wholeBefore) {
   if (latest) return { min: Math.max(whole.min, whole.max - (before.max - before.min)), max: whole.max };
   return before;
 }
+function held() { return { lines: lines, together: together, rules: rules, whole: whole }; }
 function update(next) { redraw(function () { take(next); }, false); }
 // A change to the data held: the charts and the grids are drawn now where they are in view, else once
 // they come into view.
