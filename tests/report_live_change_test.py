@@ -63,23 +63,23 @@ frames(3, function () {
 """
 
 
-def stamp_on_disk(page):
+def found_on_disk(path, pattern):
+    """The first group of pattern in the file; None where the file or the pattern is not there."""
     try:
-        with open(page + ".live.stamp.js", encoding="utf-8") as f:
-            found = re.match(r'window\.QuorvexLiveStamp\("([0-9a-f]{16})"', f.read())
+        with open(path, encoding="utf-8") as f:
+            found = re.search(pattern, f.read())
     except OSError:
         return None
     return found and found.group(1)
+
+
+def stamp_on_disk(page):
+    return found_on_disk(page + ".live.stamp.js", r'^window\.QuorvexLiveStamp\("([0-9a-f]{16})"')
 
 
 def newest_on_disk(page):
     """The newest probe the whole sidecar in place hands the page."""
-    try:
-        with open(page + ".live.js", encoding="utf-8") as f:
-            found = re.search(r'"newest":"([^"]*)"', f.read())
-    except OSError:
-        return None
-    return found and found.group(1)
+    return found_on_disk(page + ".live.js", r'"newest":"([^"]*)"')
 
 
 def stamp_shown(driver):
