@@ -10,8 +10,9 @@ steps each, and what the page said on its console (nothing, where it works).
 Where a watch's sidecar and its stamp stand beside a page (as report_bench
 --update --keep leaves them), a second row says what an update costs the
 open page's main thread (Chromium's own count of its tasks' time), medians
-of five with their spread: a period in which nothing came in (the stamp
-loaded and found the same), one that brought the whole sidecar (loaded and
+(of five, of seven for a change) with their spread: a period in which
+nothing came in (the stamp loaded and found the same), one that brought the
+whole sidecar (loaded and
 taken, tables, findings and charts), and one that brought the change from
 the page before the update to it, with the first screen in view, the charts
 or the grids (what is out of view is drawn once it comes into view).
@@ -129,10 +130,13 @@ def live_row(driver, label, page):
         for place in ("h1", "#charts", "#grids"):
             driver.execute_script(f"document.querySelector('{place}').scrollIntoView();")
             changes[place] = []
-            for _ in range(5):
+            for _ in range(7):
                 # The page as it stood before the update, taken whole and untimed; then the update's change.
                 put(whole, then)
                 taken_ms(driver, stamp, f'window.QuorvexLiveStamp("{was}");\n')
+                # A watched page takes a change a period after the last; the whole one leaves megabytes to
+                # collect, which a page that takes changes does not.
+                time.sleep(2)
                 put(whole, now)
                 changes[place].append(taken_ms(driver, stamp, f'window.QuorvexLiveStamp("{new}","{was}");\n'))
     finally:

@@ -42,7 +42,9 @@ function update(next) { redraw(function () { take(next); }, false); }
 function change(next) { redraw(function () { takeChange(next); }, true); }
 function redraw(taking, lazy) {
   var before = charts.length ? view : null, wholeBefore = whole, namesBefore = lines ? names() : null;
-  var x = window.scrollX, y = window.scrollY;
+  // The scroll, read only before what is drawn anew: reading it lays the page out at once.
+  var scroll = null;
+  function keepScroll() { scroll = scroll || [window.scrollX, window.scrollY]; }
   taking();
   var empty = !isFinite(whole.min);
   document.getElementById("whole").disabled = empty;
@@ -56,9 +58,14 @@ function redraw(taking, lazy) {
   }
   // What to show, kept in view until charts still being made are ready for it.
   view = nextView(before, wholeBefore);
-  if (lazy && !inSight.grids) undrawn.grids = true;
-  else drawGrids();
+  if (lazy && !inSight.grids) {
+    undrawn.grids = true;
+  } else {
+    keepScroll();
+    drawGrids();
+  }
   if (names() !== namesBefore || !charts.length) {
+    keepScroll();
     buildLegend();
     chartsReady = false;
     buildCharts(function () {
@@ -68,14 +75,18 @@ function redraw(taking, lazy) {
     });
   } else if (chartsReady) {
     charts.forEach(function (u) { u.wholeTable = null; });
-    if (lazy && !inSight.charts) undrawn.charts = true;
-    else show(view.min, view.max);
+    if (lazy && !inSight.charts) {
+      undrawn.charts = true;
+    } else {
+      keepScroll();
+      show(view.min, view.max);
+    }
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
   showStale();
   refresh();
-  window.scrollTo(x, y);
+  if (scroll) window.scrollTo(scroll[0], scroll[1]);
 }
 // Which of the charts and the grids are in view, and which hold older data than the page's.
 var inSight = { charts: false, grids: false }, undrawn = { charts: false, grids: false };
