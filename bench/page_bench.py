@@ -12,10 +12,10 @@ Where a watch's sidecar and its stamp stand beside a page (as report_bench
 open page's main thread (Chromium's own count of its tasks' time), medians
 (of five, of seven for a change) with their spread: a period in which
 nothing came in (the stamp loaded and found the same), one that brought the
-whole sidecar (loaded and
-taken, tables, findings and charts), and one that brought the change from
-the page before the update to it, with the first screen in view, the charts
-or the grids (what is out of view is drawn once it comes into view).
+whole sidecar (loaded and taken, tables, findings and charts), and one that
+brought the change from the page before the update to it, with the first
+screen in view, the charts or the grids (what is out of view is drawn once
+it comes into view).
 
 Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
 Runs inside the sandbox, like the tests; the page reaches for nothing outside.
