@@ -41,11 +41,11 @@ Name WithEnding(const Name& sidecar, const Name& ending)
     return (dot == Name::npos ? sidecar : sidecar.substr(0, dot)) + ending;
 }
 
-// The text between a mark and the quote after it, of the first mark in page.
-std::string Attribute(const std::string& page, const std::string& mark)
+// The text after the first mark in page, up to endMark.
+std::string After(const std::string& page, const std::string& mark, const std::string& endMark)
 {
     const size_t at = page.find(mark);
-    return Between(page, at == std::string::npos ? at : at + mark.size(), mark.back() == '>' ? "<" : "\"");
+    return Between(page, at == std::string::npos ? at : at + mark.size(), endMark);
 }
 
 } // namespace
@@ -81,8 +81,8 @@ Sidecars SidecarsOf(const std::string& page, const LivePage& live)
         body == std::string::npos || data == std::string::npos ? std::string() : page.substr(body + 6, data - body - 6);
     made.text.data = Between(page, data == std::string::npos ? data : data + sizeof(kDataOpen) - 1, "</script>");
     // The words every sidecar carries whole, as they are few.
-    const std::string words = ",\"title\":" + JsonString(Attribute(page, "<title>")) +
-                              ",\"newest\":" + JsonString(Attribute(page, "data-newest=\"")) +
+    const std::string words = ",\"title\":" + JsonString(After(page, "<title>", "</title>")) +
+                              ",\"newest\":" + JsonString(After(page, "data-newest=\"", "\"")) +
                               ",\"said\":" + JsonString(live.said);
     const std::string payload = "{\"html\":" + JsonString(made.text.sections) + words +
                                 ",\"data\":" + (made.text.data.empty() ? std::string("null") : made.text.data);
