@@ -1545,6 +1545,10 @@ TEST(LivePage, AChangeCarriesEachLevelFromItsFirstBucketThatChangedAndTheSection
                   .find("\"parts\":[null," + JsonString("<table id=\"order\">\n<tr><th>n</th></tr>\n<tr>1</tr>\n</table>\n")),
               std::string::npos)
         << "a table that lost a row whole";
+    EXPECT_NE(SectionsChange(sectionsOf("<tr>1</tr><tr>2</tr>\n", ""), sectionsOf("<tr>1</tr><tr>3</tr>\n", ""))
+                  .find("\"parts\":[null," + JsonString("<table id=\"order\">\n<tr><th>n</th></tr>\n<tr>1</tr><tr>3</tr>\n</table>\n")),
+              std::string::npos)
+        << "a line of two rows changed: the table whole";
     const std::string more = sectionsOf("<tr>1</tr>\n<tr>2</tr>\n", "<h2>o</h2>\n<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
     EXPECT_EQ(SectionsChange(was, more), "\"html\":" + JsonString(more)) << "a part come new: the sections whole";
 }

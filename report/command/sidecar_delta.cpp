@@ -286,14 +286,26 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-bool StartsWith(const std::string& text, const char* start)
+// How many rows begin on a line.
+size_t RowsOn(const std::string& line)
 {
-    return text.compare(0, strlen(start), start) == 0;
+    size_t rows = 0;
+    for (size_t at = line.find("<tr"); at != std::string::npos; at = line.find("<tr", at + 3))
+        rows += at + 3 < line.size() && (line[at + 3] == '>' || line[at + 3] == ' ');
+    return rows;
 }
 
-// A part whose table changed only in some of its rows (each written on a line of its own), as those
-// rows: {"table":ID,"rows":[[INDEX,"<tr>..."],...]}; empty where it changed otherwise, or holds no
-// table or more than one.
+// A line that is one row, whole.
+bool IsRow(const std::string& line)
+{
+    const std::string end = "</tr>\n";
+    return RowsOn(line) == 1 && line.compare(0, 3, "<tr") == 0 && line.size() >= end.size() &&
+           line.compare(line.size() - end.size(), end.size(), end) == 0;
+}
+
+// A part whose table changed only in some of its rows, each a line of its own, as those rows:
+// {"table":ID,"rows":[[INDEX,"<tr>..."],...]}; empty where it changed otherwise, or holds no table
+// or more than one.
 std::string RowsChange(const std::string& before, const std::string& now)
 {
     const std::vector<std::string> b = LinesOf(before), n = LinesOf(now);
@@ -303,13 +315,12 @@ std::string RowsChange(const std::string& before, const std::string& now)
     std::string rows;
     size_t row = 0;
     for (size_t i = 0; i < n.size(); ++i) {
-        const bool isRow = StartsWith(n[i], "<tr");
         if (b[i] != n[i]) {
-            if (!isRow || !StartsWith(b[i], "<tr"))
+            if (!IsRow(n[i]) || !IsRow(b[i]))
                 return std::string();
             rows += (rows.empty() ? "[" : ",[") + std::to_string(row) + "," + JsonString(n[i]) + "]";
         }
-        row += isRow;
+        row += RowsOn(n[i]);
     }
     const size_t id = table + 11;
     return "{\"table\":" + JsonString(now.substr(id, now.find('"', id) - id)) + ",\"rows\":[" + rows + "]}";
