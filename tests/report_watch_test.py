@@ -279,11 +279,15 @@ def main():
         under_way = driver.find_elements("css selector", "#outages tr[data-ongoing]")
         check(len(under_way) == 1 and "至今" in under_way[0].text,
               f"the outage list has it under way, to 至今 ({[r.text for r in under_way]})")
+        # The rules' fold, opened by the reader, stays open as the findings are replaced.
+        driver.execute_script("document.querySelector('#findings details').open = true;")
         put_in_front(log, 5, NEWEST + 105)
         up = "线路A 恢复，断线 40秒（0时1分起）"  # as long as it was last seen down
         check(wait_for(lambda: up in driver.title, 2 * EVERY + 2), f"the title says the recovery ({driver.title!r})")
         check(not driver.find_elements("css selector", "#outages tr[data-ongoing]") and "至今" not in driver.title,
               "and the outage is over, in the list and the title")
+        check(driver.execute_script("var d = document.querySelector('#findings details'); return d !== null && d.open;"),
+              "the rules' fold the reader opened is open still")
         check(wait_for(lambda: down.encode("gbk") in open(err_path, "rb").read() and
                        up.encode("gbk") in open(err_path, "rb").read(), 3), "the console's status says both")
         time.sleep(3 * EVERY)

@@ -4,7 +4,9 @@
 // order. Items that say the same of several lines are said once, of all of
 // them ("线路甲、线路乙 都只有 3 个整天的数据…", "线路甲、线路乙 都在 20时–23时
 // 变慢"), the others kept for a program to read but not shown; the lines'
-// places and grades are shown by the order table, their items likewise kept.
+// places and grades are shown by the order table, their items likewise kept, as is the step the
+// order's sentence gives as the reason its first line leads. The rules of what is said of all the
+// lines fold into one <details>, closed, below it.
 #include "report/page/findings_section.h"
 
 #include <algorithm>
@@ -162,6 +164,12 @@ std::string ItemHtml(const Item& item)
     return html + (item.hidden ? " hidden>" : ">") + StampsKeptWhole(EscapeHtml(item.words.sentence)) + "</li>\n";
 }
 
+// The rules of what is said of all the lines, folded, so the first screen shows the answer and its reason.
+std::string Folded(const std::string& rules)
+{
+    return rules.empty() ? rules : std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>" + rules + "</details>\n";
+}
+
 } // namespace
 
 std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names,
@@ -178,7 +186,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         size_t place = 0;
         while (ofALine && place < order.size() && names[order[place]] != line)
             ++place;
-        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f);
+        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f) || SaidByTheOrder(f, findings);
         all.push_back({&f, std::move(words), line, place, hidden});
     }
     // What is said of all the lines first; then kind by kind, each kind's lines in their order.
@@ -198,7 +206,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
     for (size_t i = 0; i < all.size();) {
         const bool first = Priority(all[i]) < kFirstKinds.kCount;
         if (!first && !betweenSaid) {
-            html += rulesAfterFirst + between;
+            html += Folded(rulesAfterFirst) + between;
             betweenSaid = true;
         }
         std::vector<Item> items;
@@ -225,6 +233,6 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         html += "</div>\n";
     }
     if (!betweenSaid)
-        html += rulesAfterFirst + between;
+        html += Folded(rulesAfterFirst) + between;
     return html + "<p class=\"scales\"><small>" + EscapeHtml(GradeScalesInWords()) + "</small></p>\n</section>\n";
 }

@@ -36,15 +36,21 @@
 
   // The sections a plain page holds, replaced whole: the headline, the order, the findings; and
   // everything after the grids, tables and their words, taken whole, so a table that comes where
-  // there was none (the first outage) or goes comes and goes here too.
+  // there was none (the first outage) or goes comes and goes here too. A fold of the findings the
+  // reader opened stays open.
   function replaceSections(html) {
     var fresh = new DOMParser().parseFromString(html, "text/html");
     var parts = fresh.querySelectorAll("p#headline, table#order, section#findings");
+    var opened = Array.prototype.map.call(document.querySelectorAll("#findings details"), function (d) { return d.open; });
     for (var i = 0; i < parts.length; i++) {
       var old = document.getElementById(parts[i].id);
       if (old) {
         old.parentNode.replaceChild(document.importNode(parts[i], true), old);
       }
+    }
+    var folds = document.querySelectorAll("#findings details");
+    for (var k = 0; k < folds.length && k < opened.length; k++) {
+      folds[k].open = opened[k];
     }
     var mark = document.getElementById("when"), freshMark = fresh.getElementById("when");
     if (!mark || !freshMark) {
