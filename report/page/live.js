@@ -36,21 +36,15 @@
 
   // The sections a plain page holds, replaced whole: the headline, the order, the findings; and
   // everything after the grids, tables and their words, taken whole, so a table that comes where
-  // there was none (the first outage) or goes comes and goes here too. A fold of the findings the
-  // reader opened stays open.
+  // there was none (the first outage) or goes comes and goes here too.
   function replaceSections(html) {
     var fresh = new DOMParser().parseFromString(html, "text/html");
     var parts = fresh.querySelectorAll("p#headline, table#order, section#findings");
-    var opened = Array.prototype.map.call(document.querySelectorAll("#findings details"), function (d) { return d.open; });
     for (var i = 0; i < parts.length; i++) {
       var old = document.getElementById(parts[i].id);
       if (old) {
         old.parentNode.replaceChild(document.importNode(parts[i], true), old);
       }
-    }
-    var folds = document.querySelectorAll("#findings details");
-    for (var k = 0; k < folds.length && k < opened.length; k++) {
-      folds[k].open = opened[k];
     }
     var mark = document.getElementById("when"), freshMark = fresh.getElementById("when");
     if (!mark || !freshMark) {
@@ -104,6 +98,16 @@
     });
   }
 
+  // A fold of the findings the reader opened stays open as they are replaced.
+  function keepingFolds(replace) {
+    var opened = Array.prototype.map.call(document.querySelectorAll("#findings details"), function (d) { return d.open; });
+    replace();
+    var folds = document.querySelectorAll("#findings details");
+    for (var k = 0; k < folds.length && k < opened.length; k++) {
+      folds[k].open = opened[k];
+    }
+  }
+
   // As the page writes its stamps, by the page's own way where its script is there.
   function newestInWords(iso) {
     return typeof window.stamp === "function" ? window.stamp(Date.parse(iso + "Z") / 1000) : iso.replace("T", " ");
@@ -118,11 +122,13 @@
     shown = payload.stamp;
     note.setAttribute("data-stamp", shown);
     try {
-      if (payload.parts) {
-        replaceParts(payload.parts);
-      } else {
-        replaceSections(payload.html);
-      }
+      keepingFolds(function () {
+        if (payload.parts) {
+          replaceParts(payload.parts);
+        } else {
+          replaceSections(payload.html);
+        }
+      });
       document.documentElement.setAttribute("data-newest", payload.newest);
       document.title = payload.said ? payload.said + " - " + baseTitle : baseTitle;
       var words = "实时更新：最新探测 " + newestInWords(payload.newest);
