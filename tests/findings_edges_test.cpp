@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -571,6 +572,8 @@ TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
             return Answer(50);
         });
     };
+    // Stretches shorter than an outage, of one or two failed probes, are no outage: the worst is none of them.
+    constexpr size_t kNone = SIZE_MAX;
     const struct {
         const char* what;
         std::vector<std::pair<int64_t, int64_t>> a, b;
@@ -582,12 +585,21 @@ TEST(FindingEdges, TheWorstOutageAmongStretchesOfSeveralLines)
         {"the longest of several, in the first line", {{3600, 900}, {7200, 300}}, {{9000, 600}}, 60, 60, 0, 3600},
         {"as long, of more probes", {{3600, 600}}, {{9000, 600}}, 60, 30, 1, 9000},
         {"as long, as many probes: the line listed first", {{3600, 600}}, {{9000, 600}}, 60, 60, 0, 3600},
+        {"an outage of 30 s beside longer blips of no outage", {{3600, 20}, {7200, 20}}, {{9000, 30}}, 10, 10, 1, 9000},
+        {"blips of one and two failed probes: no outage", {{3600, 10}, {7200, 20}}, {{9000, 20}}, 10, 10, kNone, 0},
+        {"blips just short of an outage", {{3600, 29}}, {}, 1, 10, kNone, 0},
     };
     for (const auto& c : cases) {
         const auto found = Of(line(c.a, c.stepA), line(c.b, c.stepB));
-        const WorstOutageFinding w = OfKind<WorstOutageFinding>(found).at(0);
-        EXPECT_EQ(w.line, c.worstLine) << c.what;
-        EXPECT_EQ(w.outage.from, KnownLinesStart() + c.worstFrom) << c.what;
+        const std::vector<WorstOutageFinding> worst = OfKind<WorstOutageFinding>(found);
+        if (c.worstLine == kNone) {
+            EXPECT_TRUE(worst.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(worst.size(), 1u) << c.what;
+        EXPECT_EQ(worst[0].line, c.worstLine) << c.what;
+        EXPECT_EQ(worst[0].outage.from, KnownLinesStart() + c.worstFrom) << c.what;
+        EXPECT_GE(worst[0].outage.Seconds(), kOutageSeconds) << c.what;
     }
 }
 
@@ -605,6 +617,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const std::string alike = rule(AlikeFinding{});
     const std::string clock = rule(ClockFinding{});
+    const std::string worst = rule(WorstOutageFinding{0, {}, std::nullopt});
     const std::string order = rule(OrderFinding{{{0}}, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0});
     const struct {
         const std::string& rule;
@@ -617,6 +630,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {little, {u8"至少 3 个整天", u8"至少 7 个整天", u8"至少 20 个小时"}},
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
+        {worst, {u8"连续失败至少 30秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
         {order, {u8"至少是另一条的 2 倍且多出 30分钟", u8"较低的中位数的 10 % 和 5 ms 中较大的一个", u8"至多 90 天",
                  u8"不到值得注意的差别的 50 %", u8"每分钟每条线路至少 5 次有回应的探测"}},

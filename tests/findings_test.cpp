@@ -332,6 +332,11 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
               u8"12月4日3时起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
+    // Found on the probes' times, a stretch begins to the second, as the outage list gives it.
+    EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 30}), 80}, {}).sentence,
+              u8"12月4日3时0分30秒起 1分20秒，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
+    EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 10, 0}), 600}, {}).sentence,
+              u8"12月4日3时10分起 10分钟，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。");
 }
 
 TEST(Findings, DownIsNotSlow)
@@ -536,9 +541,9 @@ TEST(Findings, EightLinesOfAFortnightSaySentencesThatChain)
             << said;
 }
 
-TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
+TEST(Findings, APairOfOneSpeedNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same forty minutes, of no one line, which leave
+    // Two weeks a probe a minute, of one speed; both down the same forty minutes, of no one line, which leave
     // each 优; 线路J down 25 minutes more of its own, which makes it 良 (short of the half hour more that
     // would put it below). What differs is its own 25 minutes, though the forty all lines shared are longer.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
@@ -564,13 +569,16 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     EXPECT_EQ(grades[1].own.lostSeconds, 0);
     EXPECT_FALSE(grades[1].own.longest);
     EXPECT_EQ(grades[0].own.lostSeconds, 1500);
-    const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
-    ASSERT_EQ(alike.size(), 1u);
-    ASSERT_EQ(alike[0].differs.size(), 1u);
-    EXPECT_TRUE(alike[0].differs[0].byOutage);
-    EXPECT_EQ(alike[0].differs[0].outage.from, own);
-    const std::string sentence = WordsOf(alike[0], {u8"线路J", u8"线路K"}).sentence;
-    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
+    // Of their own records 线路J failed 0.12 % and 线路K not at all, which differ by what matters: not
+    // alike, and one day in fourteen no test holds on.
+    EXPECT_TRUE(OfKind<AlikeFinding>(found).empty());
+    const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+    ASSERT_EQ(unknown.size(), 1u);
+    ASSERT_EQ(unknown[0].pair.differs.size(), 1u);
+    EXPECT_TRUE(unknown[0].pair.differs[0].byOutage);
+    EXPECT_EQ(unknown[0].pair.differs[0].outage.from, own);
+    const std::string sentence = WordsOf(unknown[0], {u8"线路J", u8"线路K"}).sentence;
+    EXPECT_NE(sentence.find(u8"还分不出，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
     EXPECT_EQ(Ranks(found, 2), std::vector<int>({1, 1})) << "its grade lower within chance";
 }
 
@@ -664,24 +672,99 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
               std::string::npos)
         << WordsOf(alike[0], names).sentence;
     EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin);
-    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the
-    // pair's own spread, or that logs like these never tell; said by the pair, not again by the order.
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-        LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
-        a.wander = b.wander = 0.25;
+    // Lines that wander, three days of them: not known yet, and their hours worth too few independent
+    // ones to measure the spread by: no bound, no time and no "never" extrapolated from so few; said by
+    // the pair, not again by the order. The same at a tenth's wander, whose three days once gave bounds
+    // of 300 ms and more; a fortnight of those, by days, gives bounds near what is alike and the time
+    // to settle, for the true reason.
+    for (const double wander : {0.25, 0.1})
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
+            a.wander = b.wander = wander;
+            const std::string what = "wander " + std::to_string(wander) + ", seed " + std::to_string(seed);
+            found = Of({a, b});
+            EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << what;
+            EXPECT_TRUE(OfKind<AlikeFinding>(found).empty()) << what;
+            const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+            ASSERT_EQ(unknown.size(), 1u) << what;
+            const Unsettled& u = unknown[0].unsettled;
+            EXPECT_TRUE(!u.withinMs || *u.withinMs <= 60) << what << ": " << *u.withinMs << " ms";
+            EXPECT_TRUE(u.settles) << what;
+            const FindingWords words = WordsOf(unknown[0], names);
+            EXPECT_EQ(words.sentence.find(u8"这样的日志再记下去也分不出它们"), std::string::npos) << words.sentence;
+            EXPECT_EQ(words.sentence.find(u8"同时探测的时间太短"), std::string::npos) << "they shared every hour: " << words.sentence;
+            if (!u.withinMs) {
+                EXPECT_EQ(u.moreSeconds, 0) << what;
+                EXPECT_NE(words.sentence.find(u8"还分不出：接收数据延时可能相差多少还估不出（延时时高时低，相邻的小时彼此相关，折算成独立的小时还不到 "),
+                          std::string::npos)
+                    << words.sentence;
+            }
+        }
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        LineShape a = Line(14, 60, 2 * seed), b = Line(14, 60, 2 * seed + 1);
+        a.wander = b.wander = 0.1;
         found = Of({a, b});
-        EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "seed " << seed;
-        EXPECT_TRUE(OfKind<AlikeFinding>(found).empty()) << "seed " << seed;
-        const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
-        ASSERT_EQ(unknown.size(), 1u) << "seed " << seed;
-        const Unsettled& u = unknown[0].unsettled;
-        ASSERT_TRUE(u.withinMs.has_value()) << "seed " << seed;
-        EXPECT_GT(*u.withinMs, kAlikeMs) << "seed " << seed;
-        EXPECT_TRUE(!u.settles || (u.moreSeconds > 0 && u.moreSeconds <= kSettleDays * kDaySeconds)) << "seed " << seed;
-        const FindingWords words = WordsOf(unknown[0], names);
-        EXPECT_NE(words.sentence.find(u8"还分不出：接收数据延时可能相差到 " + std::to_string(*u.withinMs) + " ms"), std::string::npos)
-            << words.sentence;
-        EXPECT_EQ(words.sentence.find(u8"同时探测的时间太短"), std::string::npos) << "they shared every hour: " << words.sentence;
+        for (const UnknownFinding& u : OfKind<UnknownFinding>(found)) {
+            const std::string words = WordsOf(u, names).sentence;
+            EXPECT_TRUE(u.unsettled.settles) << words;
+            if (u.unsettled.withinMs) {
+                EXPECT_LE(*u.unsettled.withinMs, 2 * kAlikeMs) << words;
+                EXPECT_NE(words.find(u8"（相近要求不超过 "), std::string::npos) << words;
+            }
+            EXPECT_EQ(words.find(u8"整天还太少）"), std::string::npos) << "of enough days to measure by: " << words;
+        }
+    }
+}
+
+TEST(Findings, ALinesFailureShareIsOneFigureInEveryTitle)
+{
+    // Three lines of one speed failing 0, 0.4 and 1 %: the middle one is behind the first and ahead of
+    // the last on its failures, its share in its own place's words and in the last one's, cut up in both.
+    const std::vector<std::string> names = {u8"线路A", u8"线路B", u8"线路C"};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        LineShape a = Line(7, 60, 3 * seed), b = Line(7, 60, 3 * seed + 1), c = Line(7, 60, 3 * seed + 2);
+        b.lossPercent = 0.4;
+        c.lossPercent = 1;
+        const std::vector<Finding> found = Of({a, b, c});
+        std::string own, inOthers;
+        for (const RankFinding& r : OfKind<RankFinding>(found)) {
+            const std::string words = WordsOf(r, names).sentence;
+            if (r.line == 1 && words.find(u8"失败 ") != std::string::npos)
+                own = words.substr(words.find(u8"失败 ") + std::string(u8"失败 ").size(), 4);
+            if (r.line == 2 && words.find(u8"（线路B ") != std::string::npos)
+                inOthers = words.substr(words.find(u8"（线路B ") + std::string(u8"（线路B ").size(), 4);
+        }
+        ASSERT_FALSE(own.empty() || inOthers.empty()) << "seed " << seed << "\n" << Said(found, names);
+        EXPECT_EQ(own, inOthers) << "seed " << seed << "\n" << Said(found, names);
+    }
+}
+
+TEST(Findings, LinesOfOneDelayOpenOnlyInTheirFailures)
+{
+    // Two hours at a probe a second, the same speed, one line down two minutes: the delay is alike (the
+    // same pair without the outage reads 相近), so what is open is the failures, with both shares, and no
+    // more time is offered that could not settle them.
+    const std::vector<std::string> names = {u8"甲", u8"乙"};
+    LineShape a = Line(0, 60, 1), b = Line(0, 60, 2);
+    a.seconds = b.seconds = 2 * kHourSeconds;
+    EXPECT_EQ(OfKind<AlikeFinding>(Of({a, b})).size(), 1u) << Said(Of({a, b}), names);
+    b.downAt = kHourSeconds;
+    b.downFor = 120;
+    const std::vector<Finding> found = Of({a, b});
+    const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+    ASSERT_EQ(unknown.size(), 1u) << Said(found, names);
+    const std::string words = WordsOf(unknown[0], names).sentence;
+    EXPECT_NE(words.find(u8"：接收数据延时相差不超过 1 ms，还分不出的是失败（甲 0.00 %，乙 1.67 %）。"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"约需再多"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"同时探测的时间太短"), std::string::npos) << words;
+    EXPECT_EQ(words.find(u8"再记下去"), std::string::npos) << words;
+    // The two share a place; the one graded better is listed first, whichever was given first.
+    for (const bool downFirst : {false, true}) {
+        const std::vector<Finding> given = downFirst ? Of({b, a}) : Of({a, b});
+        const size_t clean = downFirst ? 1 : 0, down = 1 - clean;
+        const OrderFinding order = OfKind<OrderFinding>(given).at(0);
+        ASSERT_EQ(order.tiers.size(), 1u) << Said(given, names);
+        EXPECT_EQ(order.tiers[0], (std::vector<size_t>{clean, down})) << Said(given, names);
     }
 }
 
@@ -812,4 +895,51 @@ TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
     EXPECT_EQ(records[1][0].lostSeconds, 180);
     EXPECT_EQ(records[1][1].lostSeconds, 1800) << "the half hour B was down past the shared hour is its own";
     EXPECT_EQ(records[1][2].failed, 0);
+}
+
+TEST(Findings, TheComparisonsCountALinesOwnFailuresNotAnHourAllLinesShared)
+{
+    // A week at a probe every ten seconds: 快 and 漏 at 60 ms, 慢 at 120 ms and twice that from 20 to 23
+    // o'clock, 漏 failing one probe in a hundred of its own; all three down the same hour of the third day. Every sentence of the
+    // comparisons says what the same logs without a probe in that hour say, and each failure share
+    // said is the line's own, as its availability is.
+    const std::vector<std::string> names = {u8"快", u8"慢", u8"漏"};
+    const int64_t start = SecondsOf({2026, 12, 1, 0, 0, 0}), shared = 2 * kDaySeconds + 14 * kHourSeconds;
+    const int32_t baseMs[] = {60, 120, 60};
+    std::string said[2];
+    for (const bool probedThen : {true, false}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t line = 0; line < 3; ++line) {
+            auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
+            for (int64_t s = 7 * kDaySeconds - 10; s >= 0; s -= 10) {
+                const bool inShared = s >= shared && s < shared + kHourSeconds;
+                if (inShared && !probedThen)
+                    continue;
+                ResultFields r;
+                if (!inShared && !(line == 2 && (s / 10 * 7919) % 100 == 0))
+                    r = {ResultFields::kSuccess, 20,
+                         static_cast<int32_t>(baseMs[line] * (line == 1 && s % kDaySeconds >= 20 * kHourSeconds &&
+                                                                      s % kDaySeconds < 23 * kHourSeconds ? 2 : 1) +
+                                              (s / 10 * 7 + line) % 5),
+                         38};
+                stats->Add({start + s, r});
+            }
+            stats->Finish();
+            lines.push_back(std::move(stats));
+        }
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        ASSERT_EQ(OfKind<TogetherFinding>(found).size(), probedThen ? 1u : 0u);
+        ASSERT_EQ(OfKind<SlowHoursFinding>(found).size(), 1u);
+        std::vector<double> ownFailed(3);
+        for (const GradeFinding& g : OfKind<GradeFinding>(found))
+            ownFailed[g.line] = 100 - g.own.AvailabilityPercent();
+        for (const BetterFinding& b : OfKind<BetterFinding>(found)) {
+            EXPECT_NEAR(b.failedPercent, ownFailed[b.better], 1e-9) << probedThen;
+            EXPECT_NEAR(b.otherFailedPercent, ownFailed[b.worse], 1e-9) << probedThen;
+        }
+        for (const Finding& f : found)
+            if (!std::holds_alternative<TogetherFinding>(f) && !std::holds_alternative<TooLittleFinding>(f))
+                said[probedThen] += WordsOf(f, names).sentence + "\n";
+    }
+    EXPECT_EQ(said[1], said[0]);
 }

@@ -130,8 +130,8 @@ def week_checks(driver, exe, wine, folder):
     ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
     check(ranks == [("周A", "1"), ("周B", "1")], f"both lines share the first place: {ranks}")
     better = [f for f in findings if f["kind"] == "better-hours"]
-    check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and
-          better[0]["text"].startswith("20时–23时 周A 比 周B 快"), f"周A is better from 20 to 23 o'clock: {better}")
+    check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and better[0]["text"] == "",
+          f"周A is better from 20 to 23 o'clock, held and not said again beside the pair's own sentence: {better}")
     unknown = [f for f in findings if f["kind"] == "unknown"]
     check(unknown and re.fullmatch(r"周A 与 周B 还分不出，但 周B 12月4日3时10分起断线 12分0秒："
                                    r"接收数据延时可能相差到 \d+ ms（[^）]+）；这样的日志再记下去也分不出它们；20时–23时 周A 更快。",
@@ -277,14 +277,15 @@ def eight_checks(driver, exe, wine, folder):
     driver.get(page)
     rows = [(tr.get_attribute("data-line"), tr.get_attribute("data-rank"))
             for tr in driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line]")]
-    truth = sorted(((name, str(rank)) for name, rank in EIGHT_RANKS.items()), key=lambda r: (int(r[1]), r[0]))
+    # Within a place the better grade first: 线路4's outage lowers its grade below 线路5's and 线路6's.
+    truth = sorted(((name, str(rank)) for name, rank in EIGHT_RANKS.items()), key=lambda r: (int(r[1]), r[0] == "线路4", r[0]))
     check(rows == truth, f"the order table: a row per line, best first, in their tiers {rows}")
     findings = findings_of(driver)
     ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
     check(ranks == sorted(truth), f"a rank item per line, the same places {ranks}")
     order = [f["text"] for f in findings if f["kind"] == "order"]
     check(len(order) == 1 and re.fullmatch(
-              r"排名：1 线路1、线路2（相近）；2 线路3；3 线路4、线路5、线路6（各有长短，但 线路4 12月4日3时10分起断线 12分0秒）；"
+              r"排名：1 线路1、线路2（相近）；2 线路3；3 线路5、线路6、线路4（各有长短，但 线路4 12月4日3时10分起断线 12分0秒）；"
               r"4 线路7；5 线路8。线路1 领先 线路3：168 个小时中 168 个更快（40 ms 对 60 ms）。", order[0]),
           f"one sentence gives the order, the outage that lowers one line's grade, and why the first leads: {order}")
     traded = sorted((f["line"], f["other"]) for f in findings if f["kind"] == "tradeoff")

@@ -9,12 +9,14 @@ lines failed together and the only rows marked shared; the order, why its first 
 outage and the shared stretch are said within the first 650 px at 1280x800,
 the rules folded below them; no line of a better grade stands below one of a
 worse, and each row says what puts it at its place;
-the page never scrolls sideways at 1280 or 1093 px; the lines stand in the
+the page never scrolls sideways at 1280 or 1093 px, nor with a month of logs,
+whose days table scrolls in its own box with the lines' names kept in view; the lines stand in the
 order table's order in every table, in the findings and in the page's data.
 
 Usage: report_first_screen_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
+import datetime
 import json
 import os
 import pathlib
@@ -24,7 +26,7 @@ import tempfile
 
 from checks import check, finish, wait_for
 from report_browser_test import COLOURS
-from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, write_planted
+from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, known_line, write_planted
 from zoned_browser import chromium
 from selenium.webdriver.common.by import By
 
@@ -199,6 +201,42 @@ def colour_checks(driver, exe, wine, logs, folder):
           f"each of the four lines in the colour it has among the eight {kept} {eight}")
 
 
+def month_checks(driver, exe, wine, folder):
+    """Six lines of thirty days, a column a day in the days table: the page still never scrolls sideways, the
+    table scrolls in its own box, and scrolled to its last day each line's name is still in view at its left."""
+    logs = []
+    for n in range(6):
+        logs.append(os.path.join(folder, "月", f"线路{n + 1}", "ping日志.log"))
+        os.makedirs(os.path.dirname(logs[-1]))
+        with open(logs[-1], "wb") as f:
+            f.write(known_line(40 + n, 50 + 10 * n, datetime.timedelta(days=30), step=60))
+    page = os.path.join(folder, "月.html")
+    made = subprocess.run([*wine, exe, "--no-open", "--out", "Z:" + page.replace("/", "\\"),
+                           *["Z:" + log.replace("/", "\\") for log in logs]], capture_output=True, timeout=240)
+    if not check(made.returncode == 0, f"the page of a month is made (exit code {made.returncode})"):
+        return
+    for width in (1280, 1093):
+        driver.set_window_size(width, 800)
+        driver.get(pathlib.Path(page).resolve().as_uri())
+        days = len(driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="线路1"]'))
+        widths = driver.execute_script("return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
+        check(days >= 30 and widths[0] <= widths[1],
+              f"a month of {days} days: no sideways scroll at {width} px: the page is {widths[0]} px in {widths[1]}")
+        kept = driver.execute_script("""
+            var box = document.getElementById('days-box');
+            if (!box) return [false, false, [], false];
+            box.scrollIntoView({block: 'center'});
+            box.scrollLeft = box.scrollWidth;
+            var edge = box.getBoundingClientRect().left, last = document.querySelector('#days tr[data-line] td:last-child');
+            return [box.scrollWidth > box.clientWidth, box.scrollLeft > 0,
+                    Array.prototype.map.call(document.querySelectorAll('#days tr[data-line] td.line'), function (td) {
+                      var r = td.getBoundingClientRect(), e = document.elementFromPoint(r.left + 4, (r.top + r.bottom) / 2);
+                      return Math.abs(r.left - edge) < 2 && td.contains(e); }),
+                    last.getBoundingClientRect().right <= box.getBoundingClientRect().right + 1];""")
+        check(kept[0] and kept[1] and len(kept[2]) == 6 and all(kept[2]) and kept[3],
+              f"at {width} px the days scroll in their own box, to the last day, each line's name in view at its left: {kept}")
+
+
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     with tempfile.TemporaryDirectory(prefix="qv-first-screen-", dir=os.path.dirname(exe)) as folder:
@@ -214,6 +252,7 @@ def main():
             outage_checks(driver)
             order_checks(driver)
             colour_checks(driver, exe, wine, logs, folder)
+            month_checks(driver, exe, wine, folder)
         finally:
             driver.quit()
 

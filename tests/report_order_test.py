@@ -4,10 +4,13 @@ QuorvexReport.exe makes of logs of known truth, one small case a page: a fast
 line failing 2.5 % against a slower one failing 0.1 % is a trade-off, not
 alike, the steadier first; a line down six hours once stands below its twin;
 80 and 130 ms are never alike; two wandering lines of two days are not told
-apart yet, with no count of days past 90; six lines tried for 40 minutes stand
+apart yet, with no count of days past 90; of two lines of one speed sharing
+a place, the better grade is listed first and only their failures are open;
+six lines tried for 40 minutes stand
 in their order where far apart, the order said to hold for those minutes; and
 on eight lines of a fortnight every sentence agrees with the places and none
-is said twice. On every page no line of a better grade stands below one of a
+is said twice, nor a span of hours a pair's own sentence gives, and lines alike
+only most of the time are said so where the order names their place. On every page no line of a better grade stands below one of a
 worse, each row carries its own availability and lost time, and no line that
 lost twice another's time and half an hour more stands level with it.
 
@@ -107,6 +110,21 @@ def page_checks(what, page):
         "better": lambda x, y: x < y, "tradeoff": lambda x, y: x <= y, "alike": lambda x, y: x == y, "unknown": lambda x, y: x == y,
     }[i["data-kind"]](page.rank(i["data-line"]), page.rank(i["data-other"]))]
     check(not wrong, f"{what}: every sentence of two lines agrees with their places {wrong}")
+    # A span of hours one line of a pair is faster in, said by the pair's own sentence, is not said again.
+    by_pair = {(span, i["data-line"] if faster == i["data-line"] else i["data-other"],
+                i["data-other"] if faster == i["data-line"] else i["data-line"])
+               for i in page.shown() if i["data-kind"] in ("alike", "unknown")
+               for span, faster in re.findall(r"；(\d+时–\d+时) (\S+) 更快", i["text"])}
+    again = [i["text"] for i in page.shown("better-hours")
+             for span, faster, slower in re.findall(r"^(\d+时–\d+时) (\S+) (?:都)?比 (\S+) (?:都)?快", i["text"])
+             if any((span, f, w) in by_pair for f in faster.split("、") for w in slower.split("、"))]
+    check(not again, f"{what}: a pair's span of hours is said once {again}")
+    # Alike lines whose hours differ are said so wherever their place is said.
+    order = (page.shown("order") or [{"text": ""}])[0]["text"]
+    tiers = {name: word for names, word in re.findall(r"\d+ ([^；（。]+)（([^）]*)）", order) for name in names.split("、")}
+    plain = [i["text"] for i in page.shown("alike") if "大部分时间相近" in i["text"] and
+             not all(tiers.get(n, "").startswith("大部分时间相近") for n in (i["data-line"], i["data-other"]))]
+    check(not plain, f"{what}: the order says 大部分时间相近 of lines alike only most of the time {plain} in {order!r}")
     days = [int(d) for d in re.findall(r"约需再多 (\d+) 天", " ".join(texts))]
     check(all(d <= 90 for d in days), f"{what}: no count of days past 90 {days}")
 
@@ -122,6 +140,9 @@ def main():
             "apart": {"八十": known_line(5, 80, datetime.timedelta(days=3)), "一百三": known_line(6, 130, datetime.timedelta(days=3))},
             "wander": {"漂甲": known_line(7, 60, datetime.timedelta(days=2), wander=0.25),
                        "漂乙": known_line(8, 60, datetime.timedelta(days=2), wander=0.25)},
+            "shared place": {"短丙": known_line(9, 60, datetime.timedelta(hours=2), step=1,
+                                               down=(WEEK_END - datetime.timedelta(hours=1), datetime.timedelta(minutes=2))),
+                             "短丁": known_line(10, 60, datetime.timedelta(hours=2), step=1)},
             "trial": {f"试{base}": known_line(base, base, minutes, step=2) for base in (25, 40, 55, 70, 90, 110)},
             "fortnight": {name: planted_line(seed, name, base, days=14)[0] for seed, (name, base) in enumerate(PLANTED, start=30)},
         }
@@ -138,6 +159,10 @@ def main():
             order = p.shown("order")[0]["text"]
             check(re.search(r"快线 快 \d+ ms，但失败 2\.\d\d %，稳线 0\.\d\d %", order),
                   f"and the order's sentence names both sides with their figures: {order!r}")
+            # Failure shares cut up, as availability is cut down: the sentence's share and the row's availability make 100.
+            said = dict(re.findall(r"(快线|稳线) (?:快 \d+ ms，但失败 )?(\d+\.\d\d) %", order))
+            rows = {n: "%.2f" % (100 - float(p.rows[n]["data-availability"])) for n in ("快线", "稳线")}
+            check(said == rows, f"and its failure shares are the rows' figures, cut the one way {said} {rows}")
         if pages["twin"]:
             p = pages["twin"]
             check(p.rank("孪生") < p.rank("断线") and "失败时长" in p.rows["断线"].get("title", ""),
@@ -151,6 +176,14 @@ def main():
             unknown = [i["text"] for i in p.items if i["data-kind"] == "unknown"]
             check(len(unknown) == 1 and "同时探测的时间太短" not in unknown[0],
                   f"two wandering lines of two days are not told apart yet, for the true reason: {unknown}")
+        if pages["shared place"]:
+            p = pages["shared place"]
+            rows = [(n, r["grade"], p.rank(n)) for n, r in p.rows.items()]
+            check([n for n, _, _ in rows] == ["短丁", "短丙"] and p.rank("短丁") == p.rank("短丙"),
+                  f"two lines of one place: the better grade listed first, whichever log came first {rows}")
+            unknown = [i["text"] for i in p.shown("unknown")]
+            check(len(unknown) == 1 and "还分不出的是失败（" in unknown[0] and "约需再多" not in unknown[0],
+                  f"and what is open between them is their failures, with no time that would not settle it: {unknown}")
         if pages["trial"]:
             p = pages["trial"]
             ranks = [p.rank(f"试{base}") for base in (25, 40, 55, 70, 90, 110)]

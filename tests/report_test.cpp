@@ -881,6 +881,10 @@ TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
     // The shared hour: one row of no line, said once apart, on the day of every line.
     EXPECT_NE(page.find(u8"<tr data-shared=\"1\" data-from=\"2026-12-16T14:00:00\" data-seconds=\"3600\">"), std::string::npos);
     EXPECT_NE(page.find(u8"另有 1小时 所有线路同时失败，不计入各线路。"), std::string::npos);
+    // The failures table counts every probe, and says how many of each line's failures were of that hour.
+    const size_t failures = page.find("<table id=\"failures\">");
+    EXPECT_NE(page.find(u8"<p class=\"note\" id=\"failures-shared\">上表的失败包括所有线路同时失败时的探测：A 360 次，B 360 次；"
+                        u8"它们不计入各线路的可用率。</p>", failures), std::string::npos);
     const std::string cellA = DayCell(page, "A", "2026-12-16"), cellB = DayCell(page, "B", "2026-12-16");
     EXPECT_NE(cellA.find("data-shared=\"3600\""), std::string::npos) << cellA;
     EXPECT_NE(cellB.find("data-shared=\"3600\""), std::string::npos) << cellB;
@@ -1038,7 +1042,7 @@ TEST(FindingsSection, SaysWhyTheFirstLineLeadsOnceAndFoldsTheRules)
     ASSERT_EQ(items.size(), 4u) << html;
     EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个小时中 40 个更快（60 ms 对 80 ms）。") << "short, its figures against the next";
     EXPECT_EQ(items[3].rfind("hidden: ", 0), 0u) << "the step the order says is kept, not shown: " << items[3];
-    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：接收数据延时中位数 80 ms（A 60 ms）。");
+    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：同时探测时接收数据延时中位数 80 ms（A 60 ms）。");
     // The rules of what is said of all the lines, one closed fold after it, and never again below.
     const size_t fold = html.find(std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>");
     ASSERT_NE(fold, std::string::npos) << html;

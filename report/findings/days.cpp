@@ -32,10 +32,14 @@ int32_t WholeMs(double ms)
 
 std::vector<Day> WholeDays(const LogStats& stats)
 {
+    return WholeDays(stats.Daily().Buckets(), stats.Hourly().Buckets());
+}
+
+std::vector<Day> WholeDays(const BucketList& daily, const BucketList& hours)
+{
     std::vector<Day> days;
-    const BucketList& hours = stats.Hourly().Buckets();
     size_t h = 0;
-    for (const Bucket& d : stats.Daily().Buckets()) {
+    for (const Bucket& d : daily) {
         Day day{&d, {}};
         int covered = 0;
         for (; h < hours.size() && hours[h].start < d.start + kDaySeconds; ++h)

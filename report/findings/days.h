@@ -24,7 +24,9 @@ struct Day {
     const Bucket* hours[kDayHours];
 };
 
-// The days whose probes fall in at least kWholeDayHours of their clock hours, oldest first.
+// The days whose probes fall in at least kWholeDayHours of their clock hours, oldest first: of a
+// line's day and clock hour buckets.
+std::vector<Day> WholeDays(const BucketList& daily, const BucketList& hours);
 std::vector<Day> WholeDays(const LogStats& stats);
 
 // Hours of the day flagged, as spans of consecutive ones, across midnight too; none where all are.

@@ -80,7 +80,8 @@ std::string DayInWords(int64_t seconds)
 std::string HourInWords(int64_t seconds)
 {
     const LocalDateTime t = DateTimeOfSeconds(seconds);
-    return DayInWords(seconds) + std::to_string(t.hour) + u8"时" + (t.minute ? std::to_string(t.minute) + u8"分" : "");
+    return DayInWords(seconds) + std::to_string(t.hour) + u8"时" +
+           (t.minute || t.second ? std::to_string(t.minute) + u8"分" : "") + (t.second ? std::to_string(t.second) + u8"秒" : "");
 }
 
 std::string MinutesInWords(int64_t seconds)

@@ -20,7 +20,7 @@ std::string DurationInWords(int64_t seconds);
 std::string IsoStamp(int64_t seconds);
 std::string IsoDay(int64_t seconds);
 // A time of the log's clock as a sentence names it, without its year: 12月3日2时, 12月3日2时10分 where
-// not on the hour; its day: 12月5日.
+// not on the hour, 12月3日2时0分30秒 where not on the minute, as the outage list gives it; its day: 12月5日.
 std::string HourInWords(int64_t seconds);
 std::string DayInWords(int64_t seconds);
 // A span of whole minutes: 10分钟, 2小时, 1小时5分钟.

@@ -96,17 +96,24 @@ struct GradeMover {
     double failedPercent;
 };
 
-// Why the data cannot order two lines yet: they shared too little time, their level wanders from
-// hour to hour so the hours count for few, or the whole days are still too few.
-enum class UnknownWhy { kBrief, kWanders, kFewDays };
+// Why the data cannot order two lines yet: they shared too little time; their level wanders from
+// hour to hour so the hours count for few; too few independent hours, or whole days, to measure
+// the spread of their difference by; the bound still passes what is alike; or their delay is alike
+// and only their failures are open.
+enum class UnknownWhy { kBrief, kWanders, kFewHours, kFewDays, kNearAlike, kFailures };
 
 // How far apart two lines the data cannot order may still be, and how much more logging would
-// settle it: moreSeconds where that is at most kSettleDays, else settles is false.
+// settle it: moreSeconds where that is at most kSettleDays, else settles is false. No bound where
+// the units are too few to measure its spread by, and then no time either.
 struct Unsettled {
     std::optional<int32_t> withinMs; // the largest difference of the receive medians still allowed
-    UnknownWhy why = UnknownWhy::kFewDays;
+    UnknownWhy why = UnknownWhy::kNearAlike;
+    int32_t alikeMs = 0; // the most alike allows, ms
     bool settles = false;
     int64_t moreSeconds = 0;
+    // Of kFailures: the two lines and their failure shares over the shared units.
+    size_t line = 0, other = 0;
+    double failedPercent = 0, otherFailedPercent = 0;
 };
 
 // Two lines one of which is faster and the other fails less, or lost less time of its own: line is
@@ -120,10 +127,10 @@ struct TradeoffFinding {
 };
 
 // The order of all the lines, best first, a tier a place; tierWords: what each tier's lines are to
-// each other where it holds several (相近, 还分不出, 各有长短). thin: lines of one place the data
+// each other where it holds several (相近, 大部分时间相近 where some hours differ, 还分不出, 各有长短). thin: lines of one place the data
 // cannot order yet, said here where no pair of them says it. differs: lines of a shared place whose
 // grade is lower all the same.
-enum class TierWord { kAlike, kUnknown, kTradeoff };
+enum class TierWord { kAlike, kMostlyAlike, kUnknown, kTradeoff };
 struct OrderFinding {
     std::vector<std::vector<size_t>> tiers;
     std::vector<TierWord> tierWords;

@@ -90,12 +90,20 @@ std::string MoreTime(int64_t seconds)
     return seconds >= kDaySeconds ? Whole((seconds + kDaySeconds - 1) / kDaySeconds) + u8" 天" : MinutesInWords(seconds);
 }
 
-// "接收数据延时可能相差到 40 ms（整天还太少）；约需再多 12 天", or that logs like these never tell.
-std::string UnsettledInWords(const Unsettled& u)
+// "接收数据延时可能相差到 40 ms（相近要求不超过 6 ms）；约需再多 12 天", that logs like these never tell,
+// "接收数据延时可能相差多少还估不出（整天还太少）", or of a delay alike, that the failures are open.
+std::string UnsettledInWords(const Unsettled& u, const Names& names)
 {
-    const char* const why[] = {u8"同时探测的时间太短", u8"延时时高时低，相邻的小时彼此相关", u8"整天还太少"};
-    std::string text = u8"接收数据延时可能相差到 " + (u.withinMs ? Whole(*u.withinMs) : std::string("?")) + u8" ms（" +
-                       why[static_cast<int>(u.why)] + u8"）";
+    if (u.why == UnknownWhy::kFailures)
+        return u8"接收数据延时相差不超过 " + Whole(u.withinMs.value_or(0)) + u8" ms，还分不出的是失败（" + names[u.line] + " " +
+               FailedShare(u.failedPercent) + u8"，" + names[u.other] + " " + FailedShare(u.otherFailedPercent) + u8"）";
+    const std::string why[] = {u8"同时探测的时间太短",
+                               u8"延时时高时低，相邻的小时彼此相关",
+                               u8"延时时高时低，相邻的小时彼此相关，折算成独立的小时还不到 " + Plain(kUnitsToEstimate) + u8" 个",
+                               u8"整天还太少，折算成独立的还不到 " + Plain(kUnitsToEstimate) + u8" 天",
+                               u8"相近要求不超过 " + Whole(u.alikeMs) + " ms"};
+    const std::string text = (u.withinMs ? u8"接收数据延时可能相差到 " + Whole(*u.withinMs) + " ms" : std::string(u8"接收数据延时可能相差多少还估不出")) +
+                             u8"（" + why[static_cast<int>(u.why)] + u8"）";
     if (!u.settles)
         return text + u8"；这样的日志再记下去也分不出它们";
     return u.moreSeconds > 0 ? text + u8"；约需再多 " + MoreTime(u.moreSeconds) : text;
@@ -106,8 +114,8 @@ std::string WhyBetter(const BetterFinding& f)
 {
     if (f.by == AheadBy::kLostTime)
         return u8"失败时长 " + DurationInWords(f.lostSeconds) + u8" 对 " + DurationInWords(f.otherLostSeconds);
-    // Cut apart, so the fewer never shows as more.
-    const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
+    // Both cut up, as every failure share is: at least kFailuresMatterPoints apart, the fewer never shows as more.
+    const std::string failures = FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent);
     std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) + u8" ms 对 " +
                                         Whole(f.otherMedian) + u8" ms）"
                                   : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
@@ -126,19 +134,18 @@ std::string LeadsBy(const BetterFinding& f)
                                      : Whole(u.count) + (u.width == kMinuteSeconds ? u8" 分钟中 " : u8" 个小时中 ") + Whole(f.wins) +
                                            (u.width == kMinuteSeconds ? u8" 分钟" : u8" 个");
     return f.onLatency ? won + u8"更快（" + Whole(f.median) + u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
-                       : won + u8"失败更少（" + Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
-                             Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %）";
+                       : won + u8"失败更少（" + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
 }
 
-// The one figure that puts the worse line behind: "接收数据延时中位数 78 ms（线路A 60 ms）".
+// The one figure that puts the worse line behind, of the time both probed: "同时探测时接收数据延时中位数 78 ms（线路A 60 ms）".
 std::string BehindBy(const BetterFinding& f, const std::vector<std::string>& names)
 {
     const std::string& other = names[f.better];
     if (f.by == AheadBy::kLostTime)
         return u8"失败时长 " + DurationInWords(f.otherLostSeconds) + u8"（" + other + " " + DurationInWords(f.lostSeconds) + u8"）";
     if (f.onLatency)
-        return u8"接收数据延时中位数 " + Whole(f.otherMedian) + u8" ms（" + other + " " + Whole(f.median) + u8" ms）";
-    return u8"失败 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %（" + other + " " + Decimals(f.failedPercent, 2, Cut::kDown) + u8" %）";
+        return u8"同时探测时接收数据延时中位数 " + Whole(f.otherMedian) + u8" ms（" + other + " " + Whole(f.median) + u8" ms）";
+    return u8"同时探测时失败 " + FailedShare(f.otherFailedPercent) + u8"（" + other + " " + FailedShare(f.failedPercent) + u8"）";
 }
 
 // "线路A 快 70 ms，但失败 2.50 %，线路B 0.10 %".
@@ -147,8 +154,7 @@ std::string TradedInWords(const TradeoffFinding& f, const std::vector<std::strin
     const std::string fast = names[f.other] + u8" 快 " + Whole(f.median - f.otherMedian) + " ms";
     if (f.byLostTime)
         return fast + u8"，但失败时长 " + DurationInWords(f.otherLostSeconds) + u8"，" + names[f.line] + " " + DurationInWords(f.lostSeconds);
-    return fast + u8"，但失败 " + FailedShare(f.otherFailedPercent) + u8"，" + names[f.line] + " " +
-           Decimals(f.failedPercent, 2, Cut::kDown) + " %";
+    return fast + u8"，但失败 " + FailedShare(f.otherFailedPercent) + u8"，" + names[f.line] + " " + FailedShare(f.failedPercent);
 }
 
 // "线路J 12月3日2时起断线 6小时0分", or "线路J 失败 3.50 %": what lowers a line's grade.
@@ -178,7 +184,9 @@ std::string AlikeRule()
     return u8"相差不超过 / 可能相差到：同一时间两条线路接收数据延时中位数之差的平均值的 " + Plain(100 * (1 - kSignificance)) +
            u8" % 置信区间离 0 最远的一端（相邻的单位按自相关折算成独立的单位数），向上取整到毫秒。"
            u8"相近：名次相同，这个上限不超过较低的中位数的 " + Whole(kAlikePercent) + u8" % 和 " + Whole(kAlikeMs) +
-           u8" ms 中较大的一个，且失败率的差别不到值得注意的程度；否则还分不出，并按这一对自身的离散和检验所需的独立单位数估计还需要多久才能分出（至多 " +
+           u8" ms 中较大的一个，且失败率的差别不到值得注意的程度；否则还分不出：延时相近而失败率有别时写出两者的失败率；"
+           u8"折算成独立的单位不到 " + Plain(kUnitsToEstimate) + u8" 个时不写上限，也不估计还需要多久；"
+           u8"否则按这一对自身的离散和检验所需的独立单位数估计还需要多久才能分出（至多 " +
            Whole(kSettleDays) + u8" 天，更久就是这样的日志分不出它们；平均差已超出相近、而差的中位数不到值得注意的差别的 " +
            Plain(100 * kNeverMattersRatio.Value()) + u8" % 时也是这样）。"
            u8"各有长短：一条明显更快，另一条失败明显更少或自己的失败时长少得多。"
@@ -242,10 +250,10 @@ struct Row<OrderFinding> {
     {
         std::string text = u8"排名" + (f.trialSeconds > 0 ? u8"（只凭同时探测的 " + MinutesInWords(f.trialSeconds) + u8"）" : std::string()) + u8"：";
         if (f.thin && f.tiers.size() == 1)
-            text += u8"还排不出先后，" + UnsettledInWords(f.unsettled);
+            text += u8"还排不出先后，" + UnsettledInWords(f.unsettled, names);
         else
             text += Tiers(f.tiers, f.tierWords, f.differs, names) +
-                    (f.thin ? u8"；还分不出的线路" + UnsettledInWords(f.unsettled) : std::string());
+                    (f.thin ? u8"；还分不出的线路" + UnsettledInWords(f.unsettled, names) : std::string());
         if (f.since != 0)
             text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, {}, names);
         text += u8"。";
@@ -259,7 +267,7 @@ struct Row<OrderFinding> {
     static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<TierWord>& words,
                              const std::vector<GradeMover>& differs, const Names& names)
     {
-        const char* const said[] = {u8"相近", u8"还分不出", u8"各有长短"};
+        const char* const said[] = {u8"相近", u8"大部分时间相近", u8"还分不出", u8"各有长短"};
         std::string text;
         for (size_t t = 0; t < tiers.size(); ++t) {
             text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
@@ -376,9 +384,9 @@ struct Row<UnknownFinding> {
         const AlikeFinding& p = f.pair;
         std::string text = names[p.line] + u8" 与 " + names[p.other] + u8" 还分不出" + ButFor(p.differs, names);
         // A grade lowered by its failures says them already.
-        if (f.failuresDiffer && p.differs.empty())
+        if (f.failuresDiffer && p.differs.empty() && f.unsettled.why != UnknownWhy::kFailures)
             text += u8"（失败 " + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
-        text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled) : std::string();
+        text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled, names) : std::string();
         for (const auto& [better, span] : p.betterHours)
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         for (size_t better : p.betterSince)
@@ -483,7 +491,7 @@ struct Row<WorstOutageFinding> {
     }
     static std::string Rule()
     {
-        return u8"中断：从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
+        return u8"中断：连续失败至少 " + DurationInWords(kOutageSeconds) + u8"，从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
                Whole(kIntermittentMinuteProbes) + u8" 次探测、其中至少 " + Whole(100 * kIntermittentShare.num / kIntermittentShare.den) +
                u8" % 失败的分钟，相隔不到 " + SpanInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
                SpanInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
@@ -626,15 +634,31 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
         finding);
 }
 
+// The pair's own sentence of alike lines, or of lines not told apart, says the span of hours.
+bool SaysTheHours(const AlikeFinding& pair, const BetterHoursFinding& h)
+{
+    const bool same = (pair.line == h.better && pair.other == h.worse) || (pair.line == h.worse && pair.other == h.better);
+    return same && std::any_of(pair.betterHours.begin(), pair.betterHours.end(), [&](const auto& b) {
+               return b.first == h.better && b.second.fromHour == h.span.fromHour && b.second.toHour == h.span.toHour;
+           });
+}
+
 bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
 {
-    for (const Finding& o : findings)
+    for (const Finding& o : findings) {
+        if (const auto* h = std::get_if<BetterHoursFinding>(&f)) {
+            if (const auto* alike = std::get_if<AlikeFinding>(&o); alike && SaysTheHours(*alike, *h))
+                return true;
+            if (const auto* unknown = std::get_if<UnknownFinding>(&o); unknown && SaysTheHours(unknown->pair, *h))
+                return true;
+        }
         if (const auto* order = std::get_if<OrderFinding>(&o)) {
             if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
                 return b->better == order->lead->better && b->worse == order->lead->worse;
             if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
                 return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
         }
+    }
     return false;
 }
 

@@ -19,7 +19,8 @@ struct FindingWords {
 // names: the lines' names as the page shows them, UTF-8.
 FindingWords WordsOf(const Finding& finding, const std::vector<std::string>& names);
 
-// The step of the order its own sentence gives already, as why its first line leads: not said again.
+// The step of the order its own sentence gives already, as why its first line leads, or the span of
+// hours a pair's own sentence gives: not said again.
 bool SaidByTheOrder(const Finding& finding, const std::vector<Finding>& findings);
 
 // Several lines' names as one: 线路A、线路B、线路C.

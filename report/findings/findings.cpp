@@ -16,6 +16,7 @@
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
 #include "report/findings/order.h"
+#include "report/findings/own_buckets.h"
 #include "report/findings/own_record.h"
 #include "report/findings/pairs.h"
 #include "report/findings/rules.h"
@@ -104,7 +105,7 @@ std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::v
 }
 
 // The worst outage among all the lines, of their own records: the one that cost the most time, a
-// stretch of consecutive failures by its length, one that came and went by its length and share; of
+// stretch of consecutive failures of at least kOutageSeconds by its length, one that came and went by its length and share; of
 // two that cost as much, the one of more probes, and of those the one of the line listed first.
 bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFinding>& grades, WorstOutageFinding& f)
 {
@@ -121,8 +122,8 @@ bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFindi
     };
     for (size_t n = 0; n < probed.size(); ++n) {
         const OwnRecord& own = grades[n].own;
-        if (own.longest)
-            consider(probed[n], own.longest->Seconds(), own.longest->probes, {probed[n], *own.longest, std::nullopt});
+        if (const std::optional<Outage> o = OwnOutageOf(own))
+            consider(probed[n], o->Seconds(), o->probes, {probed[n], *o, std::nullopt});
         if (const std::optional<IntermittentStretch>& s = own.intermittent) {
             Outage o;
             o.from = s->from;
@@ -154,9 +155,13 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         grades.push_back(Grade(i, *lines[i], OwnRecordOf(*lines[i], together)));
         findings.push_back(grades.back());
     }
+    // What the comparisons read: each line's buckets without the probes it failed in the shared stretches.
+    std::vector<OwnBuckets> own;
+    for (const LogStats* l : lines)
+        own.emplace_back(*l, together);
     std::vector<std::vector<Day>> days(lines.size());
     for (size_t i : probed)
-        days[i] = WholeDays(*lines[i]);
+        days[i] = WholeDays(own[i].Days(), own[i].Hours());
     const std::vector<ChangeFinding> changes = Changes(probed, days);
     if (probed.size() >= 2) {
         std::vector<Pair> pairs;
@@ -165,17 +170,17 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         for (size_t x = 0; x < probed.size(); ++x)
             for (size_t y = x + 1; y < probed.size(); ++y) {
                 const size_t a = probed[x], b = probed[y];
-                pairs.push_back(Compare(a, b, *lines[a], *lines[b], days[a], days[b], daysToHold));
+                pairs.push_back(Compare(a, b, own[a], own[b], days[a], days[b], daysToHold));
             }
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(lines, probed, pairs, betterHours, {grades}, SinceTheChange(lines, probed, days, changes, daysToHold),
+        Order(lines, probed, pairs, betterHours, {grades}, SinceTheChange(own, probed, days, changes, daysToHold),
               findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
-            for (const SlowHoursFinding& f : SlowHours(i, *lines[i], days[i], probed.size()))
+            for (const SlowHoursFinding& f : SlowHours(i, *lines[i], own[i], days[i], probed.size()))
                 findings.push_back(f);
     if (WorstOutageFinding f{}; WorstOutage(probed, grades, f))
         findings.push_back(f);

@@ -95,7 +95,8 @@ std::vector<BetterHoursFinding> BetterHours(const Pair& pair, const std::vector<
     return found;
 }
 
-std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, const std::vector<Day>& days, size_t lines)
+std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, const OwnBuckets& own, const std::vector<Day>& days,
+                                        size_t lines)
 {
     const auto probed = [](const Bucket* h) { return h != nullptr && h->probes >= kAnsweredPerUnit; };
     // Whether an hour of a day was slow, or failing, against the day as a whole.
@@ -153,13 +154,13 @@ std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, cons
             f.slowDays += 2 * slow >= covered;
         }
         MsCounter in, rest;
+        for (int k = 0; k < kDayHours; ++k)
+            (InSpan(k, span) ? in : rest).Merge(stats.Hours().Hour(k).receive);
         int64_t inProbes = 0, inFailures = 0, restProbes = 0, restFailures = 0;
-        for (int k = 0; k < kDayHours; ++k) {
-            const HourRow& row = stats.Hours().Hour(k);
-            const bool within = InSpan(k, span);
-            (within ? in : rest).Merge(row.receive);
-            (within ? inProbes : restProbes) += row.probes;
-            (within ? inFailures : restFailures) += row.failures;
+        for (const Bucket& h : own.Hours()) {
+            const bool within = InSpan(HourOfDay(h.start), span);
+            (within ? inProbes : restProbes) += h.probes;
+            (within ? inFailures : restFailures) += h.Failed();
         }
         // A span that nothing answered has no receive time to say.
         f.answered = in.Count() > 0;

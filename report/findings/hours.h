@@ -14,6 +14,7 @@
 std::vector<BetterHoursFinding> BetterHours(const Pair& pair, const std::vector<Day>& daysA,
                                             const std::vector<Day>& daysB, size_t tests);
 
-// The spans of clock hours slow or failing on most of the whole days that cover them; lines is how
-// many lines are tested.
-std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, const std::vector<Day>& days, size_t lines);
+// The spans of clock hours slow or failing on most of the whole days that cover them, days and their
+// failures of the line's own buckets; lines is how many lines are tested.
+std::vector<SlowHoursFinding> SlowHours(size_t line, const LogStats& stats, const OwnBuckets& own, const std::vector<Day>& days,
+                                        size_t lines);

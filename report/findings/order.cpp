@@ -120,12 +120,16 @@ Placing Place(size_t lines, const std::vector<size_t>& probed, const std::vector
     return placing;
 }
 
-std::vector<std::vector<size_t>> TiersOf(const std::vector<size_t>& probed, const std::vector<int>& rank)
+// Each place's lines, the better grade first, else in the order they were given.
+std::vector<std::vector<size_t>> TiersOf(const std::vector<size_t>& probed, const std::vector<int>& rank, const Standings& standings)
 {
     std::vector<std::vector<size_t>> tiers(probed.size());
     for (size_t line : probed)
         tiers[static_cast<size_t>(std::min<int>(rank[line], static_cast<int>(probed.size())) - 1)].push_back(line);
     tiers.erase(std::remove_if(tiers.begin(), tiers.end(), [](const auto& t) { return t.empty(); }), tiers.end());
+    for (std::vector<size_t>& tier : tiers)
+        std::stable_sort(tier.begin(), tier.end(),
+                         [&](size_t x, size_t y) { return GradeOf(standings, x).grade > GradeOf(standings, y).grade; });
     return tiers;
 }
 
@@ -200,12 +204,14 @@ const Edge* StepInto(const Placing& placing, int rank, std::optional<size_t> lin
     return best;
 }
 
-// Two unsettled pairs as the wider one, settled only when both are, after the longer time.
+// Two unsettled pairs as the wider one, of no bound the widest, settled only when both are, after the longer time.
 void Widen(Unsettled& into, const Unsettled& u, bool first)
 {
-    if (first || u.withinMs.value_or(0) > into.withinMs.value_or(0)) {
-        into.withinMs = u.withinMs;
-        into.why = u.why;
+    if (first || (into.withinMs && (!u.withinMs || *u.withinMs > *into.withinMs))) {
+        const bool settles = into.settles;
+        const int64_t moreSeconds = into.moreSeconds;
+        into = u;
+        into.settles = settles, into.moreSeconds = moreSeconds;
     }
     into.settles = (first || into.settles) && u.settles;
     into.moreSeconds = std::max(into.moreSeconds, u.moreSeconds);
@@ -242,7 +248,7 @@ std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const
                                 const Since& since, const std::vector<int>& rank, OrderFinding& order)
 {
     std::vector<Finding> said;
-    std::vector<bool> traded(order.tiers.size(), false), unknown(order.tiers.size(), false);
+    std::vector<bool> traded(order.tiers.size(), false), unknown(order.tiers.size(), false), someHours(order.tiers.size(), false);
     std::vector<GradeMover> movers;
     std::vector<size_t> moversSaid;
     for (size_t i = 0; i < pairs.size(); ++i) {
@@ -278,6 +284,7 @@ std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const
             for (const GradeMover& m : pair.differs)
                 moversSaid.push_back(m.line);
         if (Alike(p)) {
+            someHours[tier] = someHours[tier] || !pair.betterHours.empty();
             if (ofItsOwn)
                 said.push_back(pair);
             continue;
@@ -298,7 +305,10 @@ std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const
         }
     }
     for (size_t t = 0; t < order.tiers.size(); ++t)
-        order.tierWords.push_back(unknown[t] ? TierWord::kUnknown : traded[t] ? TierWord::kTradeoff : TierWord::kAlike);
+        order.tierWords.push_back(unknown[t]     ? TierWord::kUnknown
+                                  : traded[t]    ? TierWord::kTradeoff
+                                  : someHours[t] ? TierWord::kMostlyAlike
+                                                 : TierWord::kAlike);
     for (const GradeMover& m : movers)
         if (!std::count(moversSaid.begin(), moversSaid.end(), m.line))
             order.differs.push_back(m);
@@ -307,7 +317,7 @@ std::vector<Finding> OfOnePlace(const std::vector<const LogStats*>& lines, const
 
 } // namespace
 
-Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
+Since SinceTheChange(const std::vector<OwnBuckets>& own, const std::vector<size_t>& probed,
                      const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold)
 {
     Since since;
@@ -322,7 +332,7 @@ Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vecto
     for (size_t x = 0; x < probed.size(); ++x)
         for (size_t y = x + 1; y < probed.size(); ++y) {
             const size_t a = probed[x], b = probed[y];
-            since.pairs.push_back(Compare(a, b, *lines[a], *lines[b], after[a], after[b], daysToHold, since.day));
+            since.pairs.push_back(Compare(a, b, own[a], own[b], after[a], after[b], daysToHold, since.day));
         }
     Decide(since.pairs);
     return since;
@@ -339,10 +349,10 @@ void Order(const std::vector<const LogStats*>& lines, const std::vector<size_t>&
         return;
     }
     const Placing placing = Place(lines.size(), probed, pairs, standings);
-    const std::vector<std::vector<size_t>> tiers = TiersOf(probed, placing.rank);
+    const std::vector<std::vector<size_t>> tiers = TiersOf(probed, placing.rank, standings);
     OrderFinding order{tiers, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0};
     if (since.day != 0) {
-        const std::vector<std::vector<size_t>> sinceTiers = TiersOf(probed, Place(lines.size(), probed, since.pairs, standings).rank);
+        const std::vector<std::vector<size_t>> sinceTiers = TiersOf(probed, Place(lines.size(), probed, since.pairs, standings).rank, standings);
         if (sinceTiers != tiers) {
             order.since = since.day;
             order.sinceTiers = sinceTiers;

@@ -24,7 +24,7 @@ struct Since {
     std::vector<Pair> pairs; // as the pairs of all the time, in their order
 };
 
-Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
+Since SinceTheChange(const std::vector<OwnBuckets>& own, const std::vector<size_t>& probed,
                      const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold);
 
 // The order of the lines, each line's place, and the pairs worth a sentence, appended to findings.

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "report/findings/intermittent.h"
+#include "report/findings/rules.h"
 #include "report/findings/together.h"
 
 int64_t SharedProbes(const LogStats& line, const std::vector<TogetherFinding>& together, int64_t from, int64_t to)
@@ -71,6 +72,13 @@ std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherF
             PartsOf(o, cuts, parts);
     std::stable_sort(parts.begin(), parts.end(), Longer);
     return parts;
+}
+
+std::optional<Outage> OwnOutageOf(const OwnRecord& own)
+{
+    if (own.longest && own.longest->Seconds() >= kOutageSeconds)
+        return own.longest;
+    return std::nullopt;
 }
 
 OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& together)

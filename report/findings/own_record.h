@@ -4,12 +4,16 @@
 // another does not. Knows no platform.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "report/figures/log_stats.h"
 #include "report/findings/finding.h"
 
 OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& together);
+// The line's own longest stretch where it is an outage, of at least kOutageSeconds: a shorter one is
+// a failed probe or two, no outage.
+std::optional<Outage> OwnOutageOf(const OwnRecord& own);
 // The line's listed stretches cut where all lines failed together and where it went without probes:
 // the parts left, of any length, longest first, each with its share of the stretch's probes.
 std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherFinding>& together);

@@ -29,7 +29,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t fr
 }
 
 // daysToHold: as many days as a pair's tests need to hold in their family, all won.
-SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
+SharedUnits UnitsOf(const OwnBuckets& a, const OwnBuckets& b, const std::vector<Day>& daysA, const std::vector<Day>& daysB,
                     int64_t daysToHold, int64_t from)
 {
     // Days, where there are enough of them to hold, else clock hours.
@@ -40,24 +40,24 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         if (std::binary_search(wholeA.begin(), wholeA.end(), d.day->start))
             both.push_back(d.day->start);
     SharedUnits shared;
-    shared.units = SameTimes(a.Daily().Buckets(), b.Daily().Buckets(), from, &both);
+    shared.units = SameTimes(a.Days(), b.Days(), from, &both);
     if (static_cast<int64_t>(shared.units.size()) >= daysToHold) {
         shared.byDays = true;
         shared.width = kDaySeconds;
-        for (const Unit& u : SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from)) {
+        for (const Unit& u : SameTimes(a.Hours(), b.Hours(), from)) {
             const auto day = std::upper_bound(both.begin(), both.end(), u.a->start);
             if (day != both.begin() && u.a->start < *std::prev(day) + kDaySeconds)
                 shared.hours.push_back(u);
         }
         return shared;
     }
-    shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
+    shared.units = SameTimes(a.Hours(), b.Hours(), from);
     // A trial of fewer hours than a test holds on, all won: its minutes, where both lines' are summed by the minute.
-    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.Export().Seconds() == kMinuteSeconds &&
-        b.Export().Seconds() == kMinuteSeconds) {
+    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.MinuteSeconds() == kMinuteSeconds &&
+        b.MinuteSeconds() == kMinuteSeconds) {
         shared.width = kMinuteSeconds;
         shared.least = kAnsweredPerMinute;
-        shared.units = SameTimes(a.Export().Buckets(), b.Export().Buckets(), from, nullptr, kAnsweredPerMinute);
+        shared.units = SameTimes(a.Minutes(), b.Minutes(), from, nullptr, kAnsweredPerMinute);
     }
     return shared;
 }
@@ -155,7 +155,7 @@ int64_t UnitsToHold(size_t tests)
     return n;
 }
 
-Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
+Pair Compare(size_t a, size_t b, const OwnBuckets& sa, const OwnBuckets& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
     Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, 0, false, false, std::nullopt};
@@ -281,14 +281,32 @@ bool Alike(const Pair& p)
 Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold)
 {
     Unsettled u;
+    u.alikeMs = static_cast<int32_t>(std::floor(AlikeMs(p)));
     const int64_t shared = static_cast<int64_t>(p.shared.units.size()) * p.shared.width;
     if (p.bound)
         u.withinMs = p.bound->WithinMs();
+    // The delay alike: only the failures are open, which more of the same time need not settle.
+    if (p.bound && p.bound->WithinMs() <= AlikeMs(p)) {
+        u.why = UnknownWhy::kFailures;
+        u.settles = true;
+        u.line = p.a, u.other = p.b;
+        u.failedPercent = p.failedA, u.otherFailedPercent = p.failedB;
+        return u;
+    }
+    const bool brief = 2 * shared < std::min(probedSecondsA, probedSecondsB) || shared < kDaySeconds;
     // Shared for less than half the time the shorter line probed, or less than a day of it.
-    if (2 * shared < std::min(probedSecondsA, probedSecondsB) || shared < kDaySeconds)
+    if (brief)
         u.why = UnknownWhy::kBrief;
+    else if (p.bound && p.bound->effective < kUnitsToEstimate)
+        u.why = p.shared.byDays ? UnknownWhy::kFewDays : UnknownWhy::kFewHours;
     else if (p.bound && kWandersRatio.AtMost(p.bound->effective, static_cast<double>(p.shared.units.size())))
         u.why = UnknownWhy::kWanders;
+    // Of so few units, the spread they show bounds nothing, nor tells how long more would take.
+    if (p.bound && p.bound->effective < kUnitsToEstimate) {
+        u.withinMs.reset();
+        u.settles = true;
+        return u;
+    }
     if (!p.bound || p.bound->days <= 0)
         return u;
     // More of the same, for the bound to leave out 0 where its mean gap matters, else to fall within

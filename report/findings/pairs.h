@@ -12,6 +12,7 @@
 #include "report/figures/log_stats.h"
 #include "report/findings/days.h"
 #include "report/findings/finding.h"
+#include "report/findings/own_buckets.h"
 #include "report/findings/rules.h"
 
 // What two lines did at the same time: a day or a clock hour of each.
@@ -64,9 +65,9 @@ struct Pair {
 // The fewest independent units, all won, that the strictest bound of a family of tests takes.
 int64_t UnitsToHold(size_t tests);
 
-// Lines a and b compared on their units from the time from on; daysToHold: as many days as a pair's
-// tests need to hold in their family, all won.
-Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
+// Lines a and b compared on their own buckets' units from the time from on; daysToHold: as many days
+// as a pair's tests need to hold in their family, all won.
+Pair Compare(size_t a, size_t b, const OwnBuckets& sa, const OwnBuckets& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from = INT64_MIN);
 
 // The family of every pair's two tests corrected as one; each pair's verdict.

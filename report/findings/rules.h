@@ -44,6 +44,9 @@ constexpr double kFailuresMatterPoints = 0.1;
 // of the lower median and this many ms, and their failure shares do not differ by what matters.
 constexpr int64_t kAlikePercent = 10;
 constexpr int32_t kAlikeMs = 5;
+// The spread of two lines' difference is measured on at least this many independent units; on fewer no
+// bound is said, nor how long more logging would take.
+constexpr double kUnitsToEstimate = 8;
 // Where more logging would settle two lines the data cannot order yet within this many days, about how
 // many is said; beyond, that logs like these cannot tell them apart.
 constexpr int64_t kSettleDays = 90;

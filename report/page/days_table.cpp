@@ -121,5 +121,6 @@ std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<s
         }
         rows += "</tr>\n";
     }
-    return std::string("<h2>") + u8"每天" + "</h2>\n" + Table("days", rows) + DaysKey();
+    // A column a day: a month's days scroll in their own box, the lines' names kept in view, and the page never sideways.
+    return std::string("<h2>") + u8"每天" + "</h2>\n<div id=\"days-box\">" + Table("days", rows) + "</div>\n" + DaysKey();
 }

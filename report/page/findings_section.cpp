@@ -73,13 +73,13 @@ void JoinAlike(std::vector<Item>& items)
     }
 }
 
-// The items of a kind of hours, by their span of hours, each span's in their order.
+// The shown items of a kind of hours, by their span of hours, each span's in their order.
 template <typename Kind>
 std::map<std::pair<int, int>, std::vector<size_t>> BySpan(const std::vector<Item>& items)
 {
     std::map<std::pair<int, int>, std::vector<size_t>> bySpan;
     for (size_t i = 0; i < items.size(); ++i)
-        if (const auto* f = std::get_if<Kind>(items[i].finding))
+        if (const auto* f = std::get_if<Kind>(items[i].finding); f && !items[i].hidden)
             bySpan[{f->span.fromHour, f->span.toHour}].push_back(i);
     return bySpan;
 }

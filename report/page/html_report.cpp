@@ -66,7 +66,8 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
     return standings;
 }
 
-// The lines in their order: by place, the unplaced last, in the order they were given within one.
+// The lines in their order: by place, the unplaced last; within one the better grade first, then in
+// the order they were given.
 std::vector<size_t> InOrder(const std::vector<Standing>& standings)
 {
     std::vector<size_t> order(standings.size());
@@ -74,7 +75,7 @@ std::vector<size_t> InOrder(const std::vector<Standing>& standings)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const int ra = standings[a].rank ? standings[a].rank : INT32_MAX, rb = standings[b].rank ? standings[b].rank : INT32_MAX;
-        return ra < rb;
+        return ra != rb ? ra < rb : standings[a].grade > standings[b].grade;
     });
     return order;
 }
@@ -127,11 +128,11 @@ std::string StampWithin(int64_t seconds, const Period& period)
 // A line's longest outage of its own, or that it had none but scattered failures, or none at all.
 std::string LongestInWords(const OwnRecord& own, const Period& period)
 {
-    const bool outage = own.longest && own.longest->Seconds() >= kOutageSeconds;
-    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > own.longest->Seconds()))
+    const std::optional<Outage> outage = OwnOutageOf(own);
+    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > outage->Seconds()))
         return IntermittentInWords(*own.intermittent) + u8"，从 " + StampWithin(own.intermittent->from, period);
     if (outage)
-        return DurationInWords(own.longest->Seconds()) + u8"，从 " + StampWithin(own.longest->from, period);
+        return DurationInWords(outage->Seconds()) + u8"，从 " + StampWithin(outage->from, period);
     if (own.probes == 0)
         return "-";
     return own.failed == 0 ? u8"没有自己的失败" : u8"没有自己的中断，只有零星失败";
@@ -235,7 +236,9 @@ std::string Headline(const Lines& lines)
            Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。" + CoveredInWords(lines, period) + "</p>\n";
 }
 
-std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
+// Every probe's count, as the log has it; where all lines failed together, each line's failures of that
+// time are said below, as its own figures leave them out.
+std::string FailureTable(const Lines& lines, const std::vector<size_t>& order, const std::vector<TogetherFinding>& together)
 {
     std::string rows = HeaderRow({u8"线路", u8"探测次数", u8"跳过的行 (skipped)", u8"连接失败", "%", u8"发送数据失败", "%",
                                   u8"接收数据失败", "%"});
@@ -246,7 +249,15 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
             rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
     }
-    return Table("failures", rows);
+    if (together.empty())
+        return Table("failures", rows);
+    std::string shared;
+    for (size_t i : order)
+        if (lines[i].stats->Counts().Probes())
+            shared += (shared.empty() ? "" : u8"，") + EscapeHtml(lines[i].name) + " " +
+                      Grouped(SharedProbes(*lines[i].stats, together, INT64_MIN, INT64_MAX)) + u8" 次";
+    return Table("failures", rows) + "<p class=\"note\" id=\"failures-shared\">" + u8"上表的失败包括所有线路同时失败时的探测：" + shared +
+           u8"；它们不计入各线路的可用率。</p>\n";
 }
 
 std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
@@ -436,7 +447,7 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
                u8"颜色和标记的意思见下面的说明。指向一格看它的数字，点一格把上面的图放大到那个小时。" +
                "</p>\n<div id=\"grids\"></div>\n</section>\n");
     out.Append(OutageTable(lines, order, together));
-    out.Append(std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order));
+    out.Append(std::string("<h2>") + u8"失败" + "</h2>\n" + FailureTable(lines, order, together));
     out.Append(std::string("<h2>") + u8"延时 (ms)" + "</h2>\n" + TimesTable(lines, order));
     out.Append(std::string("<h2>") + u8"按小时" + "</h2>\n" + HourOfDayTable(lines, order));
     out.Append("<script type=\"application/json\" id=\"report-data\">");
