@@ -9,15 +9,20 @@ steps each, and what the page said on its console (nothing, where it works).
 
 Where a watch's sidecar and its stamp stand beside a page (as report_bench
 --update --keep leaves them), a second row says what an update costs the
-open page's main thread (Chromium's own count of its tasks' time): a period
-in which nothing came in (the stamp loaded and found the same), and one that
-brought new data (the sidecar loaded and taken, tables, findings and charts).
+open page's main thread (Chromium's own count of its tasks' time), medians
+(of five, of seven for a change) with their spread: a period in which
+nothing came in (the stamp loaded and found the same), one that brought the
+whole sidecar (loaded and taken, tables, findings and charts), and one that
+brought the change from the page before the update to it, with the first
+screen in view, the charts or the grids (what is out of view is drawn once
+it comes into view).
 
 Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
 Runs inside the sandbox, like the tests; the page reaches for nothing outside.
 """
 import os
 import pathlib
+import re
 import statistics
 import sys
 import tempfile
@@ -40,11 +45,23 @@ HOUR = STEP.replace("u.setScale(\"x\", {min: min, max: max})", """(function () {
 })()""")
 
 
-# Counts the sidecars the page takes.
+# Counts the sidecars the page takes, and tells a waiter once the next one is taken and drawn.
 COUNT_TAKEN = """
 var take = window.QuorvexLive; window.taken = 0;
-window.QuorvexLive = function (p) { take(p); window.taken++; };
+window.QuorvexLive = function (p) {
+  take(p);
+  window.taken++;
+  var told = window.whenTaken;
+  window.whenTaken = null;
+  if (told) requestAnimationFrame(function () { setTimeout(told, 0); });
+};
 """
+# Waits for that on the page's side: a wait that asked the page every few milliseconds would be timed too.
+WHEN_TAKEN = """
+window.takenDrawn = false;
+window.whenTaken = function () { window.takenDrawn = true; if (window.takenWaiter) window.takenWaiter(); };
+"""
+TAKEN_DRAWN = "var done = arguments[0]; if (window.takenDrawn) done(); else window.takenWaiter = done;"
 
 
 def task_seconds(driver):
@@ -60,9 +77,37 @@ def wait(condition, seconds):
         time.sleep(0.05)
 
 
+def stamp_in(sidecar):
+    """The stamp a whole sidecar carries at its end."""
+    with open(sidecar, encoding="utf-8") as f:
+        return re.search(r'"stamp":"([0-9a-f]{16})"\}\);\s*$', f.read()).group(1)
+
+
+def put(path, text):
+    """A file put in place whole, as the watch puts its own."""
+    with open(path + ".bench", "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(path + ".bench", path)
+
+
+def taken_ms(driver, stamp_file, stamp_script):
+    """The page's main-thread time from a stamp put in place to the sidecar it names taken and drawn."""
+    driver.execute_script(WHEN_TAKEN)
+    before = task_seconds(driver)
+    put(stamp_file, stamp_script)
+    driver.execute_async_script(TAKEN_DRAWN)
+    return (task_seconds(driver) - before) * 1000
+
+
+def spread(ms):
+    return f"{statistics.median(ms):.1f} ms ({min(ms):.1f} to {max(ms):.1f})"
+
+
 def live_row(driver, label, page):
-    """What a period costs the page's main thread, with nothing new and with a sidecar to take."""
-    stamp = page + ".live.stamp.js"
+    """What a period costs the page's main thread: with nothing new, with the whole sidecar to take, and
+    with the change from the sidecar before the update (PAGE.live.base.js), the first screen in view, the
+    charts or the grids."""
+    stamp, whole, base = page + ".live.stamp.js", page + ".live.js", page + ".live.base.js"
     driver.get(pathlib.Path(page).resolve().as_uri())
     driver.execute_script(COUNT_TAKEN)
     driver.execute_cdp_cmd("Performance.enable", {})
@@ -73,23 +118,35 @@ def live_row(driver, label, page):
     idle = (task_seconds(driver) - before) / periods * 1000
     with open(stamp, encoding="utf-8") as f:
         kept = f.read()
-    taken = []
+    with open(whole, encoding="utf-8") as f:
+        now = f.read()
+    with open(base, encoding="utf-8") as f:
+        then = f.read()
+    was, new = stamp_in(base), stamp_in(whole)
+    changes = {}
     try:
-        for k in range(5):
-            # A stamp not shown yet: the page loads the sidecar and takes it, as it takes new probes.
-            with open(stamp, "w", encoding="utf-8") as f:
-                f.write(f'window.QuorvexLiveStamp("bench-{k}");\n')
-            count = driver.execute_script("return window.taken")
-            before = task_seconds(driver)
-            wait(lambda: driver.execute_script("return window.taken") > count, 30)
-            driver.execute_async_script("var done = arguments[0]; requestAnimationFrame(function () { setTimeout(done, 0); });")
-            taken.append((task_seconds(driver) - before) * 1000)
+        # A stamp not shown yet: the page loads the whole sidecar and takes it.
+        wholes = [taken_ms(driver, stamp, f'window.QuorvexLiveStamp("bench-{k}");\n') for k in range(5)]
+        for place in ("h1", "#charts", "#grids"):
+            driver.execute_script(f"document.querySelector('{place}').scrollIntoView();")
+            changes[place] = []
+            for _ in range(7):
+                # The page as it stood before the update, taken whole and untimed; then the update's change.
+                put(whole, then)
+                taken_ms(driver, stamp, f'window.QuorvexLiveStamp("{was}");\n')
+                # A watched page takes a change a period after the last; the whole one leaves megabytes to
+                # collect, which a page that takes changes does not.
+                time.sleep(2)
+                put(whole, now)
+                changes[place].append(taken_ms(driver, stamp, f'window.QuorvexLiveStamp("{new}","{was}");\n'))
     finally:
-        with open(stamp, "w", encoding="utf-8") as f:
-            f.write(kept)
-    sidecar = os.path.getsize(page + ".live.js") / 1048576
-    print(f"| {label}, watched | sidecar {sidecar:.1f} MiB | a period of nothing new: {idle:.1f} ms |"
-          f" a sidecar taken: {statistics.median(taken):.0f} ms (median of 5, {min(taken):.0f} to {max(taken):.0f}) |")
+        put(whole, now)
+        put(stamp, kept)
+    sidecar = os.path.getsize(whole) / 1048576
+    change = os.path.getsize(page + ".live.delta.js") / 1024
+    print(f"| {label}, watched | sidecar {sidecar:.1f} MiB, change {change:.0f} KiB | nothing new: {idle:.1f} ms |"
+          f" whole: {spread(wholes)} | change, first screen: {spread(changes['h1'])} |"
+          f" charts in view: {spread(changes['#charts'])} | grids in view: {spread(changes['#grids'])} |")
 
 
 def main():

@@ -6,7 +6,7 @@
 // peak working set in MiB, and the seconds of its phases
 // (read, finish, findings, page, export beside it, write), for bench/all.
 // --keep leaves the page and its export for a browser (with --update, the live page,
-// its sidecar and its stamp). --update S then puts
+// its sidecar, its change from the page before the update, that page's sidecar and the stamp). --update S then puts
 // S seconds of new probes in front of each log and prints the seconds of one
 // watch update of them all (each log's new head read and joined, the page,
 // its export and its sidecar written) beside those of a plain report of the
@@ -106,13 +106,21 @@ int BenchUpdate(const ReportRequest& request, int seconds, int perSecond, bool k
         if (!ReadWhole(lines.back(), request.logs.size()))
             return 1;
     }
+    const std::wstring page = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
+    const size_t slash = page.rfind(L'\\');
+    // Named as the page names it, and every second, for a browser to follow (--keep). The live page of
+    // the logs before the new probes, untimed, is what the update's change is from; its sidecar is kept
+    // as PAGE.live.base.js, for a browser to take before each change.
+    LivePage live{page + L".live.js", Utf8Of((slash == std::wstring::npos ? page : page.substr(slash + 1)) + L".live.js"), 1,
+                  {}, {}, {}};
+    if (!Publish(lines, page, &live).written)
+        return 1;
+    if (keep && !CopyFileW(live.sidecarPath.c_str(), (page + L".live.base.js").c_str(), FALSE))
+        return 1;
+    const LivePage atBase = live;
     for (const std::wstring& log : request.logs)
         if (!PutInFront(log, seconds, perSecond))
             return 1;
-    const std::wstring page = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
-    const size_t slash = page.rfind(L'\\');
-    // Named as the page names it, and every second, for a browser to follow (--keep).
-    LivePage live{page + L".live.js", Utf8Of((slash == std::wstring::npos ? page : page.substr(slash + 1)) + L".live.js"), 1, {}};
     const int64_t readBefore = BytesReadSoFar();
     int64_t start = ReadCounter();
     std::wstring said;
@@ -129,12 +137,14 @@ int BenchUpdate(const ReportRequest& request, int seconds, int perSecond, bool k
            static_cast<long long>(updateBytes), plainSeconds, said.empty() ? "" : "; a log was read whole again");
     if (!keep) {
         DeleteFileW(StampBeside(live.sidecarPath).c_str());
+        DeleteFileW(ChangeBeside(live.sidecarPath).c_str());
         DeleteFileW(live.sidecarPath.c_str());
         DeleteFileW(plain.pagePath.c_str());
         DeleteFileW(plain.csvPath.c_str());
     } else {
-        // The plain report wrote over the live page: the live one again, for the browser.
-        Publish(lines, page, &live);
+        // The plain report wrote over the live page: the live one again, for the browser, with its change.
+        LivePage again = atBase;
+        Publish(lines, page, &again);
     }
     for (const std::wstring& log : request.logs)
         if (request.logs.size() > 1)

@@ -20,6 +20,7 @@
 #include "probe/result_line.h"
 #include "report/command/make_report.h"
 #include "report/command/progress_gate.h"
+#include "report/command/sidecar_delta.h"
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
@@ -1689,22 +1690,79 @@ TEST(LivePage, TheStampBesideTheSidecarChangesWithWhatThePageWouldTakeAndOnlyThe
                              "{\"lines\":[1,2,3]}</script>\n</body></html>\n";
     std::string other = page;
     other.replace(other.find("[1,2,3]"), 7, "[1,2,4]");
-    LivePage live{L"C:\\a\\p.html.live.js", "p.html.live.js", 2, {}};
+    LivePage live{L"C:\\a\\p.html.live.js", "p.html.live.js", 2, {}, {}, {}};
     LivePage saying = live;
     saying.said = u8"线路B 7分钟 没有新的探测。";
-    const auto stampOf = [](const std::string& sidecar) {
+    const auto stampOf = [](const Sidecars& made) {
         const std::string open = "window.QuorvexLiveStamp(\"";
-        const std::string script = StampOf(sidecar);
-        EXPECT_EQ(script.compare(0, open.size(), open), 0) << script;
-        const std::string stamp = script.substr(open.size(), script.find('"', open.size()) - open.size());
+        EXPECT_EQ(made.stampScript.compare(0, open.size(), open), 0) << made.stampScript;
+        const std::string stamp = made.stampScript.substr(open.size(), made.stampScript.find('"', open.size()) - open.size());
         EXPECT_EQ(stamp.size(), 16u);
-        EXPECT_NE(sidecar.find(",\"stamp\":\"" + stamp + "\"});"), std::string::npos) << "the sidecar carries its stamp";
+        EXPECT_EQ(stamp, made.stamp);
+        EXPECT_NE(made.whole.find(",\"stamp\":\"" + stamp + "\"});"), std::string::npos) << "the sidecar carries its stamp";
         return stamp;
     };
-    EXPECT_EQ(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, live)));
-    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(other, live)));
-    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, saying)));
+    EXPECT_EQ(stampOf(SidecarsOf(page, live)), stampOf(SidecarsOf(page, live)));
+    EXPECT_NE(stampOf(SidecarsOf(page, live)), stampOf(SidecarsOf(other, live)));
+    EXPECT_NE(stampOf(SidecarsOf(page, live)), stampOf(SidecarsOf(page, saying)));
     EXPECT_EQ(StampBeside(live.sidecarPath), L"C:\\a\\p.html.live.stamp.js");
+    EXPECT_EQ(ChangeBeside(live.sidecarPath), L"C:\\a\\p.html.live.delta.js");
     const std::string loaded = WithLoader(page, live);
     EXPECT_NE(loaded.find("window.QuorvexLiveStampSource=\"p.html.live.stamp.js\""), std::string::npos);
+    EXPECT_NE(loaded.find("window.QuorvexLiveChangeSource=\"p.html.live.delta.js\""), std::string::npos);
+}
+
+TEST(LivePage, AChangeCarriesEachLevelFromItsFirstBucketThatChangedAndTheSectionsOrRowsThatChanged)
+{
+    // Two lines' data before and now, as the page writes it; the lines swap places, one level grows by
+    // a bucket and its last changes, one is cut at its start (a new first), and the clock hours stay.
+    const auto dataOf = [](const std::string& a, const std::string& b) {
+        return "{\"lines\":[\n{\"name\":\"A\",\"colour\":\"#111\",\"levels\":[\n" + a +
+               "],\n\"hourly\":{\"width\":3600,\"first\":0,\n\"t\":[0],\n\"n\":[5]},\n\"outages\":[]},\n"
+               "{\"name\":\"B\",\"colour\":\"#222\",\"levels\":[\n" + b +
+               "],\n\"hourly\":{\"width\":3600,\"first\":0,\n\"t\":[0],\n\"n\":[7]},\n\"outages\":[[1,2,3,4,0]]}],\n"
+               "\"together\":[],\n\"rules\":{\"outageSeconds\":30,\"lossPercent\":1},\"newest\":99}";
+    };
+    const std::string before = dataOf("{\"width\":10,\"first\":0,\n\"t\":[0,1,2],\n\"n\":[4,4,1]}",
+                                      "{\"width\":10,\"first\":20,\n\"t\":[0,1],\n\"n\":[3,12]}");
+    std::string now = dataOf("{\"width\":10,\"first\":0,\n\"t\":[0,1,2,3],\n\"n\":[4,4,4,2]}",
+                             "{\"width\":10,\"first\":30,\n\"t\":[0],\n\"n\":[12]}");
+    const size_t b = now.find("\n{\"name\":\"B\""), end = now.find("],\n\"together\"");
+    now = "{\"lines\":[" + now.substr(b, end - b) + "," + now.substr(10, b - 11) + now.substr(end);
+    const std::string change = DataChange(before, now);
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"the grown level from its changed bucket on", "{\"from\":2,\"width\":10,\"first\":0,\"t\":[2,3],\"n\":[4,2]}"},
+        {"the level cut at its start whole", "{\"from\":0,\"width\":10,\"first\":30,\"t\":[0],\"n\":[12]}"},
+        {"the clock hours that stayed, with no bucket", "\"hourly\":{\"from\":1,\"width\":3600,\"first\":0,\"t\":[],\"n\":[]}"},
+        {"the rest as it stands", "\"outages\":[[1,2,3,4,0]]}"},
+        {"the lines in their new order", "[\n{\"name\":\"B\""},
+        {"the period's own figures", "\"newest\":99}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(change.find(c.text), std::string::npos) << c.what << ": " << change;
+    EXPECT_EQ(DataChange("{\"lines\":[", now), "") << "a base not of the page's form is not built on";
+
+    const auto sectionsOf = [](const std::string& order, const std::string& tail) {
+        return "<h1>t</h1>\n<p id=\"headline\">h</p>\n<table id=\"order\">\n<tr><th>n</th></tr>\n" + order +
+               "</table>\n<section id=\"findings\">\n<h2>f</h2>\n</section>\n<div id=\"charts\"></div>\n"
+               "<section id=\"when\">\n<h2>w</h2>\n</section>\n" + tail;
+    };
+    const std::string was = sectionsOf("<tr>1</tr>\n<tr>2</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
+    EXPECT_EQ(SectionsChange(was, sectionsOf("<tr>1</tr>\n<tr>3</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>3</p>\n")),
+              "\"parts\":[null,{\"table\":\"order\",\"rows\":[[2," + JsonString("<tr>3</tr>\n") + "]]},null,null," +
+                  JsonString("<h2>b</h2>\n<p>3</p>\n") + "]")
+        << "of the order only its row that changed, of the last heading's part all";
+    EXPECT_NE(SectionsChange(was, sectionsOf("<tr>1</tr>\n", "<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n"))
+                  .find("\"parts\":[null," + JsonString("<table id=\"order\">\n<tr><th>n</th></tr>\n<tr>1</tr>\n</table>\n")),
+              std::string::npos)
+        << "a table that lost a row whole";
+    EXPECT_NE(SectionsChange(sectionsOf("<tr>1</tr><tr>2</tr>\n", ""), sectionsOf("<tr>1</tr><tr>3</tr>\n", ""))
+                  .find("\"parts\":[null," + JsonString("<table id=\"order\">\n<tr><th>n</th></tr>\n<tr>1</tr><tr>3</tr>\n</table>\n")),
+              std::string::npos)
+        << "a line of two rows changed: the table whole";
+    const std::string more = sectionsOf("<tr>1</tr>\n<tr>2</tr>\n", "<h2>o</h2>\n<h2>a</h2>\n<p>1</p>\n<h2>b</h2>\n<p>2</p>\n");
+    EXPECT_EQ(SectionsChange(was, more), "\"html\":" + JsonString(more)) << "a part come new: the sections whole";
 }

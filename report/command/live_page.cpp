@@ -22,8 +22,6 @@ std::string Between(const std::string& text, size_t from, const std::string& end
     return to == std::string::npos ? std::string() : text.substr(from, to - from);
 }
 
-const char kStampOpen[] = ",\"stamp\":\"";
-
 // FNV-1a of the bytes, 64 bits in hex: the same sidecar, the same stamp.
 std::string HashOf(const std::string& bytes)
 {
@@ -35,31 +33,31 @@ std::string HashOf(const std::string& bytes)
     return text;
 }
 
-// The stamp a sidecar carries.
-std::string StampIn(const std::string& sidecar)
-{
-    const size_t at = sidecar.rfind(kStampOpen);
-    return at == std::string::npos ? std::string() : Between(sidecar, at + sizeof(kStampOpen) - 1, "\"");
-}
-
-// A sidecar's name without its ".js", with the stamp's ending.
+// A sidecar's name without its ".js", with another ending.
 template <typename Name>
-Name WithStampEnding(const Name& sidecar, const Name& ending)
+Name WithEnding(const Name& sidecar, const Name& ending)
 {
     const size_t dot = sidecar.rfind('.');
     return (dot == Name::npos ? sidecar : sidecar.substr(0, dot)) + ending;
+}
+
+// The text after the first mark in page, up to endMark.
+std::string After(const std::string& page, const std::string& mark, const std::string& endMark)
+{
+    const size_t at = page.find(mark);
+    return Between(page, at == std::string::npos ? at : at + mark.size(), endMark);
 }
 
 } // namespace
 
 std::wstring StampBeside(const std::wstring& sidecarPath)
 {
-    return WithStampEnding<std::wstring>(sidecarPath, L".stamp.js");
+    return WithEnding<std::wstring>(sidecarPath, L".stamp.js");
 }
 
-std::string StampOf(const std::string& sidecar)
+std::wstring ChangeBeside(const std::wstring& sidecarPath)
 {
-    return "window.QuorvexLiveStamp(" + JsonString(StampIn(sidecar)) + ");\n";
+    return WithEnding<std::wstring>(sidecarPath, L".delta.js");
 }
 
 std::string WithLoader(const std::string& page, const LivePage& live)
@@ -68,24 +66,34 @@ std::string WithLoader(const std::string& page, const LivePage& live)
     if (end == std::string::npos)
         return page;
     return page.substr(0, end) + "<script>window.QuorvexLiveSource=" + JsonString(live.sidecarName) +
-           ";window.QuorvexLiveStampSource=" + JsonString(WithStampEnding<std::string>(live.sidecarName, ".stamp.js")) +
+           ";window.QuorvexLiveStampSource=" + JsonString(WithEnding<std::string>(live.sidecarName, ".stamp.js")) +
+           ";window.QuorvexLiveChangeSource=" + JsonString(WithEnding<std::string>(live.sidecarName, ".delta.js")) +
            ";window.QuorvexLiveSeconds=" + std::to_string(live.everySeconds) + ";</script>\n<script>\n" +
            page_assets::kLiveJs + "\n</script>\n" + page.substr(end);
 }
 
-std::string SidecarOf(const std::string& page, const LivePage& live)
+Sidecars SidecarsOf(const std::string& page, const LivePage& live)
 {
+    Sidecars made;
     const size_t body = page.find(kBodyOpen);
     const size_t data = page.find(kDataOpen);
-    const std::string sections =
+    made.text.sections =
         body == std::string::npos || data == std::string::npos ? std::string() : page.substr(body + 6, data - body - 6);
-    const std::string json = Between(page, data == std::string::npos ? data : data + sizeof(kDataOpen) - 1, "</script>");
-    const size_t titleAt = page.find("<title>");
-    const std::string title = Between(page, titleAt == std::string::npos ? titleAt : titleAt + 7, "</title>");
-    const size_t newestAt = page.find("data-newest=\"");
-    const std::string newest = Between(page, newestAt == std::string::npos ? newestAt : newestAt + 13, "\"");
-    const std::string payload = "{\"html\":" + JsonString(sections) + ",\"title\":" + JsonString(title) +
-                                ",\"newest\":" + JsonString(newest) + ",\"said\":" + JsonString(live.said) +
-                                ",\"data\":" + (json.empty() ? std::string("null") : json);
-    return "window.QuorvexLive(" + payload + kStampOpen + HashOf(payload) + "\"});\n";
+    made.text.data = Between(page, data == std::string::npos ? data : data + sizeof(kDataOpen) - 1, "</script>");
+    // The words every sidecar carries whole, as they are few.
+    const std::string words = ",\"title\":" + JsonString(After(page, "<title>", "</title>")) +
+                              ",\"newest\":" + JsonString(After(page, "data-newest=\"", "\"")) +
+                              ",\"said\":" + JsonString(live.said);
+    const std::string payload = "{\"html\":" + JsonString(made.text.sections) + words +
+                                ",\"data\":" + (made.text.data.empty() ? std::string("null") : made.text.data);
+    made.stamp = HashOf(payload);
+    made.whole = "window.QuorvexLive(" + payload + ",\"stamp\":\"" + made.stamp + "\"});\n";
+    const std::string change = live.baseStamp.empty() ? std::string() : DataChange(live.base.data, made.text.data);
+    if (!change.empty())
+        made.change = "window.QuorvexLive({\"base\":\"" + live.baseStamp + "\"," +
+                      SectionsChange(live.base.sections, made.text.sections) + words + ",\"data\":" + change +
+                      ",\"stamp\":\"" + made.stamp + "\"});\n";
+    made.stampScript = "window.QuorvexLiveStamp(\"" + made.stamp + "\",\"" + (change.empty() ? std::string() : live.baseStamp) +
+                       "\");\n";
+    return made;
 }

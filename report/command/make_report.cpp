@@ -196,7 +196,7 @@ std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines)
     return shown;
 }
 
-void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThreads* helpers, const LivePage* live)
+void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThreads* helpers, LivePage* live)
 {
     outcome.pagePath = pagePath;
     outcome.csvPath = CsvBeside(outcome.pagePath);
@@ -209,12 +209,13 @@ void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThr
     outcome.phases.findings = watch.Lap();
     // The page and the export are made side by side, each into its file as it goes; a live page is
     // made first, as its sidecar is cut from it.
-    std::string page, sidecar;
+    std::string page;
+    Sidecars sidecars;
     if (live != nullptr) {
         StringWriter made;
         HtmlReport(shown, outcome.findings, made);
         made.Flush();
-        sidecar = SidecarOf(made.text, *live);
+        sidecars = SidecarsOf(made.text, *live);
         page = WithLoader(made.text, *live);
     }
     std::vector<OutputFile> files = {
@@ -235,12 +236,19 @@ void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThr
          }},
     };
     if (live != nullptr) {
-        files.push_back({live->sidecarPath, [&](TextWriter& out) { out.Append(sidecar); }});
-        files.push_back({StampBeside(live->sidecarPath), [&](TextWriter& out) { out.Append(StampOf(sidecar)); }});
+        files.push_back({live->sidecarPath, [&](TextWriter& out) { out.Append(sidecars.whole); }});
+        if (!sidecars.change.empty())
+            files.push_back({ChangeBeside(live->sidecarPath), [&](TextWriter& out) { out.Append(sidecars.change); }});
+        // Last, as the page loads the others only once it names them.
+        files.push_back({StampBeside(live->sidecarPath), [&](TextWriter& out) { out.Append(sidecars.stampScript); }});
     }
     const OutputResult output = WriteFilesTogether(files, helpers);
     outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;
     outcome.unwritten = output.failedPath;
     outcome.writeError = output.error;
+    if (live != nullptr && output.written) {
+        live->base = std::move(sidecars.text);
+        live->baseStamp = sidecars.stamp;
+    }
 }

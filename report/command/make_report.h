@@ -50,9 +50,10 @@ std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines);
 
 // The findings of outcome's lines, read and finished, and their page at
 // pagePath and its export beside it, put in place together.
-// With live, the page carries its loader and the sidecar is written with them.
+// With live, the page carries its loader and the sidecars are written with them; live then holds the
+// sidecar in place, which the next change is from.
 void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThreads* helpers = nullptr,
-                 const LivePage* live = nullptr);
+                 LivePage* live = nullptr);
 
 // The page's place when none is given: beside the (first) log.
 std::wstring PageBeside(const std::vector<std::wstring>& logs);

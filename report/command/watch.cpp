@@ -137,6 +137,7 @@ int RunWatch(const WatchRequest& request)
         ReadWhole(line, request.logs.size());
     page = Publish(lines, pagePath, nullptr);
     DeleteFileW(StampBeside(live.sidecarPath).c_str());
+    DeleteFileW(ChangeBeside(live.sidecarPath).c_str());
     DeleteFileW(live.sidecarPath.c_str());
     Say(Stream::kError, L"\n");
     if (!page.written)

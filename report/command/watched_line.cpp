@@ -144,7 +144,7 @@ ReportOutcome Shown(const std::vector<WatchedLine>& lines)
     return outcome;
 }
 
-ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
+ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, LivePage* live)
 {
     ReportOutcome outcome = Shown(lines);
     WriteReport(outcome, pagePath, nullptr, live);

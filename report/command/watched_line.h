@@ -34,7 +34,7 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said);
 // The figures held, finished in copies, as the page shows them.
 ReportOutcome Shown(const std::vector<WatchedLine>& lines);
 // The page of them; live, with its loader and sidecar.
-ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live);
+ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, LivePage* live);
 
 // Each log whose newest probe is older than the bound, on the clock the program stamps its lines by,
 // marked so in shown and said ("线路B 7分钟 没有新的探测"), at every update; a stale log that

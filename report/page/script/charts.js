@@ -55,6 +55,7 @@ function tableFor(u, min, max) {
 // paths, so it takes its data once that drawing is done and draws its paths anew.
 function show(min, max, asking) {
   view = { min: min, max: max };
+  undrawn.charts = false;
   syncing = true;
   charts.forEach(function (u) {
     var table = tableFor(u, min, max);

@@ -3,10 +3,42 @@
 // at most one bucket a pixel column, each figure the exact one of its own
 // bucket, so the whole period shows its shape and a zoomed span its single buckets.
 
-// Each level's times in seconds and its failures' share, worked out once.
-function withX(level) {
-  level.x = level.t.map(function (t) { return level.first + t * level.width; });
-  level.failed = level.n.map(function (n, i) { return level.f[i] ? level.f[i] / n : null; });
+// Each level's times in seconds and its failures' share, worked out once: from its from'th bucket on,
+// those before it being worked out already.
+function withX(level, from) {
+  if (!from) {
+    level.x = [];
+    level.failed = [];
+  }
+  for (var i = from; i < level.t.length; i++) {
+    level.x[i] = level.first + level.t[i] * level.width;
+    level.failed[i] = level.f[i] ? level.f[i] / level.n[i] : null;
+  }
+  level.x.length = level.failed.length = level.t.length;
+}
+// A level as a change to it has it: the buckets before the change's first kept, its own after them.
+function grown(level, change) {
+  var from = change.from;
+  delete change.from;
+  if (!from) {
+    withX(change, 0);
+    return change;
+  }
+  if (!level || level.t.length < from) throw new Error("a change to buckets the page does not hold");
+  Object.keys(change).forEach(function (key) {
+    var column = change[key];
+    if (!Array.isArray(column)) {
+      level[key] = column;
+      return;
+    }
+    // Written over in place, and cut only where the level grew shorter: a column cut and grown again
+    // is copied twice.
+    var held = level[key];
+    for (var i = 0; i < column.length; i++) held[from + i] = column[i];
+    if (held.length > from + column.length) held.length = from + column.length;
+  });
+  withX(level, from);
+  return level;
 }
 // The first index of sorted xs at or after v.
 function firstFrom(xs, v) {

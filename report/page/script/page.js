@@ -1,15 +1,18 @@
 // Starts the page from the data it carries, and takes new data later:
 // window.QuorvexPage.update(data) redraws the charts, the legend and the
 // grids from it, keeping the zoom (a view that showed the latest time
-// follows the new latest), the hidden and picked lines and the scroll.
+// follows the new latest), the hidden and picked lines and the scroll;
+// window.QuorvexPage.change(change) takes a change to the data it holds,
+// and .held() says what it holds.
 function start() {
   var next = JSON.parse(document.getElementById("report-data").textContent);
   arrange();
   listenToPicks();
   listenToClicks();
   listenToResizes();
+  listenToSight();
   document.getElementById("whole").addEventListener("click", showWhole);
-  window.QuorvexPage = { update: update };
+  window.QuorvexPage = { update: update, change: change, held: held };
   update(next);
 }
 // The legend and the readout stay in view while the charts under them scroll by.
@@ -32,10 +35,17 @@ function nextView(before, wholeBefore) {
   if (latest) return { min: Math.max(whole.min, whole.max - (before.max - before.min)), max: whole.max };
   return before;
 }
-function update(next) {
+function held() { return { lines: lines, together: together, rules: rules, whole: whole }; }
+function update(next) { redraw(function () { take(next); }, false); }
+// A change to the data held: the charts and the grids are drawn now where they are in view, else once
+// they come into view.
+function change(next) { redraw(function () { takeChange(next); }, true); }
+function redraw(taking, lazy) {
   var before = charts.length ? view : null, wholeBefore = whole, namesBefore = lines ? names() : null;
-  var x = window.scrollX, y = window.scrollY;
-  take(next);
+  // The scroll, read only before what is drawn anew: reading it lays the page out at once.
+  var scroll = null;
+  function keepScroll() { scroll = scroll || [window.scrollX, window.scrollY]; }
+  taking();
   var empty = !isFinite(whole.min);
   document.getElementById("whole").disabled = empty;
   if (empty) {
@@ -48,8 +58,14 @@ function update(next) {
   }
   // What to show, kept in view until charts still being made are ready for it.
   view = nextView(before, wholeBefore);
-  buildGrids();
+  if (lazy && !inSight.grids) {
+    undrawn.grids = true;
+  } else {
+    keepScroll();
+    drawGrids();
+  }
   if (names() !== namesBefore || !charts.length) {
+    keepScroll();
     buildLegend();
     chartsReady = false;
     buildCharts(function () {
@@ -59,12 +75,32 @@ function update(next) {
     });
   } else if (chartsReady) {
     charts.forEach(function (u) { u.wholeTable = null; });
-    show(view.min, view.max);
+    if (lazy && !inSight.charts) {
+      undrawn.charts = true;
+    } else {
+      keepScroll();
+      show(view.min, view.max);
+    }
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
   showStale();
   refresh();
-  window.scrollTo(x, y);
+  if (scroll) window.scrollTo(scroll[0], scroll[1]);
+}
+// Which of the charts and the grids are in view, and which hold older data than the page's.
+var inSight = { charts: false, grids: false }, undrawn = { charts: false, grids: false };
+function drawGrids() {
+  undrawn.grids = false;
+  buildGrids();
+}
+function listenToSight() {
+  var sight = new IntersectionObserver(function (entries) {
+    entries.forEach(function (entry) { inSight[entry.target.id] = entry.isIntersecting; });
+    if (inSight.charts && undrawn.charts && chartsReady) show(view.min, view.max);
+    if (inSight.grids && undrawn.grids) drawGrids();
+  });
+  sight.observe(document.getElementById("charts"));
+  sight.observe(document.getElementById("grids"));
 }
 start();

@@ -12,16 +12,20 @@ function banded(i) {
   return visible(i) && (lines.length <= 2 || chosen.indexOf(lines[i].name) >= 0);
 }
 
-// Takes new data: its lines' levels worked out, its stretches read, its whole period found.
-function take(data) {
+function withAllX(line) {
+  line.levels.forEach(function (level) { withX(level, 0); });
+  withX(line.hourly, 0);
+}
+// Takes new data: its lines' levels worked out (by buckets, where given), its stretches read, its whole
+// period found.
+function take(data, buckets) {
   lines = data.lines;
   together = togetherOf(data);
   rules = { outageSeconds: 30, lossPercent: 1 };
   Object.keys(data.rules || {}).forEach(function (key) { rules[key] = data.rules[key]; });
   whole = { min: Infinity, max: -Infinity };
   lines.forEach(function (line) {
-    line.levels.forEach(withX);
-    withX(line.hourly);
+    (buckets || withAllX)(line);
     line.stretches = outagesOf(line);
     var finest = line.levels[0];
     if (finest.x.length) {
@@ -31,5 +35,16 @@ function take(data) {
   });
   // A log of one bucket still gets a span: the bucket's own width.
   if (whole.min === whole.max) whole.max = whole.min + lines[0].levels[0].width;
+}
+// Takes a change to the data held: each line's levels and clock hours grown by the change's, the line
+// found by its name, as the lines may come in another order; the rest as the change has it.
+function takeChange(change) {
+  var held = {};
+  lines.forEach(function (line) { held[line.name] = line; });
+  take(change, function (line) {
+    var before = held[line.name];
+    line.levels = line.levels.map(function (level, i) { return grown(before && before.levels[i], level); });
+    line.hourly = grown(before && before.hourly, line.hourly);
+  });
 }
 function names() { return lines.map(function (line) { return line.name; }).join("\n"); }
