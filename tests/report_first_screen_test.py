@@ -14,6 +14,7 @@ Usage: report_first_screen_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
 import json
+import re
 import os
 import pathlib
 import subprocess
@@ -69,6 +70,12 @@ def outage_checks(driver):
     check(together == [(shared_from, str(SHARED_OUTAGE[1] * 60))], f"the shared one is the only together item: {together}")
 
 
+def green_over_red(colour):
+    """How much greener than red a computed colour, rgb(r, g, b), is."""
+    r, g, _ = (int(v) for v in re.findall(r"\d+", colour)[:3])
+    return g - r
+
+
 def order_checks(driver):
     order = rows_of(driver, "order")
     ranks = [int(tr.get_attribute("data-rank")) for tr in driver.find_elements(By.CSS_SELECTOR, "#order tr[data-line]")]
@@ -107,6 +114,16 @@ def order_checks(driver):
     clear = [d.get_attribute("title") for d in driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="线路1"]')]
     check(len(clear) == 7 and all("可用率 100.00 %，没有 30秒 以上的中断" in t for t in clear),
           f"and the line that never fails has no outage on any day {clear[:1]}")
+    # The days' colours as a person reads them: the better a day's availability, the greener its cell,
+    # from a red of the worst day to a green of the days that never failed.
+    colours = driver.execute_script("""
+        return Array.prototype.map.call(document.querySelectorAll('#days td[data-day][title]'), function (td) {
+          return [td.title, getComputedStyle(td).backgroundColor]; });""")
+    greens = sorted((float(re.search(r"可用率 ([\d.]+) %", title).group(1)), green_over_red(colour))
+                    for title, colour in colours)
+    check([g for _, g in greens] == sorted(g for _, g in greens)
+          and greens[0][1] < 0 < greens[-1][1],
+          f"the days are green where they failed least, red where most: {greens[0]} … {greens[-1]}")
 
 
 def screen_checks(driver, page):
