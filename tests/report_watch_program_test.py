@@ -73,7 +73,7 @@ def main():
         driver = chromium(profile)
         driver.get(pathlib.Path(page).resolve().as_uri())
         driver.execute_script("window.notReloaded = true;")
-        pids = watch_processes()
+        pids = watch_processes(folder)
         before = bytes_read(pids)
         sidecar = os.path.basename(page) + ".live.js"
         first_update = events.counts(sidecar)[1]

@@ -68,8 +68,10 @@ def console_says(err_path, *words):
     return all(w.encode("gbk") in said for w in words)
 
 
-def watch_processes():
-    """The processes started for the watch (Wine's own for the exe among them)."""
+def watch_processes(folder):
+    """The processes started for the watch of a log in folder (Wine's own for the exe among them), and
+    not those of another test's watch running beside this one."""
+    own = os.path.basename(folder).encode()
     found = []
     for pid in os.listdir("/proc"):
         try:
@@ -77,7 +79,7 @@ def watch_processes():
                 line = f.read()
         except OSError:
             continue
-        if b"QuorvexReport.exe" in line and b"--watch" in line:
+        if b"QuorvexReport.exe" in line and b"--watch" in line and own in line:
             found.append(pid)
     return found
 
@@ -167,7 +169,7 @@ def main():
         newest = newest_shown(driver)
         check(newest == "2026-12-17T00:00:00", f"the page holds the newest probe's time ({newest})")
 
-        pids = watch_processes()
+        pids = watch_processes(folder)
         before = bytes_read(pids)
         first_update = events.counts(os.path.basename(sidecar))[1]
         # A minute of new probes, and the open page told without a reload.
