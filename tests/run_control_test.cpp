@@ -434,8 +434,8 @@ TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLooku
     // a fourth goes on. A run that waited for an earlier run's lookup would
     // ask only once that lookup had been answered. The four runs' presses
     // and queries take well under a second together, and more than two on a
-    // busy machine under Wine; the answer still comes before the resolver's
-    // own 5 s, after which it would ask again.
+    // busy machine under Wine; the sandbox's resolver waits 30 s for an
+    // answer and asks once, so however late load makes one, it is not asked again.
     static const int kAtOnce[] = {0};
     constexpr int kLookupMs = 4000;
     LateDns dns(kLookupMs, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
