@@ -3,12 +3,12 @@
 of a week with failures planted where known (tests/week_logs.py): each
 hour's cell carries its clock hour's probes and failures, and its mark
 graded by them (a down hour down, an outage's hours outage, scattered
-single failures at 3 % loss, at 0.05 % nothing, the line that never fails
-nothing, the outage every line shared shared; one or two lone failures
-nothing, even where they pass the share of an hour's few probes); slow and faster hours
-marked apart; the failure chart's bars no wider than their buckets at the
-whole week and at ten minutes, its rows' names apart and centred on their
-rows; the lines in the data's order in the legend, the grids and the
+single failures at 3 % loss, at 0.05 % nothing, one or two lone failures
+nothing even where they pass the share of an hour's few probes, the line
+that never fails nothing, the outage every line shared shared); slow and
+faster hours marked apart; the failure chart's bars no wider than their
+buckets at the whole week and at ten minutes, its rows' names apart and
+centred on their rows; the lines in the data's order in the legend, the grids and the
 failure rows; a click on a cell shows its hour in the charts, in view;
 the pointer on the failure chart says failed/probes and the outage it is
 in; and window.QuorvexPage.update with data of later probes keeps the

@@ -14,9 +14,9 @@ Usage: report_first_screen_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only); the page reaches for nothing outside.
 """
 import json
-import re
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile

@@ -108,7 +108,7 @@ def check_read_little(read, updates, size):
     reads a twentieth of it or less. Counted an update, the bound holds however many updates a loaded
     machine fits in."""
     check(read is not None and updates > 0 and read < updates * size // 2,
-          f"the watch read {read} bytes over {updates} updates, a small fraction of the log's {size} each")
+          f"the watch read {read} bytes over {updates} updates, under half the log's {size} each")
 
 
 def clean_up(driver, processes, folders):
