@@ -8,10 +8,10 @@ nothing even where they pass the share of an hour's few probes, the line
 that never fails nothing, the outage every line shared shared); slow and
 faster hours marked apart; the failure chart's bars no wider than their
 buckets at the whole week and at ten minutes, its rows' names apart and
-centred on their rows; the lines in the data's order in the legend, the grids and the
-failure rows; a click on a cell shows its hour in the charts, in view;
-the pointer on the failure chart says failed/probes and the outage it is
-in; and window.QuorvexPage.update with data of later probes keeps the
+centred on their rows; the lines in the data's order in the legend, the
+grids and the failure rows; a click on a cell shows its hour in the charts,
+in view; the pointer on the failure chart says failed/probes and the outage
+it is in; and window.QuorvexPage.update with data of later probes keeps the
 zoom, the hidden and picked lines and the scroll, and moves a view that
 showed the latest time along with it.
 
