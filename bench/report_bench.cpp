@@ -5,7 +5,8 @@
 // the probes, the report's time in seconds, the page's size, the process's
 // peak working set in MiB, and the seconds of its phases
 // (read, finish, findings, page, export beside it, write), for bench/all.
-// --keep leaves the page and its export for a browser. --update S then puts
+// --keep leaves the page and its export for a browser (with --update, the live page,
+// its sidecar and its stamp). --update S then puts
 // S seconds of new probes in front of each log and prints the seconds of one
 // watch update of them all (each log's new head read and joined, the page,
 // its export and its sidecar written) beside those of a plain report of the
@@ -96,7 +97,7 @@ bool PutInFront(const std::wstring& log, int seconds, int perSecond)
 }
 
 // One watch update of the logs against a plain report of them: seconds of each, bytes the update read.
-int BenchUpdate(const ReportRequest& request, int seconds, int perSecond)
+int BenchUpdate(const ReportRequest& request, int seconds, int perSecond, bool keep)
 {
     std::vector<WatchedLine> lines;
     const std::vector<std::wstring> names = LineNames(request.logs);
@@ -109,7 +110,9 @@ int BenchUpdate(const ReportRequest& request, int seconds, int perSecond)
         if (!PutInFront(log, seconds, perSecond))
             return 1;
     const std::wstring page = request.pagePath.empty() ? PageBeside(request.logs) : request.pagePath;
-    LivePage live{page + L".live.js", "live.js", 10, {}};
+    const size_t slash = page.rfind(L'\\');
+    // Named as the page names it, and every second, for a browser to follow (--keep).
+    LivePage live{page + L".live.js", Utf8Of((slash == std::wstring::npos ? page : page.substr(slash + 1)) + L".live.js"), 1, {}};
     const int64_t readBefore = BytesReadSoFar();
     int64_t start = ReadCounter();
     std::wstring said;
@@ -124,9 +127,15 @@ int BenchUpdate(const ReportRequest& request, int seconds, int perSecond)
     const double plainSeconds = SecondsSince(start);
     printf("update %.3f s (reading %.3f s, %lld bytes read), plain report %.3f s%s\n", updateSeconds, read,
            static_cast<long long>(updateBytes), plainSeconds, said.empty() ? "" : "; a log was read whole again");
-    DeleteFileW(live.sidecarPath.c_str());
-    DeleteFileW(plain.pagePath.c_str());
-    DeleteFileW(plain.csvPath.c_str());
+    if (!keep) {
+        DeleteFileW(StampBeside(live.sidecarPath).c_str());
+        DeleteFileW(live.sidecarPath.c_str());
+        DeleteFileW(plain.pagePath.c_str());
+        DeleteFileW(plain.csvPath.c_str());
+    } else {
+        // The plain report wrote over the live page: the live one again, for the browser.
+        Publish(lines, page, &live);
+    }
     for (const std::wstring& log : request.logs)
         if (request.logs.size() > 1)
             DeleteFileW(log.c_str());
@@ -168,7 +177,7 @@ int main(int argc, char** argv)
     if (logs > 1)
         request.pagePath = WideOf(std::string(argv[1]) + ".html");
     if (update > 0)
-        return BenchUpdate(request, update, perSecond);
+        return BenchUpdate(request, update, perSecond, keep);
     const int64_t start = ReadCounter();
     const ReportOutcome report = MakeReport(request);
     const double seconds = static_cast<double>(ReadCounter() - start) / static_cast<double>(CounterFrequency());

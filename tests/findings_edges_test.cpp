@@ -14,6 +14,7 @@
 
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/pairs.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
 #include "tests/support/known_lines.h"
@@ -484,20 +485,81 @@ TEST(FindingEdges, AChangesJumpIsPaidForByEveryDayThatCouldStartOne)
     }
 }
 
-TEST(FindingEdges, AnOrderThinWhereItsBoundReachesADifferenceThatMatters)
+TEST(FindingEdges, AlikeWhereItsBoundIsWithinATenthOfTheLowerMedian)
 {
     // Exact lines over three days, compared on their 72 hours: the bound is their gap and a little of
-    // the rounding, up to the whole ms; thin where that reaches the margin that matters (in ms: their
-    // medians are too small for the per cent to bind).
-    const int32_t base = 40;
-    for (const int32_t gap : {kLatencyMattersMs - 2, kLatencyMattersMs - 1}) {
+    // the rounding, up to the whole ms. At 100 ms the tenth binds (10 ms, above kAlikeMs), and a gap
+    // of 10 ms is still short of what matters against the slower's 110 ms: not better, not alike.
+    const int32_t base = 100, within = static_cast<int32_t>(kAlikePercent * base / 100);
+    for (const int32_t gap : {within - 1, within}) {
         const auto found = Of(Steady(3, base), Steady(3, base + gap));
-        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
-        const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
-        ASSERT_TRUE(alike.withinMs.has_value());
-        EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
-        EXPECT_EQ(order.thin, gap + 1 >= kLatencyMattersMs) << gap << " ms apart";
-        EXPECT_EQ(order.withinMs.has_value(), order.thin);
+        EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << gap << " ms apart";
+        if (gap + 1 <= within) {
+            const AlikeFinding alike = OfKind<AlikeFinding>(found).at(0);
+            ASSERT_TRUE(alike.withinMs.has_value());
+            EXPECT_EQ(*alike.withinMs, gap + 1) << gap << " ms apart";
+            EXPECT_TRUE(OfKind<UnknownFinding>(found).empty());
+        } else {
+            const UnknownFinding unknown = OfKind<UnknownFinding>(found).at(0);
+            EXPECT_EQ(unknown.unsettled.withinMs, gap + 1) << gap << " ms apart";
+            EXPECT_TRUE(OfKind<AlikeFinding>(found).empty());
+        }
+        EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "a pair of two says it itself";
+    }
+}
+
+TEST(FindingEdges, ALineThatLostFarMoreTimeStandsBelowAtTheRulesEdges)
+{
+    // Two exact fortnights a probe a minute, alike but for one outage each at other times, all of one
+    // grade (良): the line that lost kLostTimeRatio times the other's and kLostTimeMoreSeconds more stands
+    // below it, a minute short of either and they share a place, as the tests cannot part them.
+    const int64_t twice = kLostTimeRatio.num / kLostTimeRatio.den, more = kLostTimeMoreSeconds / kMinuteSeconds;
+    const auto down = [](int64_t minutes, int day) {
+        return Exact(14, 60, [=](int d, int64_t ofDay, int64_t) {
+            return d == day && ofDay >= 3 * kHourSeconds && ofDay < 3 * kHourSeconds + minutes * kMinuteSeconds ? ResultFields{}
+                                                                                                               : Answer(60);
+        });
+    };
+    const struct {
+        int64_t a, b; // the minutes each lost
+        std::vector<int> ranks;
+    } cases[] = {
+        {40, 40 * twice, {1, 2}},
+        {40, 40 * twice - 1, {1, 1}},
+        {25, 25 + more, {1, 2}},
+        {26, 25 + more, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        const auto found = Of(down(c.a, 3), down(c.b, 9));
+        const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+        EXPECT_EQ(grades.at(0).grade, grades.at(1).grade) << c.a << " and " << c.b << " minutes";
+        EXPECT_EQ(grades.at(1).own.lostSeconds, c.b * kMinuteSeconds);
+        EXPECT_EQ(Ranks(found, 2), c.ranks) << c.a << " and " << c.b << " minutes";
+    }
+}
+
+TEST(FindingEdges, AShortTrialIsComparedByTheMinuteUpToItsHours)
+{
+    // Two exact lines a probe every 10 s, 40 and 60 ms: sharing a clock hour fewer than their tests
+    // need all won they are compared minute by minute (six probes a minute, kAnsweredPerMinute at
+    // least) and the order says for how long it holds; sharing as many as that, by the hour, as ever.
+    const int64_t toHold = UnitsToHold(2);
+    for (const int64_t hours : {toHold - 1, toHold}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (const int32_t ms : {40, 60}) {
+            auto stats = std::make_unique<LogStats>(10, kOutageSeconds);
+            for (int64_t t = KnownLinesStart() + hours * kHourSeconds - 10; t >= KnownLinesStart(); t -= 10)
+                stats->Add({t, Answer(ms)});
+            stats->Finish();
+            lines.push_back(std::move(stats));
+        }
+        const auto found = Of(lines);
+        const std::vector<BetterFinding> better = OfKind<BetterFinding>(found);
+        ASSERT_EQ(better.size(), 1u) << hours << " hours";
+        const bool byMinutes = hours < toHold;
+        EXPECT_EQ(better[0].units.width, byMinutes ? kMinuteSeconds : kHourSeconds) << hours << " hours";
+        EXPECT_EQ(better[0].units.count, byMinutes ? hours * 60 : hours) << hours << " hours";
+        EXPECT_EQ(OfKind<OrderFinding>(found).at(0).trialSeconds, byMinutes ? hours * kHourSeconds : 0) << hours << " hours";
     }
 }
 
@@ -569,6 +631,7 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
     const std::string change = rule(ChangeFinding{0, 0, 0, 0, 0, 0});
     const std::string alike = rule(AlikeFinding{});
     const std::string clock = rule(ClockFinding{});
+    const std::string order = rule(OrderFinding{{{0}}, {}, false, {}, {}, 0, {}, std::nullopt, std::nullopt, 0});
     const struct {
         const std::string& rule;
         std::vector<const char*> says;
@@ -581,6 +644,8 @@ TEST(FindingEdges, TheRulesNameTheThresholdsUsersAreTold)
         {together, {u8"至少 2 条"}},
         {clock, {u8"至少 1分0秒"}},
         {alike, {u8"99 % 置信区间", u8"向上取整到毫秒", u8"10 % 和 5 ms"}},
+        {order, {u8"至少是另一条的 2 倍且多出 30分钟", u8"较低的中位数的 10 % 和 5 ms 中较大的一个", u8"至多 90 天",
+                 u8"不到值得注意的差别的 50 %", u8"每分钟每条线路至少 5 次有回应的探测"}},
         {change, {u8"前后各至少 3 个整天", u8"至少 1.25 倍和 10 ms", u8"偏离的 1 个标准误", u8"Holm 法校正到 p < 0.01"}},
     };
     for (const auto& c : cases)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,8 +16,10 @@
 #include "logfile/timestamp.h"
 #include "report/findings/finding_words.h"
 #include "report/findings/findings.h"
+#include "report/findings/intermittent.h"
 #include "report/findings/rules.h"
 #include "report/findings/statistics.h"
+#include "report/page/findings_section.h"
 #include "tests/support/known_lines.h"
 
 namespace {
@@ -141,7 +145,7 @@ TEST(Findings, OnLinesOfKnownTruths)
         std::vector<LineShape> lines;
         std::vector<int> ranks; // of each line; none where no order is given
         const char* spans;      // the better and slow hours, as Spans() writes them
-        size_t better, alike, apart, outages, trends, tooLittle;
+        size_t better, alike, apart, outages, trends, tooLittle; // alike: pairs of one place, alike or not told apart
     } cases[] = {
         {"one line faster every day, the other slow every evening with an outage", {Line(10, 50, 1), slowAndDown},
          {1, 2}, "better 0 20-23;slow 1 20-23;", 1, 0, 0, 1, 0, 0},
@@ -168,7 +172,7 @@ TEST(Findings, OnLinesOfKnownTruths)
         }
         EXPECT_EQ(Spans(found), c.spans) << c.what;
         EXPECT_EQ(OfKind<BetterFinding>(found).size(), c.better) << c.what;
-        EXPECT_EQ(OfKind<AlikeFinding>(found).size(), c.alike) << c.what;
+        EXPECT_EQ(OfKind<AlikeFinding>(found).size() + OfKind<UnknownFinding>(found).size(), c.alike) << c.what;
         EXPECT_EQ(OfKind<ApartFinding>(found).size(), c.apart) << c.what;
         EXPECT_EQ(OfKind<WorstOutageFinding>(found).size(), c.outages) << c.what;
         EXPECT_EQ(OfKind<TrendFinding>(found).size(), c.trends) << c.what;
@@ -221,7 +225,10 @@ TEST(Findings, LinesDrawnAlikeAreAlikeWhateverTheirDraw)
                 EXPECT_TRUE(OfKind<BetterFinding>(found).empty()) << what;
                 EXPECT_EQ(Spans(found), "") << what;
                 EXPECT_TRUE(OfKind<TrendFinding>(found).empty()) << what;
-                ASSERT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << what;
+                ASSERT_EQ(OfKind<AlikeFinding>(found).size() + OfKind<UnknownFinding>(found).size(), 1u) << what;
+                if (wander == 0) {
+                    EXPECT_EQ(OfKind<AlikeFinding>(found).size(), 1u) << "steady lines drawn alike are alike; " << what;
+                }
             }
 }
 
@@ -259,23 +266,31 @@ namespace {
 struct Span {
     int64_t from, to;
 };
-std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+// A line probed every so many seconds over span seconds from start, newest first, but where probed
+// says not; failing where fails says (each of the second from start).
+std::unique_ptr<LogStats> LineOf(int64_t start, int64_t span, int64_t every, const std::function<bool(int64_t)>& probed,
+                                 const std::function<bool(int64_t)>& fails)
 {
     auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
-    const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
-    const auto in = [](int64_t s, const std::vector<Span>& spans) {
-        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
-    };
-    for (int64_t s = 3590; s >= 0; s -= 10) {
-        if (in(s, gaps))
+    for (int64_t s = span - every; s >= 0; s -= every) {
+        if (!probed(s))
             continue;
         ResultFields r;
-        if (!in(s, down))
+        if (!fails(s))
             r = {ResultFields::kSuccess, 20, 60, 38};
         stats->Add({start + s, r});
     }
     stats->Finish();
     return stats;
+}
+
+std::unique_ptr<LogStats> Hour(const std::vector<Span>& down, const std::vector<Span>& gaps = {})
+{
+    const auto in = [](int64_t s, const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& x) { return s >= x.from && s < x.to; });
+    };
+    return LineOf(SecondsOf({2026, 12, 4, 10, 0, 0}), 3600, 10, [&](int64_t s) { return !in(s, gaps); },
+                  [&](int64_t s) { return in(s, down); });
 }
 
 } // namespace
@@ -286,17 +301,22 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
     const struct {
         const char* what;
         std::vector<std::vector<Span>> down, gaps;
-        std::vector<Span> together; // minutes from 10:00
+        std::vector<Span> together; // seconds from 10:00
     } cases[] = {
-        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {{5, 15}}},
+        {"two lines down the same ten minutes", {{tenMinutes}, {tenMinutes}}, {}, {tenMinutes}},
         {"one line alone down", {{tenMinutes}, {}}, {}, {}},
         {"one line down, the other two not", {{tenMinutes}, {}, {}}, {}, {}},
         {"two of three down, the third up", {{tenMinutes}, {tenMinutes}, {}}, {}, {}},
-        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {{5, 15}}},
+        {"two down, the third not probed then", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 1800}}}, {tenMinutes}},
+        {"two down, the third's log begun after", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{0, 600}}}, {{300, 600}}},
+        {"two down, the third stopped for a while", {{tenMinutes}, {tenMinutes}, {}}, {{}, {}, {{200, 700}}}, {{300, 700}}},
+        {"a log ended failing: the other's own outage after it", {{{1100, 1200}}, {{2000, 2300}}}, {{{1200, 3600}}, {}}, {}},
         {"only one line probed while it is down", {{tenMinutes}, {}}, {{}, {{0, 1800}}}, {}},
-        {"overlapping outages: the minutes both were down", {{tenMinutes}, {later}}, {}, {{10, 15}}},
-        {"off the minute: the whole minutes within", {{offTheMinute}, {offTheMinute}}, {}, {{6, 15}}},
-        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{1, 3}, {40, 42}}},
+        {"overlapping outages: the time both were down", {{tenMinutes}, {later}}, {}, {{600, 900}}},
+        {"off the minute: on the probes' own times", {{offTheMinute}, {offTheMinute}}, {}, {offTheMinute}},
+        {"80 s from half a minute past", {{{1830, 1910}}, {{1830, 1910}}, {{1830, 1910}}}, {}, {{1830, 1910}}},
+        {"overlapping by less than an outage", {{{300, 400}}, {{380, 480}}}, {}, {}},
+        {"two stretches", {{{60, 180}, {2400, 2520}}, {{60, 180}, {2400, 2520}}}, {}, {{60, 180}, {2400, 2520}}},
     };
     const int64_t start = SecondsOf({2026, 12, 4, 10, 0, 0});
     for (const auto& c : cases) {
@@ -306,8 +326,8 @@ TEST(Findings, AllLinesFailingTheSameMinutesAreOneStretchOfNoOneLine)
         const std::vector<TogetherFinding> found = OfKind<TogetherFinding>(FindingsOf(Pointers(lines)));
         ASSERT_EQ(found.size(), c.together.size()) << c.what;
         for (size_t i = 0; i < found.size(); ++i) {
-            EXPECT_EQ(found[i].from, start + 60 * c.together[i].from) << c.what;
-            EXPECT_EQ(found[i].seconds, 60 * (c.together[i].to - c.together[i].from)) << c.what;
+            EXPECT_EQ(found[i].from, start + c.together[i].from) << c.what;
+            EXPECT_EQ(found[i].seconds, c.together[i].to - c.together[i].from) << c.what;
         }
     }
     EXPECT_EQ(WordsOf(TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600}, {}).sentence,
@@ -348,53 +368,186 @@ TEST(Findings, DownIsNotSlow)
     EXPECT_EQ(WordsOf(grade[0], names).sentence.find(" ms"), std::string::npos) << WordsOf(grade[0], names).sentence;
 }
 
-TEST(Findings, AlikeSaysWhatLowersOnesGrade)
+// Every sentence of a page's findings in words, kind by kind: for the cases' messages.
+std::string Said(const std::vector<Finding>& found, const std::vector<std::string>& names)
 {
-    const std::vector<std::string> names = {u8"线路J", u8"线路K"};
-    // Alike but for one line down six hours once: the tests cannot tell them apart, the grades can.
-    LineShape once = Line(7, 60, 1);
-    once.downDay = 2;
-    once.downHour = 2;
-    once.downHours = 6;
-    std::vector<Finding> found = Of({once, Line(7, 60, 2)});
-    std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
-    ASSERT_EQ(alike.size(), 1u);
-    ASSERT_EQ(alike[0].differs.size(), 1u);
-    EXPECT_TRUE(alike[0].differs[0].byOutage);
-    EXPECT_EQ(alike[0].differs[0].line, 0u);
-    const std::string but = u8"相近，但 线路J 12月3日2时起断线 6小时0分";
-    EXPECT_NE(WordsOf(alike[0], names).sentence.find(but), std::string::npos) << WordsOf(alike[0], names).sentence;
-    const std::string order = WordsOf(OfKind<OrderFinding>(found).at(0), names).sentence;
-    EXPECT_NE(order.find(u8"线路J、线路K（" + but + u8"）"), std::string::npos) << order;
-    // Failing now and then instead: its share of failures is what is named.
-    LineShape often = Line(7, 60, 1);
-    often.failFrom = 2;
-    often.failTo = 3;
-    alike = OfKind<AlikeFinding>(Of({often, Line(7, 60, 2)}));
-    ASSERT_EQ(alike.size(), 1u);
-    ASSERT_EQ(alike[0].differs.size(), 1u);
-    EXPECT_FALSE(alike[0].differs[0].byOutage);
-    // A failure share of 1/48 is cut up, as the availability beside it is cut down (97.91 %).
-    EXPECT_NE(WordsOf(alike[0], names).sentence.find(u8"相近，但 线路J 失败 2.09 %"), std::string::npos)
-        << WordsOf(alike[0], names).sentence;
-    // Its near miss: alike and of one grade, nothing to name.
-    alike = OfKind<AlikeFinding>(Of({Line(7, 60, 1), Line(7, 60, 2)}));
-    ASSERT_EQ(alike.size(), 1u);
-    EXPECT_TRUE(alike[0].differs.empty());
+    std::string text;
+    for (const Finding& f : found)
+        text += WordsOf(f, names).sentence + "\n";
+    return text;
+}
+
+// The places agree with every sentence said of two lines: a line better than another stands above it,
+// the steadier of a trade stands no lower, and only lines of one place are alike or not told apart.
+std::string Disagreements(const std::vector<Finding>& found, size_t lines)
+{
+    const std::vector<int> r = Ranks(found, lines);
+    std::string wrong;
+    for (const BetterFinding& b : OfKind<BetterFinding>(found))
+        if (r[b.better] >= r[b.worse])
+            wrong += "better " + std::to_string(b.better) + " " + std::to_string(b.worse) + ";";
+    for (const TradeoffFinding& t : OfKind<TradeoffFinding>(found))
+        if (r[t.line] > r[t.other])
+            wrong += "tradeoff " + std::to_string(t.line) + " " + std::to_string(t.other) + ";";
+    for (const AlikeFinding& a : OfKind<AlikeFinding>(found))
+        if (r[a.line] != r[a.other])
+            wrong += "alike " + std::to_string(a.line) + " " + std::to_string(a.other) + ";";
+    for (const UnknownFinding& u : OfKind<UnknownFinding>(found))
+        if (r[u.pair.line] != r[u.pair.other])
+            wrong += "unknown " + std::to_string(u.pair.line) + " " + std::to_string(u.pair.other) + ";";
+    // A better grade never below a worse one.
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+    for (const GradeFinding& x : grades)
+        for (const GradeFinding& y : grades)
+            if (x.grade > y.grade && r[x.line] > r[y.line])
+                wrong += "grade " + std::to_string(x.line) + " " + std::to_string(y.line) + ";";
+    return wrong;
+}
+
+TEST(Findings, AnOrderItsOwnFiguresAgreeWith)
+{
+    const std::vector<std::string> names = {u8"线路A", u8"线路B", u8"线路C", u8"线路D", u8"线路E", u8"线路F"};
+    // A fast line that fails 2.5 % against a slower one that fails 0.1 %.
+    LineShape fastLossy = Line(7, 60, 1), slowSteady = Line(7, 130, 2);
+    fastLossy.lossPercent = 2.5;
+    slowSteady.lossPercent = 0.1;
+    // Twins, one down six hours once.
+    LineShape down = Line(7, 60, 3);
+    down.downDay = 2;
+    down.downHour = 2;
+    down.downHours = 6;
+    std::vector<LineShape> trial;
+    for (const double base : {25.0, 40.0, 55.0, 70.0, 90.0, 110.0}) {
+        trial.push_back(Line(0, base, static_cast<unsigned>(base)));
+        trial.back().seconds = 40 * 60;
+    }
+    // As tried through proxy programs: 35 minutes a probe every 10 s, two lines down a few minutes, one losing 8 %.
+    std::vector<LineShape> proxies;
+    for (const double base : {46.0, 53.0, 67.0, 74.0, 83.0, 104.0}) {
+        proxies.push_back(Line(0, base, static_cast<unsigned>(base)));
+        proxies.back().seconds = 35 * 60;
+        proxies.back().secondsStep = 10;
+    }
+    proxies[1].downAt = 600;
+    proxies[1].downFor = 150;
+    proxies[3].downAt = 1200;
+    proxies[3].downFor = 180;
+    proxies[4].lossPercent = 8;
+    LineShape wandering1 = Line(2, 60, 5), wandering2 = Line(2, 60, 6);
+    wandering1.wander = wandering2.wander = 0.25;
+    const struct {
+        const char* what;
+        std::vector<LineShape> lines;
+        std::vector<int> ranks; // of each line; none to leave them unchecked
+        size_t tradeoffs, alike, unknown;
+    } cases[] = {
+        {"fast and lossy against slow and steady: a trade, the steadier first", {fastLossy, slowSteady}, {2, 1}, 1, 0, 0},
+        {"a twin down six hours once stands below the other", {down, Line(7, 60, 4)}, {2, 1}, 0, 0, 0},
+        {"80 and 130 ms, steady: never alike", {Line(3, 80, 1), Line(3, 130, 2)}, {1, 2}, 0, 0, 0},
+        {"two wandering lines of two days: not told apart yet", {wandering1, wandering2}, {1, 1}, 0, 0, 1},
+        {"six lines of 40 minutes, 25 to 110 ms", trial, {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Finding> found = Of(c.lines);
+        const std::string said = Said(found, names);
+        if (!c.ranks.empty()) {
+            EXPECT_EQ(Ranks(found, c.lines.size()), c.ranks) << c.what << "\n" << said;
+        }
+        EXPECT_EQ(OfKind<TradeoffFinding>(found).size(), c.tradeoffs) << c.what << "\n" << said;
+        EXPECT_EQ(OfKind<AlikeFinding>(found).size(), c.alike) << c.what << "\n" << said;
+        EXPECT_EQ(OfKind<UnknownFinding>(found).size(), c.unknown) << c.what << "\n" << said;
+        EXPECT_EQ(Disagreements(found, c.lines.size()), "") << c.what << "\n" << said;
+        for (const UnknownFinding& u : OfKind<UnknownFinding>(found))
+            EXPECT_TRUE(!u.unsettled.settles || u.unsettled.moreSeconds <= kSettleDays * kDaySeconds) << c.what << "\n" << said;
+        EXPECT_EQ(said.find(u8"几条线路同时探测的时间太短"), std::string::npos) << c.what << "\n" << said;
+    }
+    // The trade names both sides with their figures, and the order says why the steadier leads.
+    const std::vector<Finding> traded = Of({fastLossy, slowSteady});
+    const std::string trade = WordsOf(OfKind<TradeoffFinding>(traded).at(0), names).sentence;
+    EXPECT_EQ(trade.rfind(u8"线路B 与 线路A 各有长短：线路A 快 ", 0), 0u) << trade;
+    EXPECT_NE(trade.find(u8" ms，但失败 2."), std::string::npos) << trade;
+    EXPECT_NE(trade.find(u8"，线路B 0."), std::string::npos) << trade;
+    const std::string order = WordsOf(OfKind<OrderFinding>(traded).at(0), names).sentence;
+    EXPECT_NE(order.find(u8"线路B 领先 线路A：线路A 快 "), std::string::npos) << order;
+    // The twin's place: its lost time, against the other's, in its rank's words.
+    const std::vector<Finding> twins = Of({down, Line(7, 60, 4)});
+    const RankFinding second = OfKind<RankFinding>(twins).at(1).line == 0 ? OfKind<RankFinding>(twins).at(1) : OfKind<RankFinding>(twins).at(0);
+    ASSERT_TRUE(second.why.has_value());
+    EXPECT_EQ(second.why->by, AheadBy::kLostTime);
+    EXPECT_EQ(WordsOf(second, names).sentence, u8"线路A：第 2 名：失败时长 6小时0分（线路B 0秒）。");
+    // Of 35 minutes a probe every 10 s: the fastest and steadiest above the slowest and the steady ones
+    // between, the lines down a while never above a steady one, the verdict said to hold for those minutes.
+    const std::vector<Finding> proxied = Of(proxies);
+    const std::vector<int> p = Ranks(proxied, proxies.size());
+    EXPECT_LT(p[0], p[2]) << Said(proxied, names);
+    EXPECT_LT(p[2], p[5]) << Said(proxied, names);
+    EXPECT_EQ(Disagreements(proxied, proxies.size()), "") << Said(proxied, names);
+    EXPECT_NE(WordsOf(OfKind<OrderFinding>(proxied).at(0), names).sentence.find(u8"排名（只凭同时探测的 35分钟）"), std::string::npos)
+        << Said(proxied, names);
+    // Six lines of 40 minutes: the far apart in their order, the verdict said to hold for those minutes.
+    const std::vector<Finding> tried = Of(trial);
+    const std::vector<int> r = Ranks(tried, trial.size());
+    EXPECT_LT(r[0], r[2]) << Said(tried, names);
+    EXPECT_LT(r[1], r[4]) << Said(tried, names);
+    EXPECT_LT(r[2], r[5]) << Said(tried, names);
+    for (size_t i = 0; i + 1 < r.size(); ++i)
+        EXPECT_LE(r[i], r[i + 1]) << Said(tried, names);
+    EXPECT_NE(WordsOf(OfKind<OrderFinding>(tried).at(0), names).sentence.find(u8"排名（只凭同时探测的 40分钟）"), std::string::npos)
+        << Said(tried, names);
+}
+
+TEST(Findings, EightLinesOfAFortnightSaySentencesThatChain)
+{
+    // Eight lines of 14 days, a few far apart, a few close, outages and loss planted.
+    const double bases[] = {60, 62, 78, 80, 115, 134, 170, 189};
+    std::vector<LineShape> lines;
+    for (unsigned i = 0; i < 8; ++i) {
+        lines.push_back(Line(14, bases[i], 40 + i));
+        lines.back().wander = 0.1;
+    }
+    lines[1].downDay = 5;
+    lines[1].downHour = 9;
+    lines[1].downHours = 3;
+    lines[3].lossPercent = 0.8;
+    lines[6].outage = true;
+    const std::vector<std::string> names = {u8"线路一", u8"线路二", u8"线路三", u8"线路四", u8"线路五", u8"线路六", u8"线路七", u8"线路八"};
+    const std::vector<Finding> found = Of(lines);
+    const std::string said = Said(found, names);
+    EXPECT_EQ(Disagreements(found, lines.size()), "") << said;
+    // On the page, every sentence shown is said once.
+    std::vector<size_t> order(lines.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const std::vector<int> r = Ranks(found, lines.size());
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r[a] < r[b]; });
+    const std::string html = FindingsSection(found, names, order);
+    std::vector<std::string> shown;
+    for (size_t at = 0; (at = html.find("<li ", at)) != std::string::npos; ++at) {
+        const size_t open = html.find('>', at), close = html.find("</li>", at);
+        if (html.compare(open - 7, 7, " hidden") != 0)
+            shown.push_back(html.substr(open + 1, close - open - 1));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << html;
+    // No A better than B and B better than C with A and C alike or not told apart: alike only within a place.
+    for (const AlikeFinding& a : OfKind<AlikeFinding>(found))
+        EXPECT_LE(std::abs(static_cast<int>(lines[a.line].baseMs - lines[a.other].baseMs)),
+                  static_cast<int>(kAlikePercent * std::min(lines[a.line].baseMs, lines[a.other].baseMs) / 100) + kAlikeMs)
+            << said;
 }
 
 TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
 {
-    // Two weeks a probe a minute, alike; both down the same forty minutes, which are no line's own and
-    // leave each 优; 线路J down half an hour of its own, which makes it 良. What differs is its own half
-    // hour, though the forty minutes all lines shared are longer.
+    // Two weeks a probe a minute, alike; both down the same forty minutes, of no one line, which leave
+    // each 优; 线路J down 25 minutes more of its own, which makes it 良 (short of the half hour more that
+    // would put it below). What differs is its own 25 minutes, though the forty all lines shared are longer.
     const int64_t start = KnownLinesStart(), end = start + 14 * kDaySeconds;
     const int64_t shared = start + 3 * kDaySeconds + 3 * kHourSeconds + 600, own = start + 8 * kDaySeconds + 5 * kHourSeconds;
     std::vector<std::unique_ptr<LogStats>> lines;
     for (const bool withOwn : {true, false}) {
         auto stats = std::make_unique<LogStats>(60, kOutageSeconds);
         for (int64_t t = end - 60, i = 0; t >= start; t -= 60, ++i) {
-            const bool down = (t >= shared && t < shared + 2400) || (withOwn && t >= own && t < own + 1800);
+            const bool down = (t >= shared && t < shared + 2400) || (withOwn && t >= own && t < own + 1500);
             ResultFields r;
             if (!down)
                 r = {ResultFields::kSuccess, 20, static_cast<int32_t>(58 + (i * 7 + withOwn) % 5), 38};
@@ -405,13 +558,20 @@ TEST(Findings, AlikeNamesALinesOwnOutageNotOneAllLinesShared)
     }
     const std::vector<Finding> found = FindingsOf(Pointers(lines));
     ASSERT_EQ(OfKind<TogetherFinding>(found).size(), 1u);
+    const std::vector<GradeFinding> grades = OfKind<GradeFinding>(found);
+    ASSERT_EQ(grades.size(), 2u);
+    EXPECT_EQ(grades[1].own.failed, 0) << "the shared minutes are no line's";
+    EXPECT_EQ(grades[1].own.lostSeconds, 0);
+    EXPECT_FALSE(grades[1].own.longest);
+    EXPECT_EQ(grades[0].own.lostSeconds, 1500);
     const std::vector<AlikeFinding> alike = OfKind<AlikeFinding>(found);
     ASSERT_EQ(alike.size(), 1u);
     ASSERT_EQ(alike[0].differs.size(), 1u);
     EXPECT_TRUE(alike[0].differs[0].byOutage);
     EXPECT_EQ(alike[0].differs[0].outage.from, own);
     const std::string sentence = WordsOf(alike[0], {u8"线路J", u8"线路K"}).sentence;
-    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 30分0秒"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find(u8"相近，但 线路J 12月9日5时起断线 25分0秒"), std::string::npos) << sentence;
+    EXPECT_EQ(Ranks(found, 2), std::vector<int>({1, 1})) << "its grade lower within chance";
 }
 
 TEST(Findings, ALevelThatSteppedAndStayed)
@@ -504,22 +664,24 @@ TEST(Findings, HowFarApartAlikeLinesMayBe)
               std::string::npos)
         << WordsOf(alike[0], names).sentence;
     EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin);
-    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the pair's own spread.
+    // Lines that wander, three days of them: not known yet, the bound wide, and more days from the
+    // pair's own spread, or that logs like these never tell; said by the pair, not again by the order.
     for (unsigned seed = 1; seed <= 3; ++seed) {
         LineShape a = Line(3, 60, 2 * seed), b = Line(3, 60, 2 * seed + 1);
         a.wander = b.wander = 0.25;
         found = Of({a, b});
-        const OrderFinding order = OfKind<OrderFinding>(found).at(0);
-        EXPECT_TRUE(order.thin) << "seed " << seed;
-        ASSERT_TRUE(order.withinMs.has_value()) << "seed " << seed;
-        EXPECT_GE(*order.withinMs, kLatencyMattersMs) << "seed " << seed;
-        EXPECT_GT(order.moreDays, 0) << "seed " << seed;
-        const FindingWords words = WordsOf(order, names);
-        EXPECT_EQ(words.attributes.back().second, std::to_string(*order.withinMs));
-        EXPECT_NE(words.sentence.find(u8"相差不超过 " + std::to_string(*order.withinMs) + " ms"), std::string::npos) << words.sentence;
-        alike = OfKind<AlikeFinding>(found);
-        ASSERT_EQ(alike.size(), 1u);
-        EXPECT_EQ(alike[0].withinMs, order.withinMs) << "of one pair, the pair's bound";
+        EXPECT_FALSE(OfKind<OrderFinding>(found).at(0).thin) << "seed " << seed;
+        EXPECT_TRUE(OfKind<AlikeFinding>(found).empty()) << "seed " << seed;
+        const std::vector<UnknownFinding> unknown = OfKind<UnknownFinding>(found);
+        ASSERT_EQ(unknown.size(), 1u) << "seed " << seed;
+        const Unsettled& u = unknown[0].unsettled;
+        ASSERT_TRUE(u.withinMs.has_value()) << "seed " << seed;
+        EXPECT_GT(*u.withinMs, kAlikeMs) << "seed " << seed;
+        EXPECT_TRUE(!u.settles || (u.moreSeconds > 0 && u.moreSeconds <= kSettleDays * kDaySeconds)) << "seed " << seed;
+        const FindingWords words = WordsOf(unknown[0], names);
+        EXPECT_NE(words.sentence.find(u8"还分不出：接收数据延时可能相差到 " + std::to_string(*u.withinMs) + " ms"), std::string::npos)
+            << words.sentence;
+        EXPECT_EQ(words.sentence.find(u8"同时探测的时间太短"), std::string::npos) << "they shared every hour: " << words.sentence;
     }
 }
 
@@ -557,4 +719,97 @@ TEST(Findings, AClockSetBack)
     std::vector<std::unique_ptr<LogStats>> one;
     one.push_back(std::move(same));
     EXPECT_TRUE(OfKind<ClockFinding>(FindingsOf(Pointers(one))).empty());
+}
+
+TEST(Findings, FailuresThatComeAndGoAreOneOutageOfTheirOwnKind)
+{
+    const int64_t start = SecondsOf({2026, 12, 4, 9, 0, 0});
+    std::mt19937 draw(7);
+    std::vector<bool> half(3 * 3600), third(3 * 3600), scattered(3 * 3600);
+    for (size_t s = 0; s < half.size(); ++s) {
+        half[s] = std::bernoulli_distribution(0.5)(draw);
+        third[s] = std::bernoulli_distribution(1.0 / 3)(draw);
+        scattered[s] = std::bernoulli_distribution(0.03)(draw);
+    }
+    const auto hour = [](int64_t s) { return s >= 3600 && s < 7200; };
+    const struct {
+        const char* what;
+        std::function<bool(int64_t)> fails;
+        bool found;
+    } cases[] = {
+        {"20 s of every 30 s for an hour", [&](int64_t s) { return hour(s) && s % 30 < 20; }, true},
+        {"half the probes at random for an hour", [&](int64_t s) { return hour(s) && half[s]; }, true},
+        {"a third at random for an hour", [&](int64_t s) { return hour(s) && third[s]; }, true},
+        {"3 % at random all the time", [&](int64_t s) { return scattered[s]; }, false},
+        {"down ten minutes in a row", [&](int64_t s) { return s >= 3600 && s < 4200; }, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        // Three hours a probe a second from 9:00.
+        lines.push_back(LineOf(start, 3 * 3600, 1, [](int64_t) { return true; }, c.fails));
+        const std::vector<IntermittentStretch> found = IntermittentOf(*lines[0]);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
+        const std::vector<Finding> findings = FindingsOf(Pointers(lines));
+        const GradeFinding grade = OfKind<GradeFinding>(findings).at(0);
+        if (!c.found) {
+            EXPECT_FALSE(grade.own.intermittent) << c.what;
+            continue;
+        }
+        EXPECT_LE(std::abs(found[0].from - (start + 3600)), 120) << c.what;
+        EXPECT_LE(std::abs(found[0].seconds - 3600), 360) << c.what;
+        // The worst outage, by the time it cost; the line's longest is not one of its chance runs.
+        const WorstOutageFinding worst = OfKind<WorstOutageFinding>(findings).at(0);
+        ASSERT_TRUE(worst.intermittent) << c.what;
+        EXPECT_EQ(worst.intermittent->from, found[0].from) << c.what;
+        ASSERT_TRUE(grade.own.intermittent) << c.what;
+        EXPECT_TRUE(!grade.own.longest || grade.own.longest->from < found[0].from ||
+                    grade.own.longest->from >= found[0].from + found[0].seconds)
+            << c.what;
+        EXPECT_NE(WordsOf(worst, {u8"线路A"}).sentence.find(u8"时断时续 1小时"), std::string::npos) << WordsOf(worst, {u8"线路A"}).sentence;
+    }
+    EXPECT_EQ(IntermittentInWords({start, 3600, 3600, 2400}), u8"时断时续 1小时，失败 67 %");
+}
+
+TEST(Findings, AnHourAllLinesSharedLeavesEachLinesOwnRecordAsWithoutIt)
+{
+    // Three lines a day at a probe every ten seconds: A and C down from 14:00 for an hour, B for an hour
+    // and a half, A also three minutes of its own from 18:00. Against the same logs without a probe in
+    // that hour: each line's own probes, failures, lost time and longest stretch are the same.
+    const int64_t day = SecondsOf({2026, 12, 4, 0, 0, 0}), shared = 14 * 3600;
+    const auto in = [](int64_t s, int64_t from, int64_t seconds) { return s >= from && s < from + seconds; };
+    const int64_t downFor[] = {3600, 5400, 3600};
+    std::vector<OwnRecord> records[2];
+    for (const bool probedThen : {true, false}) {
+        std::vector<std::unique_ptr<LogStats>> lines;
+        for (size_t i = 0; i < 3; ++i)
+            lines.push_back(LineOf(
+                day, kDaySeconds, 10, [&](int64_t s) { return probedThen || !in(s, shared, 3600); },
+                [&](int64_t s) { return in(s, shared, downFor[i]) || (i == 0 && in(s, 18 * 3600, 180)); }));
+        const std::vector<Finding> found = FindingsOf(Pointers(lines));
+        const std::vector<TogetherFinding> together = OfKind<TogetherFinding>(found);
+        ASSERT_EQ(together.size(), probedThen ? 1u : 0u);
+        if (probedThen) {
+            EXPECT_EQ(together[0].from, day + shared);
+            EXPECT_EQ(together[0].seconds, 3600);
+        }
+        for (const GradeFinding& g : OfKind<GradeFinding>(found))
+            records[probedThen].push_back(g.own);
+    }
+    ASSERT_EQ(records[0].size(), 3u);
+    ASSERT_EQ(records[1].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const OwnRecord &with = records[1][i], &without = records[0][i];
+        EXPECT_EQ(with.probes, without.probes) << "line " << i;
+        EXPECT_EQ(with.failed, without.failed) << "line " << i;
+        EXPECT_EQ(with.lostSeconds, without.lostSeconds) << "line " << i;
+        EXPECT_DOUBLE_EQ(with.AvailabilityPercent(), without.AvailabilityPercent()) << "line " << i;
+        ASSERT_EQ(with.longest.has_value(), without.longest.has_value()) << "line " << i;
+        if (with.longest) {
+            EXPECT_EQ(with.longest->from, without.longest->from) << "line " << i;
+            EXPECT_EQ(with.longest->Seconds(), without.longest->Seconds()) << "line " << i;
+        }
+    }
+    EXPECT_EQ(records[1][0].lostSeconds, 180);
+    EXPECT_EQ(records[1][1].lostSeconds, 1800) << "the half hour B was down past the shared hour is its own";
+    EXPECT_EQ(records[1][2].failed, 0);
 }

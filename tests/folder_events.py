@@ -55,6 +55,11 @@ class FolderEvents(threading.Thread):
         with self.lock:
             return self.writes.get(name, 0), self.moves_in.get(name, 0)
 
+    def renamed_onto(self):
+        """The names another file was renamed onto, so far."""
+        with self.lock:
+            return set(self.moves_in)
+
     def stop(self):
         self.stopping = True
         self.join()

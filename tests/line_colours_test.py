@@ -5,7 +5,7 @@ with protanopia, deuteranopia and tritanopia see them (the full-severity
 simulations of Machado, Oliveira and Fernandes 2009, on linear sRGB). The
 formula is held to published pairs (Sharma, Wu and Dalal 2005) first.
 
-Usage: line_colours_test.py HTML_REPORT.cpp
+Usage: line_colours_test.py LINE_COLOURS.cpp
 """
 import itertools
 import math

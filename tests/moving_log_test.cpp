@@ -19,6 +19,7 @@
 #include "logfile/insert_line.h"
 #include "logfile/timestamp.h"
 #include "report/read/encoding.h"
+#include "report/read/log_head.h"
 #include "report/read/log_reader.h"
 #include "report/read/moving_log.h"
 #include "tests/support/temp_dir.h"
@@ -496,4 +497,60 @@ TEST(MovingLog, TheLogReadAgainAndAgainWhileLinesGoInFrontSkipsNone)
     writer.join();
     EXPECT_GT(written, 6) << "the writer hardly wrote";
     std::cout << written << " lines put in front during the reads, " << reread << " blocks read again\n";
+}
+
+// Lines of one length, a second apart, newest first: the receive time the same in each.
+std::string EvenLines(int64_t newest, int count)
+{
+    ResultFields result;
+    result.kind = ResultFields::kSuccess;
+    result.connectMs = 3;
+    result.receiveMs = 100;
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += FormatLogRecord(newest - i, result);
+    return text;
+}
+
+TEST(LogHead, ALineAStepHalfWrittenHidFromOneReadIsTakenByALaterOne)
+{
+    // Ten lines went in front since the last read, and an eleventh is going in: its room made, the
+    // head's step half written when the part is read, the writer kept from running. The step's first
+    // bytes stand moved, the rest not yet, and the new line's length of bytes between them is seen
+    // nowhere: one line of the ten, and what is left reads as a line of the log. The next read, the
+    // line in, finds the last read's lines short of its head.
+    const int64_t base = SecondsOf({2026, 12, 16, 12, 0, 30});
+    const std::string old = EvenLines(base, 3000);
+    const std::string ten = EvenLines(base + 10, 10), line = EvenLines(base + 11, 1);
+    const size_t n = line.size();
+    ASSERT_EQ(ten.size(), 10 * n);
+    const std::string before = ten + old;
+    const size_t written = 4 * n + n - 6; // past the stamps, so the line left parses
+    const std::string room = before + std::string(n, '\0');
+    const std::string halfWritten = before.substr(0, n) + before.substr(0, written) + before.substr(n + written) + std::string(n, '\0');
+    ASSERT_EQ(halfWritten.size(), room.size());
+    const std::string after = line + before;
+    // And a read that meets the step whole, the new line not yet written: believed.
+    const std::string stepped = before.substr(0, n) + before;
+    for (const std::string* during : {&halfWritten, &stepped}) {
+        const bool half = during == &halfWritten;
+        LogPlace place{static_cast<int64_t>(old.size()), old.substr(0, kMarkBytes), {}, 0};
+        StillFile file(room);
+        std::string shown = *during;
+        file.AfterReads(2, &shown); // the head found and marked before the step
+        Seconds first;
+        const HeadOutcome read = ReadLogHead(file, place, first);
+        ASSERT_EQ(read.status, HeadOutcome::kGained);
+        EXPECT_EQ(read.skipped, 0);
+        EXPECT_EQ(first.seen.size(), half ? 9u : 10u) << "the half-written step hides a line: the fault this mends";
+        file.Become(after);
+        Seconds next;
+        const HeadOutcome again = ReadLogHead(file, place, next);
+        if (half) {
+            EXPECT_EQ(again.status, HeadOutcome::kMisread);
+        } else {
+            ASSERT_EQ(again.status, HeadOutcome::kGained);
+            EXPECT_TRUE(EverySecondOnce(next.seen, base + 11, 1));
+        }
+    }
 }

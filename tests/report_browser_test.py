@@ -22,6 +22,7 @@ Runs inside the test sandbox (loopback only); the page reaches for nothing outsi
 """
 import calendar
 import datetime
+import json
 import os
 import pathlib
 import re
@@ -97,6 +98,13 @@ def firefox_draws(page, folder, colours, least=800, height=1500):
     check(all(d >= least for d in drawn), f"and in it all {len(colours)} lines are drawn ({drawn} pixels of their colours)")
 
 
+def colours_of(path):
+    """The lines' colours, as the page's data gives them."""
+    text = path.read_text(encoding="utf-8")
+    data = text[text.index('id="report-data">') + len('id="report-data">'):]
+    return [line["colour"] for line in json.loads(data[:data.index("</script>")])["lines"]]
+
+
 def findings_of(driver):
     """The findings as a program reads them off the page: each <li>'s kind, its data and its sentence."""
     return [{"kind": li.get_attribute("data-kind"), "line": li.get_attribute("data-line"),
@@ -110,23 +118,26 @@ def week_checks(driver, exe, wine, folder):
     """Two week-long lines on one page, as a person reads them."""
     code, out = report(exe, wine, *write_week(folder))
     check(code == 0, f"the week's comparison is made (exit code {code})")
-    page = pathlib.Path(folder, "周A", "ping日志对比.html").resolve().as_uri()
-    firefox_draws(page, folder, COLOURS[:2])
+    path = pathlib.Path(folder, "周A", "ping日志对比.html")
+    page = path.resolve().as_uri()
+    firefox_draws(page, folder, colours_of(path))
     driver.get(page)
     findings = findings_of(driver)
     kinds = sorted((f["kind"], f["line"]) for f in findings)
-    check(kinds == [("alike", "周A"), ("better-hours", "周A"), ("grade", "周A"), ("grade", "周B"), ("order", "周A"),
-                    ("rank", "周A"), ("rank", "周B"), ("slow-hours", "周B"), ("worst-outage", "周B")],
-          f"the findings: each line's grade and place, alike but for 周A's evenings, 周B's slow evenings and its outage {kinds}")
+    check(kinds == [("better-hours", "周A"), ("grade", "周A"), ("grade", "周B"), ("order", "周A"),
+                    ("rank", "周A"), ("rank", "周B"), ("slow-hours", "周B"), ("unknown", "周A"), ("worst-outage", "周B")],
+          f"the findings: each line's grade and place, not told apart but for 周A's evenings, 周B's slow evenings and its outage {kinds}")
     ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
     check(ranks == [("周A", "1"), ("周B", "1")], f"both lines share the first place: {ranks}")
     better = [f for f in findings if f["kind"] == "better-hours"]
     check(better and (better[0]["other"], better[0]["hours"]) == ("周B", "20-23") and
           better[0]["text"].startswith("20时–23时 周A 比 周B 快"), f"周A is better from 20 to 23 o'clock: {better}")
-    alike = [f for f in findings if f["kind"] == "alike"]
-    check(alike and re.fullmatch(r"周A 与 周B 大部分时间相近，但 周B 12月4日3时10分起断线 12分0秒："
-                                 r"接收数据延时相差不超过 \d+ ms；20时–23时 周A 更快。", alike[0]["text"]),
-          f"and the two are alike but then, but for 周B's outage that lowers its grade, and say how far apart they may be: {alike}")
+    unknown = [f for f in findings if f["kind"] == "unknown"]
+    check(unknown and re.fullmatch(r"周A 与 周B 还分不出，但 周B 12月4日3时10分起断线 12分0秒："
+                                   r"接收数据延时可能相差到 \d+ ms（[^）]+）；这样的日志再记下去也分不出它们；20时–23时 周A 更快。",
+                                   unknown[0]["text"]),
+          f"and the two, 周B slow three hours every evening, are not alike, nor will more days order them, but for 周B's "
+          f"outage that lowers its grade, and say how far apart they may be: {unknown}")
     slow = [f for f in findings if f["kind"] == "slow-hours"]
     check(slow and slow[0]["hours"] == "20-23" and slow[0]["text"].startswith("周B 20时–23时 变慢"),
           f"the slow span is 20 to 23 o'clock: {slow}")
@@ -272,12 +283,18 @@ def eight_checks(driver, exe, wine, folder):
     ranks = sorted((f["line"], f["rank"]) for f in findings if f["kind"] == "rank")
     check(ranks == sorted(truth), f"a rank item per line, the same places {ranks}")
     order = [f["text"] for f in findings if f["kind"] == "order"]
-    check(order == ["排名：1 线路1、线路2（相近）；2 线路3、线路4（相近，但 线路4 12月4日3时10分起断线 12分0秒）；"
-                    "3 线路5、线路6（相近）；4 线路7；5 线路8。"],
-          f"one sentence gives the order, and the outage that lowers one line's grade: {order}")
+    check(len(order) == 1 and re.fullmatch(
+              r"排名：1 线路1、线路2（相近）；2 线路3；3 线路4、线路5、线路6（各有长短，但 线路4 12月4日3时10分起断线 12分0秒）；"
+              r"4 线路7；5 线路8。线路1 领先 线路3：168 个小时中 168 个更快（40 ms 对 60 ms）。", order[0]),
+          f"one sentence gives the order, the outage that lowers one line's grade, and why the first leads: {order}")
+    traded = sorted((f["line"], f["other"]) for f in findings if f["kind"] == "tradeoff")
+    check(traded == [("线路5", "线路4"), ("线路6", "线路4")],
+          f"线路4, faster but down once, trades with each 90 ms line it shares a place with: {traded}")
     better = sorted((f["line"], f["other"], f["hours"]) for f in findings if f["kind"] == "better-hours")
     check(("线路3", "线路4", "20-23") in better, f"线路3 is better than 线路4 from 20 to 23 o'clock: {better}")
-    check(len([f for f in findings if f["kind"] == "better"]) == 4, "a sentence for each step of the order, no more")
+    steps = [f for f in findings if f["kind"] == "better"]
+    check(len(steps) == 4 and [f["text"] for f in steps if f["text"]] == [f["text"] for f in steps[1:]],
+          f"a sentence for each step of the order, no more, the first said by the order's sentence alone {steps}")
     check(driver.execute_script("return document.documentElement.scrollWidth <= document.documentElement.clientWidth;"),
           "nothing runs off the right edge at 1280 px")
     check(all(b <= 2 for b in bands(driver)), f"no band drawn at first: {bands(driver)}")
@@ -338,9 +355,13 @@ def stamp_checks(driver, exe, wine, folder):
     answered = "连接延时:5ms   接收数据延时:9ms   接收数据长度:38"
     lines = []
     # Newest first: the period's end, then each outage's ending success and its failure, then the period's start.
+    # The outage from 12:00 fails every hour on, so no step of the log is long beside the ones about it,
+    # which would be a time without probes and hold no outage.
     for i, t in enumerate(sorted(STAMP_INSTANTS, reverse=True)):
         failed = i % 2 == 0 and 0 < i < len(STAMP_INSTANTS) - 1
         lines.append(f"{log_stamp(t)}   {'连接失败' if failed else answered}\r\n")
+        if t.hour == 23 and t.minute == 59:
+            lines += [f"{log_stamp(t.replace(hour=h, minute=0, second=0))}   连接失败\r\n" for h in range(23, 12, -1)]
     with open(log, "wb") as f:
         f.write("".join(lines).encode("gbk"))
     code, _ = report(exe, wine, log)

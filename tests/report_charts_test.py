@@ -36,7 +36,7 @@ from checks import check, finish
 from report_browser_test import drag, quiet_console, report
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, WEEK_END, log_stamp, write_planted
+from week_logs import PLANTED, PLANTED_OUTAGES, SHARED_OUTAGE, WEEK_END, log_stamp, week_line, write_planted
 from zoned_browser import chromium
 
 STAMP = re.compile(r"(\d+)年(\d+)月(\d+)日(?:(\d+)时)?(?:(\d+)分)?(?:(\d+)秒)?   (.*)")
@@ -210,16 +210,20 @@ def least_lost_checks(driver, exe, wine, folder):
     check(cells == want, f"one or two lone failures leave an hour's cell as it was, three mark it loss {cells}")
 
 
-# Each line's bars on the failure chart, against its failing buckets at the level drawn: the pixels
-# of its colour along its row's foot, those outside every failing bucket's own span, the failing
-# buckets in view and those without a pixel, and a bucket's width in pixels.
-BARS = """
+# The failure chart's pixels as drawn, for a script to read: u, w and pixels.
+PIXELS = """
 var u = window.reportCharts[2], canvas = u.ctx.canvas, w = canvas.width, copy = document.createElement('canvas');
 copy.width = w;
 copy.height = canvas.height;
 var context = copy.getContext('2d', {willReadFrequently: true});
 context.drawImage(canvas, 0, 0);
 var pixels = context.getImageData(0, 0, w, canvas.height).data;
+"""
+
+# Each line's bars on the failure chart, against its failing buckets at the level drawn: the pixels
+# of its colour along its row's foot, those outside every failing bucket's own span, the failing
+# buckets in view and those without a pixel, and a bucket's width in pixels.
+BARS = PIXELS + """
 var data = JSON.parse(document.getElementById('report-data').textContent), n = data.lines.length;
 var left = u.bbox.left, right = u.bbox.left + u.bbox.width;
 return data.lines.map(function (line, l) {
@@ -248,6 +252,50 @@ return data.lines.map(function (line, l) {
           u.valToPos(whole0 + level.width, 'x', true) - u.valToPos(whole0, 'x', true)];
 });
 """.replace("whole0", "u.scales.x.min")
+
+
+OUTAGE_HEIGHTS = PIXELS + """
+var data = JSON.parse(document.getElementById('report-data').textContent), n = data.lines.length;
+return arguments[0].map(function (want) {
+  var l = data.lines.findIndex(function (line) { return line.name === want[0]; }), line = data.lines[l];
+  var top = Math.round(u.bbox.top + l * u.bbox.height / n), bottom = Math.round(u.bbox.top + (l + 1) * u.bbox.height / n);
+  var o = line.outages.filter(function (o) { return o[1] === want[1]; })[0];
+  var x = Math.max(Math.ceil(u.bbox.left), Math.floor(u.valToPos(o[0], 'x', true)));
+  var colour = [1, 3, 5].map(function (i) { return parseInt(line.colour.substr(i, 2), 16); }), painted = 0;
+  for (var y = top; y < bottom; y++) {
+    var k = (y * w + x) * 4;
+    if (pixels[k + 3] > 200 &&
+        Math.abs(pixels[k] - colour[0]) + Math.abs(pixels[k + 1] - colour[1]) + Math.abs(pixels[k + 2] - colour[2]) < 24)
+      painted++;
+  }
+  return [want[0], painted, bottom - top];
+});
+"""
+
+
+def outage_height_checks(driver):
+    """At the whole week a 3-minute outage stands as tall as a 3-hour one, about the row's height,
+    where a bar a bucket wide by its share would be a sliver."""
+    heights = driver.execute_script(OUTAGE_HEIGHTS, [["线路2", 180], ["线路3", 10800]])
+    check(heights[0][1] == heights[1][1] and heights[0][1] >= heights[0][2] - 3,
+          f"the 3-minute outage's mark is as tall as the 3-hour one's, its row's height (line, px, row px) {heights}")
+
+
+def scale_checks(driver, exe, wine, folder):
+    """The grids' colour scale for two lines of 60 and 65 ms spans a factor of two, so 5 ms do not look
+    like the two ends of it."""
+    logs = []
+    for seed, base in ((1, 60), (2, 65)):
+        os.makedirs(os.path.join(folder, f"ms{base}"))
+        logs.append(os.path.join(folder, f"ms{base}", "ping日志.log"))
+        with open(logs[-1], "wb") as f:
+            f.write(week_line(seed, False, False, base, days=2))
+    code, _ = report(exe, wine, *logs)
+    check(code == 0, f"the two lines of 60 and 65 ms are reported (exit code {code})")
+    driver.get(pathlib.Path(folder, "ms60", "ping日志对比.html").resolve().as_uri())
+    samples = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "#grid-key .key-row:first-child .key-item")]
+    ends = [int(re.search(r"(\d+) ms", samples[i]).group(1)) for i in (0, -1)] if samples else [0, 0]
+    check(ends[1] + 1.5 >= 2 * (ends[0] + 0.5), f"the grids' scale for lines of 60 and 65 ms spans a factor of two {samples}")
 
 
 def bar_checks(driver, where):
@@ -424,6 +472,7 @@ def checks(exe, wine, folder):
         row_checks(driver, names)
         mark_checks(driver, data, logs)
         whole = bar_checks(driver, "the whole week")
+        outage_height_checks(driver)
         check(whole["线路5"][1] <= 4 * whole["线路5"][3] * max(1, whole["线路5"][5]),
               f"线路5's scattered single failures are drawn as narrow as their buckets {whole['线路5']}")
         ten_minutes(driver, "线路5", scattered)
@@ -436,6 +485,7 @@ def checks(exe, wine, folder):
         driver.find_element(By.ID, "whole").click()
         click_checks(driver, data)
         update_checks(driver, exe, wine, folder, page)
+        scale_checks(driver, exe, wine, folder)
         quiet_console(driver)
         least_lost_checks(driver, exe, wine, os.path.join(folder, "lone"))
     finally:

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +23,10 @@
 #include "report/figures/log_stats.h"
 #include "report/figures/widths.h"
 #include "report/findings/figure_words.h"
+#include "report/findings/finding_words.h"
 #include "report/findings/rules.h"
 #include "report/page/findings_section.h"
+#include "report/page/line_colours.h"
 #include "report/page/page_text.h"
 #include "report/read/encoding.h"
 #include "report/read/log_head.h"
@@ -754,7 +757,7 @@ TEST(LogReport, ALogWithoutProbesHasNoFigures)
     // Its row of the order: no place, no grade, no availability, no medians, no jitter; no period, in
     // no headline, and no days.
     EXPECT_NE(page.find(u8"<td class=\"n\">-</td><td class=\"line\""), std::string::npos);
-    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td>-</td>"
+    EXPECT_NE(page.find("<td>-</td><td class=\"n\"><b>-</b></td><td class=\"n\">-</td><td class=\"wrap\">-</td>"
                         "<td class=\"n\">- / -</td><td class=\"n\">- / -</td><td class=\"n\">-</td></tr>"),
               std::string::npos);
     EXPECT_EQ(page.find("id=\"headline\""), std::string::npos);
@@ -774,7 +777,10 @@ TEST(LogReport, ThePageListsEveryOutageAndEachDayOfAKnownLog)
     EXPECT_NE(page.find(u8"<td>连接失败、发送数据失败、接收数据失败</td>"), std::string::npos);
     EXPECT_NE(page.find(u8"每次连续失败至少 30秒"), std::string::npos) << "the threshold said";
     EXPECT_NE(page.find(u8"data-day=\"2026-12-16\" title=\"2026-12-16 " ), std::string::npos);
-    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分\""), std::string::npos);
+    // Nine minutes of a day: its share of the day is shown, not its availability on the grades' colours.
+    EXPECT_NE(page.find(u8"：可用率 70.00 %，最长的中断 3分0秒，从 2026年12月16日10时3分；只探测了这一天的 0.62 %\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td class=\"n partial\" data-line="), std::string::npos);
+    EXPECT_NE(page.find(u8"data-covered=\"0.62\">0.62</td>"), std::string::npos);
     const std::string from = std::to_string(SecondsOf({2026, 12, 16, 10, 3, 0}));
     EXPECT_NE(page.find("\"outages\":[[" + from + ",180,3,7,0]]}],\n\"together\":[],\n\"rules\":{\"outageSeconds\":30,\"lossPercent\":1},"
                         "\"newest\":" + std::to_string(SecondsOf({2026, 12, 16, 10, 9, 0})) + "}"),
@@ -805,17 +811,154 @@ TEST(LogReport, OutagesAllLinesSharedAreMarkedAndTheListIsCapped)
     ASSERT_TRUE(report.written);
     const std::string page = ReadWholeFile(A(report.pagePath));
     EXPECT_NE(page.find(u8"<li data-kind=\"together\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\">"), std::string::npos);
-    const std::string shared = u8"data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\" data-step=\"1\" data-shared=\"1\"";
+    // The shared five minutes are one row of no line, and no line's own.
+    const std::string shared = u8"<tr data-shared=\"1\" data-from=\"2026-12-16T10:00:00\" data-seconds=\"300\"><td class=\"line\">所有线路</td>";
     EXPECT_NE(page.find(shared), std::string::npos);
-    EXPECT_NE(page.find(shared, page.find(shared) + 1), std::string::npos) << "both lines' outage is shared";
-    EXPECT_EQ(page.find("data-shared", page.find(shared, page.find(shared) + 1) + shared.size()), std::string::npos)
-        << "no other";
+    EXPECT_EQ(page.find("data-shared", page.find(shared) + shared.size()), std::string::npos) << "no other row";
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    EXPECT_EQ(page.find("data-seconds=\"300\" data-step", table), std::string::npos) << "no line's row for the shared minutes";
     size_t rows = 0;
-    for (size_t at = page.find("<table id=\"outages\">"); (at = page.find("<tr data-line", at + 1)) < page.find("</table>", page.find("<table id=\"outages\">"));)
+    for (size_t at = table; (at = page.find("<tr data-", at + 1)) < end;)
         ++rows;
     EXPECT_EQ(rows, 50u);
-    // The two shared and 59 of 40 s (the newest line's failure is no stretch of any length).
-    EXPECT_NE(page.find(u8"另有 11 次更短的中断未列出。"), std::string::npos);
+    // The shared row and 59 of 40 s (the newest line's failure is no stretch of any length).
+    EXPECT_NE(page.find(u8"另有 10 次更短的中断未列出。"), std::string::npos);
+    EXPECT_NE(page.find(u8"另有 5分钟 所有线路同时失败，不计入各线路。"), std::string::npos);
+}
+
+namespace {
+
+// Writes the log of one line, newest first, in a folder of its own named for it, from each probe's
+// stamp and result; its path.
+std::string WriteLine(TempDir& dir, const std::string& name, const std::vector<std::pair<int64_t, ResultFields>>& probes)
+{
+    const std::string folder = dir.File(name);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string text;
+    for (auto p = probes.rbegin(); p != probes.rend(); ++p)
+        text += FormatLogRecord(p->first, p->second);
+    const std::string path = folder + "\\ping日志.log";
+    return WriteWholeFile(path, text) ? path : "";
+}
+
+// The cell of a line's day, from its <td to its </td>.
+std::string DayCell(const std::string& page, const std::string& line, const std::string& day)
+{
+    const size_t cell = page.find("<td class=\"n", page.find("<table id=\"days\">"));
+    const size_t of = page.find("data-line=\"" + line + "\" data-day=\"" + day + "\"", cell);
+    if (cell == std::string::npos || of == std::string::npos)
+        return "";
+    const size_t at = page.rfind("<td", of);
+    return page.substr(at, page.find("</td>", at) + 5 - at);
+}
+
+} // namespace
+
+TEST(LogReport, ALinesOwnRecordKeepsOutTheSharedHourAndTheTimeWithoutProbes)
+{
+    // Two lines probed every ten seconds through 2026-12-16: both down 14:00 to 15:00; A down three
+    // minutes of its own from 18:00, and not probed from 6:00 to 12:00, its probes failing for a
+    // minute before and fifty seconds after.
+    const int64_t day = SecondsOf({2026, 12, 16, 0, 0, 0});
+    const auto at = [&](int h, int m) { return day + h * 3600 + m * 60; };
+    TempDir dir;
+    std::vector<std::string> logs;
+    for (const bool a : {true, false}) {
+        std::vector<std::pair<int64_t, ResultFields>> probes;
+        for (int64_t t = day; t < day + kDaySeconds; t += 10) {
+            if (a && t >= at(6, 0) && t < at(12, 0))
+                continue;
+            const bool down = (t >= at(14, 0) && t < at(15, 0)) ||
+                              (a && ((t >= at(18, 0) && t < at(18, 3)) || (t >= at(5, 59) && t < at(12, 0) + 50)));
+            probes.push_back({t, down ? Failed(ResultFields::kReceiveFailed) : Ok(1, 60)});
+        }
+        logs.push_back(WriteLine(dir, a ? "A" : "B", probes));
+    }
+    const ReportOutcome report = ReportOf(logs, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    // The shared hour: one row of no line, said once apart, on the day of every line.
+    EXPECT_NE(page.find(u8"<tr data-shared=\"1\" data-from=\"2026-12-16T14:00:00\" data-seconds=\"3600\">"), std::string::npos);
+    EXPECT_NE(page.find(u8"另有 1小时 所有线路同时失败，不计入各线路。"), std::string::npos);
+    const std::string cellA = DayCell(page, "A", "2026-12-16"), cellB = DayCell(page, "B", "2026-12-16");
+    EXPECT_NE(cellA.find("data-shared=\"3600\""), std::string::npos) << cellA;
+    EXPECT_NE(cellB.find("data-shared=\"3600\""), std::string::npos) << cellB;
+    // B lost nothing of its own: its day and its record are whole.
+    EXPECT_NE(cellB.find(u8"可用率 100.00 %，没有 30秒 以上的中断"), std::string::npos) << cellB;
+    const size_t rowB = page.find("<tr data-line=\"B\""), rowA = page.find("<tr data-line=\"A\"");
+    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find(u8"<td class=\"wrap\">没有自己的失败</td>"), std::string::npos);
+    EXPECT_NE(page.substr(rowB, page.find("</tr>", rowB) - rowB).find("<b>100.00 %</b>"), std::string::npos);
+    // A's six hours without probes are said on its day, which is not whole, and hold no outage: its own
+    // are the three minutes and the two stretches on either side of the gap, 50 s each.
+    EXPECT_NE(cellA.find("data-nodata-seconds=\"21610\""), std::string::npos) << cellA;
+    EXPECT_NE(cellA.find(u8"6小时0分 没有探测"), std::string::npos) << cellA;
+    EXPECT_NE(cellA.find("class=\"n partial\""), std::string::npos) << cellA;
+    EXPECT_EQ(cellA.find("background:#f08a80"), std::string::npos) << "not coloured as a failing day: " << cellA;
+    const std::string orderA = page.substr(rowA, page.find("</tr>", rowA) - rowA);
+    EXPECT_NE(orderA.find(u8"<td class=\"n\">4分40秒</td>"), std::string::npos) << orderA;
+    EXPECT_NE(orderA.find(u8"3分0秒，从"), std::string::npos) << orderA;
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    for (const char* row : {"data-from=\"2026-12-16T18:00:00\" data-seconds=\"180\"", "data-from=\"2026-12-16T05:59:00\" data-seconds=\"50\"",
+                            "data-from=\"2026-12-16T12:00:00\" data-seconds=\"50\""})
+        EXPECT_LT(page.find(row, table), end) << row;
+    size_t rows = 0;
+    for (size_t r = table; (r = page.find("<tr data-", r + 1)) < end;)
+        ++rows;
+    EXPECT_EQ(rows, 4u) << "the shared hour and A's three";
+    EXPECT_NE(page.find(u8"探测到的时间占整个时段：A 74.98 %，其余线路 100.00 %。"), std::string::npos);
+}
+
+TEST(LogReport, AnOutageSaysWhetherItsProbesFailedAtOnceOrWaitedOutTheAnswer)
+{
+    // A probe every half second from 9:00 to 9:10; failing from 9:02 for 40 s, each at once, and from
+    // 9:05 for 45 s, each after the second's wait (1.5 s apart).
+    const int64_t start = SecondsOf({2026, 12, 16, 9, 0, 0});
+    std::vector<std::pair<int64_t, ResultFields>> probes;
+    for (int64_t half = 0; half < 2 * 600; ++half) {
+        const int64_t t = start + half / 2;
+        if (t >= start + 120 && t < start + 160) {
+            probes.push_back({t, Failed(ResultFields::kReceiveFailed)});
+        } else if (t >= start + 300 && t < start + 345) {
+            if (half % 3 == 0)
+                probes.push_back({start + half / 2, Failed(ResultFields::kReceiveFailed)});
+        } else {
+            probes.push_back({t, Ok(1, 60)});
+        }
+    }
+    TempDir dir;
+    const ReportOutcome report = ReportOf({WriteLine(dir, "L", probes)}, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T09:02:00\" data-seconds=\"40\" data-step=\"4\" data-how=\"at-once\""), std::string::npos);
+    EXPECT_NE(page.find(u8"data-from=\"2026-12-16T09:05:00\" data-seconds=\"45\" data-step=\"4\" data-how=\"timeout\""), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>每次立即失败</td>"), std::string::npos);
+    EXPECT_NE(page.find(u8"<td>每次等满 1 秒没有应答</td>"), std::string::npos);
+}
+
+TEST(LogReport, FailuresThatComeAndGoAreOneRowTheirRunsNotListedApart)
+{
+    // A probe a second from 9:00 to 12:00, from 10:00 to 11:00 failing 40 s of every minute: runs long
+    // enough to be outages, of a stretch that comes and goes.
+    const int64_t start = SecondsOf({2026, 12, 16, 9, 0, 0});
+    std::vector<std::pair<int64_t, ResultFields>> probes;
+    for (int64_t s = 0; s < 3 * 3600; ++s) {
+        const bool lost = s >= 3600 && s < 7200 && s % 60 < 40;
+        probes.push_back({start + s, lost ? Failed(ResultFields::kReceiveFailed) : Ok(1, 60)});
+    }
+    TempDir dir;
+    const ReportOutcome report = ReportOf({WriteLine(dir, "L", probes)}, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    ASSERT_EQ(report.lines[0].stats->Outages().Listed().size(), 60u);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    const size_t table = page.find("<table id=\"outages\">"), end = page.find("</table>", table);
+    size_t rows = 0;
+    for (size_t r = table; (r = page.find("<tr data-", r + 1)) < end;)
+        ++rows;
+    EXPECT_EQ(rows, 1u);
+    const size_t row = page.find("data-kind=\"intermittent\"", table);
+    ASSERT_LT(row, end);
+    EXPECT_NE(page.substr(row, page.find("</tr>", row) - row).find(u8"时断时续 1小时"), std::string::npos);
+    EXPECT_NE(page.find(u8"<li data-kind=\"worst-outage\" data-line=\"L\" data-from=\"2026-12-16T10:00:00\""), std::string::npos);
 }
 
 TEST(LogReport, AnOutageWhileAnotherLogHadEndedOrNotBegunIsTheLinesOwn)
@@ -914,7 +1057,7 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
         better(0, 1, 20), better(0, 2, 20), better(3, 1, 20), better(3, 2, 20),
         better(3, 1, 1), better(3, 2, 1), better(0, 2, 1),
         slow, slowC, slowD, morning, downA, downC,
-        WorstOutageFinding{1, {}},
+        WorstOutageFinding{1, {}, std::nullopt},
         TogetherFinding{SecondsOf({2026, 12, 4, 3, 0, 0}), 600},
     };
     const std::vector<std::string> items = Items(FindingsSection(findings, names, order));
@@ -941,6 +1084,27 @@ TEST(FindingsSection, SaysWhatHoldsOfAllLinesFirstAndAFactOfSeveralLinesOnce)
     for (const std::string& item : items)
         said += item + "\n";
     EXPECT_EQ(items, expected) << said;
+}
+
+TEST(FindingsSection, SaysWhyTheFirstLineLeadsOnceAndFoldsTheRules)
+{
+    const std::vector<std::string> names = {"A", "B"};
+    BetterFinding step{0, 1, {false, 40, 30}, 40, 60, 80, 0, 0, true, false};
+    OrderFinding order{{{0}, {1}}, {}, false, {}, {}, 0, {}, step, std::nullopt, 0};
+    const std::vector<Finding> findings = {order, RankFinding{0, 1, std::nullopt, {}}, RankFinding{1, 2, step, {}}, step};
+    const std::string html = FindingsSection(findings, names, {0, 1});
+    const std::vector<std::string> items = Items(html);
+    ASSERT_EQ(items.size(), 4u) << html;
+    EXPECT_EQ(items[0], u8"排名：1 A；2 B。A 领先 B：40 个小时中 40 个更快（60 ms 对 80 ms）。") << "short, its figures against the next";
+    EXPECT_EQ(items[3].rfind("hidden: ", 0), 0u) << "the step the order says is kept, not shown: " << items[3];
+    EXPECT_EQ(WordsOf(findings[2], names).sentence, u8"B：第 2 名：接收数据延时中位数 80 ms（A 60 ms）。");
+    // The rules of what is said of all the lines, one closed fold after it, and never again below.
+    const size_t fold = html.find(std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>");
+    ASSERT_NE(fold, std::string::npos) << html;
+    EXPECT_EQ(html.find("<details", fold + 1), std::string::npos) << html;
+    EXPECT_GT(fold, html.find(items[0]));
+    EXPECT_NE(html.find("Holm", fold), std::string::npos);
+    EXPECT_EQ(html.find("Holm", html.find("</details>")), std::string::npos) << "the better rule is within the order's";
 }
 
 TEST(LogReport, ThePageIsUtf8AndEscapesWhatComesFromOutside)
@@ -1019,6 +1183,8 @@ std::string Figures(const LogStats& s)
     }
     if (c.Probes())
         out += ", span " + StampOf(c.Oldest()) + "-" + StampOf(c.Newest());
+    for (const ProbeGap& g : s.Gaps().Gaps())
+        out += ", no probes " + StampOf(g.from) + "-" + StampOf(g.to);
     for (int h = 0; h < 24; ++h) {
         const HourRow& row = s.Hours().Hour(h);
         out += "\nhour " + std::to_string(h) + ": " + std::to_string(row.probes) + "/" + std::to_string(row.failures) +
@@ -1084,6 +1250,50 @@ TEST(LogStatsInParts, GiveTheFiguresOfOnePassWhereverTheyMeet)
                 }
             }
         }
+    }
+}
+
+TEST(ProbeGaps, AStepSeveralTimesTheOneBesideItAndAMinuteIsTimeWithoutProbesWhereverAPartEnds)
+{
+    // Stamps newest first, seconds; the gaps expected, oldest first.
+    const struct {
+        const char* what;
+        std::vector<int64_t> stamps;
+        std::vector<ProbeGap> gaps;
+    } cases[] = {
+        {"a second apart, six hours stopped", {21605, 21604, 21603, 21602, 3, 2, 1, 0}, {{3, 21602}}},
+        {"a minute apart: a step of two minutes is no gap", {600, 540, 480, 360, 300, 240}, {}},
+        {"a minute apart: five minutes is", {900, 840, 780, 480, 420, 360}, {{480, 780}}},
+        {"just short of a minute", {100, 99, 98, 39, 38}, {}},
+        {"a minute", {100, 99, 98, 38, 37}, {{38, 98}}},
+        {"the log's newest step, told by the one after it", {700, 10, 9, 8}, {{10, 700}}},
+        {"the log's oldest step", {102, 101, 100, 0}, {{0, 100}}},
+        {"two gaps side by side: the longer hides the other", {1000, 999, 900, 0}, {{0, 900}}},
+        {"a second apart, then an hour", {3600, 3599, 0}, {{0, 3599}}},
+        {"a probe an hour, one of them a second after the next: no gap", {7201, 7200, 3600, 0}, {}},
+        {"a probe an hour, twelve hours stopped", {50401, 50400, 7200, 3600, 0}, {{7200, 50400}}},
+        {"a clock set back is no gap and no step", {102, 101, 4998, 4997, 4996}, {}},
+        {"two probes", {500, 0}, {{0, 500}}},
+        {"one probe", {5}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto text = [](const std::vector<ProbeGap>& gaps) {
+            std::string t;
+            for (const ProbeGap& g : gaps)
+                t += "[" + std::to_string(g.from) + "," + std::to_string(g.to) + "]";
+            return t;
+        };
+        // Whole, then in two and three parts at every place.
+        for (size_t split = 0; split <= c.stamps.size(); ++split)
+            for (size_t second = split; second <= c.stamps.size(); ++second) {
+                ProbeGaps newer, middle, older;
+                for (size_t i = 0; i < c.stamps.size(); ++i)
+                    (i < split ? newer : i < second ? middle : older).Add(c.stamps[i]);
+                newer.JoinOlder(middle);
+                newer.JoinOlder(older);
+                newer.Finish();
+                EXPECT_EQ(text(newer.Gaps()), text(c.gaps)) << c.what << ", parts from " << split << " and " << second;
+            }
     }
 }
 
@@ -1398,9 +1608,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     EXPECT_EQ(widths(report.lines[1]), (std::vector<int64_t>{60, 300, 900, 3600}));
     const std::string page = ReadWholeFile(A(report.pagePath));
     const std::string first = std::to_string(newest - 599), coarseFirst = std::to_string(newest - 60 * 1439);
-    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#0031f4\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"fine\",\"colour\":\"#b78cff\",\"levels\":[\n{\"width\":1,\"first\":" + first + ",\n\"t\":[0,1,2,"),
               std::string::npos);
-    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#bb595f\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
+    EXPECT_NE(page.find("\"name\":\"coarse\",\"colour\":\"#9eb600\",\"levels\":[\n{\"width\":60,\"first\":" + coarseFirst + ",\n\"t\":[0,1,2,"),
               std::string::npos);
     // The ten minutes are the fine line's own span, said in its row; the coarse line's is the period's.
     const size_t fineRow = page.find(u8"<tr data-line=\"fine\""), coarseRow = page.find(u8"<tr data-line=\"coarse\"");
@@ -1408,7 +1618,9 @@ TEST(LogReport, TwoLogsOfDifferentBucketWidthsShareOnePageEachAtItsOwn)
     ASSERT_NE(coarseRow, std::string::npos);
     EXPECT_NE(page.find(u8"<th>时段</th>"), std::string::npos);
     EXPECT_NE(page.substr(fineRow, page.find("</tr>", fineRow) - fineRow).find(u8"2026年12月16日11时50分1秒</span> &ndash; "), std::string::npos);
-    EXPECT_EQ(page.find("<td></td></tr>", coarseRow), page.find("</tr>", coarseRow) - 9) << "an empty span cell ends its row";
+    const std::string coarseCells = page.substr(coarseRow, page.find("</tr>", coarseRow) - coarseRow);
+    EXPECT_NE(coarseCells.find(u8"<td class=\"wrap\"><span class=\"stamp\">2026年12月15日12时1分"), std::string::npos)
+        << "the column read down: each line's span, the period's too";
     // The export keeps minutes for both.
     const std::string csv = ReadWholeFile(A(report.csvPath));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 11 + 1440) << "a header, 11:50 to 12:00, and a day";
@@ -1426,7 +1638,7 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     auto held = std::make_unique<LogStats>(60, kOutageSeconds);
     const ReadOutcome whole = ReadLogFile(W(path), *held);
     ASSERT_EQ(whole.status, ReadOutcome::kWhole);
-    LogPlace place{whole.taken, whole.head};
+    LogPlace place{whole.taken, whole.head, {}, 0};
     int64_t at = newest;
     const struct {
         int lines;
@@ -1455,4 +1667,99 @@ TEST(LogReport, OnlyTheNewHeadIsReadAndJoinedInFrontOfTheFiguresHeldGivesTheFigu
     ASSERT_TRUE(WriteWholeFile(path, text.substr(0, 1000)));
     EXPECT_EQ(ReadLogHead(W(path), place, lost).status, HeadOutcome::kLost) << "cut";
     EXPECT_EQ(lost.Counts().Probes(), 0);
+}
+
+TEST(LineColours, ALineKeepsItsColourOnEveryPageWhereNoLineWithAStrongerClaimWantsIt)
+{
+    // Eight lines, then pages of some of them in other orders: a line has its name's own colour
+    // wherever it has it on the page of all eight, and alone; no two lines of a page share one.
+    const std::vector<std::string> eight = {u8"线路一", u8"线路二", u8"线路三", u8"线路四",
+                                            u8"线路五", u8"线路六", u8"线路七", u8"线路八"};
+    std::map<std::string, std::string> own, onEight;
+    const std::vector<const char*> all = LineColours(eight);
+    for (size_t i = 0; i < eight.size(); ++i) {
+        own[eight[i]] = LineColours({eight[i]})[0];
+        onEight[eight[i]] = all[i];
+    }
+    const std::vector<std::vector<std::string>> pages = {
+        eight,
+        {eight.rbegin(), eight.rend()},
+        {u8"线路八", u8"线路二", u8"线路六", u8"线路四"},
+        {u8"线路三", u8"线路七"},
+        {u8"线路一", u8"线路二", u8"线路三", u8"线路四", u8"线路五", u8"线路六", u8"线路七", u8"线路八", u8"线路九"},
+    };
+    size_t kept = 0;
+    for (const auto& page : pages) {
+        const std::vector<const char*> colours = LineColours(page);
+        ASSERT_EQ(colours.size(), page.size());
+        std::map<std::string, std::string> users;
+        for (size_t i = 0; i < page.size(); ++i) {
+            if (page.size() <= 8) {
+                EXPECT_TRUE(users.emplace(colours[i], page[i]).second)
+                    << page[i] << " and " << users[colours[i]] << " share " << colours[i] << " on a page of " << page.size();
+            }
+            if (onEight.count(page[i]) && onEight[page[i]] == own[page[i]]) {
+                EXPECT_EQ(colours[i], own[page[i]]) << page[i] << " on a page of " << page.size();
+                ++kept;
+            }
+        }
+    }
+    EXPECT_GE(kept, pages.size() * 2) << "too few of the names have their own colour on the page of eight to tell";
+}
+
+TEST(LogReport, ALinesOwnSpanIsShownOnlyWhereItDiffersFromThePeriodByMoreThanAProbeOrTwo)
+{
+    // Two logs at a probe a second; the second ends some seconds before the first.
+    const int64_t newest = SecondsOf({2026, 12, 16, 12, 0, 0});
+    const struct {
+        int64_t earlier;
+        bool column;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {420, true}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> logs;
+        for (const char* name : {"a", "b"}) {
+            CreateDirectoryA(dir.File(name).c_str(), nullptr);
+            std::string text;
+            const int64_t last = newest - (name[0] == 'b' ? c.earlier : 0);
+            for (int64_t i = 0; i < 3600; ++i)
+                text += FormatLogRecord(last - i, Ok(1, 10));
+            logs.push_back(dir.File(std::string(name) + "\\ping日志.log"));
+            ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+        }
+        const ReportOutcome report = ReportOf(logs);
+        ASSERT_TRUE(report.written);
+        const std::string page = ReadWholeFile(A(report.pagePath));
+        EXPECT_EQ(page.find(u8"<th>时段</th>") != std::string::npos, c.column) << c.earlier << " s earlier";
+    }
+}
+
+TEST(LivePage, TheStampBesideTheSidecarChangesWithWhatThePageWouldTakeAndOnlyThen)
+{
+    // A page's sidecar, the same page's again, and one whose data differs by one figure, or whose
+    // words to say differ: the stamp the open page compares is the sidecar's own, and the stamp file
+    // beside it names the same one.
+    const std::string page = std::string("<!DOCTYPE html>\n<html data-newest=\"2026-12-16T12:00:00\"><head><title>t</title>") +
+                             "</head><body>\n<p id=\"headline\">h</p><script type=\"application/json\" id=\"report-data\">" +
+                             "{\"lines\":[1,2,3]}</script>\n</body></html>\n";
+    std::string other = page;
+    other.replace(other.find("[1,2,3]"), 7, "[1,2,4]");
+    LivePage live{L"C:\\a\\p.html.live.js", "p.html.live.js", 2, {}};
+    LivePage saying = live;
+    saying.said = u8"线路B 7分钟 没有新的探测。";
+    const auto stampOf = [](const std::string& sidecar) {
+        const std::string open = "window.QuorvexLiveStamp(\"";
+        const std::string script = StampOf(sidecar);
+        EXPECT_EQ(script.compare(0, open.size(), open), 0) << script;
+        const std::string stamp = script.substr(open.size(), script.find('"', open.size()) - open.size());
+        EXPECT_EQ(stamp.size(), 16u);
+        EXPECT_NE(sidecar.find(",\"stamp\":\"" + stamp + "\"});"), std::string::npos) << "the sidecar carries its stamp";
+        return stamp;
+    };
+    EXPECT_EQ(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(other, live)));
+    EXPECT_NE(stampOf(SidecarOf(page, live)), stampOf(SidecarOf(page, saying)));
+    EXPECT_EQ(StampBeside(live.sidecarPath), L"C:\\a\\p.html.live.stamp.js");
+    const std::string loaded = WithLoader(page, live);
+    EXPECT_NE(loaded.find("window.QuorvexLiveStampSource=\"p.html.live.stamp.js\""), std::string::npos);
 }

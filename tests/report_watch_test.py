@@ -22,6 +22,7 @@ import calendar
 import datetime
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -142,6 +143,123 @@ def close_and_compare(watch, exe, wine, page, log):
         print(f"     they part at byte {at}: {left[max(0, at - 80):at + 80]!r} / {right[max(0, at - 80):at + 80]!r}")
 
 
+def insert_in_place(path, line, step=1 << 20):
+    """A line put in front of the log as the program puts it there: room made at the end, the bytes behind
+    the head moved down a step at a time from the end, each step one write, then the line written."""
+    with open(path, "r+b", buffering=0) as f:
+        length = f.seek(0, os.SEEK_END)
+        f.write(b"\0" * len(line))
+        moved = length
+        while moved > 0:
+            count = min(moved, step)
+            f.seek(moved - count)
+            block = f.read(count)
+            f.seek(moved - count + len(line))
+            f.write(block)
+            moved -= count
+        f.seek(0)
+        f.write(line)
+
+
+# The page's width, the window's, and the charts'.
+WIDTHS = ("var d = document.documentElement; return [d.scrollWidth, d.clientWidth,"
+          " (window.reportCharts || []).map(function (u) { return u.width; })];")
+
+
+def now_on_the_logs_clock():
+    return int((datetime.datetime.now() - datetime.datetime(1970, 1, 1)).total_seconds())
+
+
+def busy_and_stale_checks(exe, wine, folder, profile):
+    """Two logs watched: one the program puts lines in front of while the machine is busy, every probe of
+    which the page counts once the writer is still; one left alone ten minutes, said so until it grows."""
+    now = now_on_the_logs_clock()
+    a, b = (os.path.join(folder, name, "ping日志.log") for name in ("线路A", "线路B"))
+    for log, lines, newest in ((a, 200000, now), (b, 3000, now - 600)):
+        os.makedirs(os.path.dirname(log))
+        with open(log, "wb") as f:
+            f.write(log_of(lines, newest))
+    page = os.path.join(folder, "两条.html")
+    busy = watch = driver = None
+    try:
+        watch = subprocess.Popen([*wine, exe, "--watch", "--every", str(EVERY), "--no-open", "--out", windows(page),
+                                  windows(a), windows(b)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        check(wait_for(lambda: os.path.exists(page + ".live.js"), SHOWN), "the watch of two logs writes its page")
+        driver = chromium(profile)
+        driver.get(pathlib.Path(page).resolve().as_uri())
+        row = "#order tr[data-line=\"%s\"]"
+
+        def attribute(name, key):
+            found = driver.find_elements("css selector", row % name)
+            return found[0].get_attribute(key) if found else None
+        stale = re.compile(r"线路B (10|11)分钟 没有新的探测")
+        check(wait_for(lambda: stale.search(driver.title), SHOWN), f"the title names the stale log ({driver.title!r})")
+        seconds = attribute("线路B", "data-stale-seconds")
+        check(seconds is not None and 600 <= int(seconds) < 720 and attribute("线路A", "data-stale-seconds") is None,
+              f"its row says how long it has not grown, the other's nothing ({seconds})")
+        greyed = driver.execute_script("return Array.prototype.map.call(document.querySelectorAll('#legend .entry.stale'),"
+                                       " function (e) { return e.dataset.line; })")
+        check(greyed == ["线路B"], f"the legend greys it alone ({greyed})")
+
+        # A column of spans, as one log stopped: the page as wide as the window, at 1280 px and once made
+        # 1093 px wide, the charts following it.
+        for width in (1280, 1093):
+            driver.set_window_size(width, 900)
+            check(wait_for(lambda: driver.execute_script(
+                "var d = document.documentElement; return d.scrollWidth <= d.clientWidth && window.reportCharts.every("
+                "function (u) { return u.width <= d.clientWidth - 40; });"), SHOWN),
+                  f"no sideways scroll while watching at {width} px: the page {driver.execute_script(WIDTHS)}")
+        check(len(driver.find_elements("css selector", "#order th")) == 10 and
+              all(cell.text for cell in driver.find_elements("css selector", "#order tr[data-line] td:last-child")),
+              "the lines' spans are a column, every row of it filled")
+
+        # The probes each update counts, as the page shows them.
+        driver.execute_script("var take = window.QuorvexLive; window.counted = [];"
+                              "window.QuorvexLive = function (p) { take(p); var r = document.querySelector("
+                              "'#order tr[data-line=\"线路A\"]'); window.counted.push(r && r.getAttribute('data-probes')); };")
+        busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(max(2, os.cpu_count() // 2))]
+        written = 40
+        for k in range(1, written + 1):
+            insert_in_place(a, log_of(1, now + k))
+            time.sleep(0.02 * (k % 5))
+        for process in busy:
+            process.kill()
+            process.wait()
+        busy = None
+        # The update under way as the writer stopped may have met its last line going in; the one after
+        # began once the writer was still, and so did every one that wrote the sidecar after it. The page
+        # loads a sidecar only where its stamp changed: every one it takes from then on has every probe.
+        rewrites = [os.stat(page + ".live.js").st_mtime_ns]
+
+        def rewritten(times):
+            try:
+                stamp = os.stat(page + ".live.js").st_mtime_ns
+            except OSError:
+                return False
+            if stamp != rewrites[-1]:
+                rewrites.append(stamp)
+            return len(rewrites) > times
+        check(wait_for(lambda: rewritten(2), SHOWN), "the watch goes on writing the sidecar")
+        whole = str(200000 + written)
+        check(wait_for(lambda: attribute("线路A", "data-probes") == whole, SHOWN),
+              f"every probe counted once the writer is still ({attribute('线路A', 'data-probes')}, {whole} in the log)")
+        since = len(driver.execute_script("return window.counted"))
+        check(wait_for(lambda: rewritten(4), SHOWN), "and the watch goes on")
+        counted = driver.execute_script("return window.counted")[since:]
+        check(all(c == whole for c in counted) and attribute("线路A", "data-probes") == whole,
+              f"and at every update after ({counted})")
+
+        # The stale log grows again: said so, and no longer stale.
+        put_in_front(b, 5, now_on_the_logs_clock())
+        check(wait_for(lambda: "线路B 又有新的探测" in driver.title, SHOWN), f"the title says it grew ({driver.title!r})")
+        check(attribute("线路B", "data-stale-seconds") is None and not stale.search(driver.title), "and no longer stale")
+        watch.send_signal(signal.SIGINT)
+        watch.wait(timeout=SHOWN)
+    finally:
+        clean_up(driver, [watch, *(busy or [])], [])
+
+
 def main():
     exe, wine = sys.argv[1], sys.argv[2:]
     folder = tempfile.mkdtemp(prefix="qv-report-watch-", dir=os.path.dirname(exe))
@@ -193,12 +311,21 @@ def main():
         # An outage under way, held so until the page has shown it; then the recovery: said on the page, in
         # its title and on the console.
         put_in_front(log, 40, NEWEST + 100, failed=True)
-        down = "线路A 断线 40秒（0时1分起）"  # from the oldest failure to the newest probe, as the outage list counts
+        down = "线路A 断线 40秒（0时1分起至今）"  # from the oldest failure to the newest probe, as the outage list counts
         check(wait_for(lambda: down in driver.title and down in driver.find_element("id", "live").text, SHOWN),
               f"the title says the outage, and the page ({driver.title!r})")
+        under_way = driver.find_elements("css selector", "#outages tr[data-ongoing]")
+        check(len(under_way) == 1 and "至今" in under_way[0].text,
+              f"the outage list has it under way, to 至今 ({[r.text for r in under_way]})")
+        # The rules' fold, opened by the reader, stays open as the findings are replaced.
+        driver.execute_script("document.querySelector('#findings details').open = true;")
         put_in_front(log, 5, NEWEST + 105)
         up = "线路A 恢复，断线 40秒（0时1分起）"  # as long as it was last seen down
         check(wait_for(lambda: up in driver.title, SHOWN), f"the title says the recovery ({driver.title!r})")
+        check(not driver.find_elements("css selector", "#outages tr[data-ongoing]") and "至今" not in driver.title,
+              "and the outage is over, in the list and the title")
+        check(driver.execute_script("var d = document.querySelector('#findings details'); return d !== null && d.open;"),
+              "the rules' fold the reader opened is open still")
         check(wait_for(lambda: console_says(err_path, down, up), SHOWN), "the console's status says both")
         # A few more updates of the log as it stands, their reads counted too.
         updates = events.counts(os.path.basename(sidecar))[1]
@@ -241,13 +368,19 @@ def main():
         check(not os.path.exists(sidecar), "the sidecar is gone")
         check(wait_for(lambda: "已停止" in driver.find_element("id", "live").text, SHOWN),
               f"the open page says the watch ended and keeps what it has ({driver.find_element('id', 'live').text!r})")
-        # Every page and sidecar the watch wrote was made whole under another name and renamed onto its own:
-        # an open page that loads the sidecar, or a reload, never meets one half written.
-        for name in (os.path.basename(page), os.path.basename(sidecar)):
+        # Every file the watch put in place (the page, its sidecar and the sidecar's stamp) was made whole
+        # under another name and renamed onto its own: an open page that loads one, or a reload, never
+        # meets one half written.
+        for name in sorted(events.renamed_onto()):
             writes, moves = events.counts(name)
-            check(writes == 0 and moves >= 10 and not events.overflowed,
+            check(writes == 0 and not events.overflowed,
                   f"{name} is only ever renamed into place, whole ({moves} times), never written where it stands "
                   f"({writes} writes{', events lost' if events.overflowed else ''})")
+        for name in (os.path.basename(page), os.path.basename(sidecar)):
+            check(events.counts(name)[1] >= 10, f"{name} was put in place at every update ({events.counts(name)[1]} times)")
+        driver.quit()
+        driver = None
+        busy_and_stale_checks(exe, wine, os.path.join(folder, "two"), profile)
     finally:
         events.stop()
         clean_up(driver, [watch], [folder, profile])

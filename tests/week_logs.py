@@ -3,6 +3,7 @@ probes ten seconds apart, one of them slow every evening and down for twelve
 minutes once; and eight lines of clear and alike speeds. Made by the browser
 test, the page's benchmark and the README's pictures alike."""
 import datetime
+import math
 import os
 import random
 
@@ -51,11 +52,13 @@ def write_week(folder):
 
 
 # Eight lines in five tiers: two alike at each of the first three speeds, one of them slow every
-# evening and down once, then two lines slower still, each alone.
+# evening and down once, then two lines slower still, each alone. The one down once is graded below
+# the 90 ms lines, so it never stands above them: its twelve minutes against their speed are within
+# chance, and it shares their place.
 EIGHT = (("线路1", 40, False, False), ("线路2", 40, False, False), ("线路3", 60, False, False),
          ("线路4", 60, True, True), ("线路5", 90, False, False), ("线路6", 90, False, False),
          ("线路7", 130, False, False), ("线路8", 200, False, False))
-EIGHT_RANKS = {"线路1": 1, "线路2": 1, "线路3": 2, "线路4": 2, "线路5": 3, "线路6": 3, "线路7": 4, "线路8": 5}
+EIGHT_RANKS = {"线路1": 1, "线路2": 1, "线路3": 2, "线路4": 3, "线路5": 3, "线路6": 3, "线路7": 4, "线路8": 5}
 
 
 def write_eight(folder, days=7):
@@ -133,3 +136,27 @@ def write_planted(folder, end=WEEK_END):
         with open(logs[-1], "wb") as f:
             f.write(content)
     return logs, scattered
+
+
+def known_line(seed, base, span, step=10, loss=0.0, down=None, wander=0.0, end=WEEK_END):
+    """A line of known truth up to end, newest first, a probe every step seconds over span (a timedelta):
+    receive times about base ms, each probe failing alone at loss per cent, every probe failing within
+    down (a start and a timedelta), the level wandering by the hour as an AR(1) of its log (0.9 from one
+    hour to the next, spread wander)."""
+    noise = random.Random(seed)
+    oldest = end - span
+    hours = int(span.total_seconds()) // 3600 + 1
+    level = [noise.gauss(0, wander)]
+    for _ in range(hours):
+        level.append(0.9 * level[-1] + noise.gauss(0, wander * math.sqrt(1 - 0.81)))
+    lines = []
+    for i in range(1, int(span.total_seconds()) // step + 1):
+        t = end - datetime.timedelta(seconds=step * i)
+        failed = noise.random() * 100 < loss or (down is not None and down[0] <= t < down[0] + down[1])
+        if failed:
+            result = "连接失败"
+        else:
+            receive = int(base * math.exp(level[int((t - oldest).total_seconds()) // 3600])) + noise.randint(-10, 10)
+            result = f"连接延时:{noise.randint(15, 25)}ms   接收数据延时:{receive}ms   接收数据长度:38"
+        lines.append(f"{log_stamp(t)}   {result}\r\n")
+    return "".join(lines).encode("gbk")

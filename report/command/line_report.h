@@ -2,6 +2,7 @@
 // as the system gives them, how its reading went, and its figures.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,4 +14,5 @@ struct LineReport {
     std::wstring name; // what the page calls it: the log's folder
     ReadOutcome read;
     std::unique_ptr<LogStats> stats;
+    int64_t staleSeconds = 0; // a watched log's newest probe this old, past the bound the watch allows
 };

@@ -2,7 +2,7 @@
 // that loads the sidecar beside it every period, and the sidecar itself,
 // which hands the open page the new tables, findings and chart data. A page
 // opened from disk may not fetch a neighbouring file, but it may load one as a
-// script.
+// script. Beside the sidecar stands its stamp, which the page loads first.
 #pragma once
 
 #include <string>
@@ -14,8 +14,13 @@ struct LivePage {
     std::string said;          // what happened at this update, in words; may be empty
 };
 
+// The sidecar's script for page: the page's sections and its data, and the stamp of both.
+std::string SidecarOf(const std::string& page, const LivePage& live);
+
 // page with the loader put in front of its end.
 std::string WithLoader(const std::string& page, const LivePage& live);
 
-// The sidecar's script for page: the page's sections and its data.
-std::string SidecarOf(const std::string& page, const LivePage& live);
+// The stamp beside the sidecar: a few bytes the open page loads every period, and the sidecar only
+// where its stamp is not the one it shows; so a period in which nothing came in costs it nothing.
+std::wstring StampBeside(const std::wstring& sidecarPath);
+std::string StampOf(const std::string& sidecar);

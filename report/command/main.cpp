@@ -139,7 +139,8 @@ int Run()
     for (const LineReport& line : report.lines)
         names.push_back(Utf8Of(line.name));
     for (const Finding& finding : report.findings)
-        Say(Stream::kOut, WideOfUtf8(WordsOf(finding, names).sentence) + L"\n");
+        if (!SaidByTheOrder(finding, report.findings))
+            Say(Stream::kOut, WideOfUtf8(WordsOf(finding, names).sentence) + L"\n");
     Say(Stream::kOut, L"报告: " + report.pagePath + L"\n表格: " + report.csvPath + L"\n");
     if (open)
         ShellExecuteW(nullptr, L"open", report.pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

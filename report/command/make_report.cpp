@@ -13,6 +13,7 @@
 #include "report/export/output_files.h"
 #include "report/findings/rules.h"
 #include "report/page/html_report.h"
+#include "report/page/line_colours.h"
 #include "report/read/encoding.h"
 
 namespace {
@@ -184,9 +185,14 @@ int64_t ChartSecondsOf(const std::wstring& log, size_t logs)
 
 std::vector<LineFigures> FiguresOf(const std::vector<LineReport>& lines)
 {
-    std::vector<LineFigures> shown;
+    std::vector<std::string> names;
     for (const LineReport& line : lines)
-        shown.push_back({Utf8Of(line.name), Utf8Of(line.logPath), line.read.skipped, line.stats.get()});
+        names.push_back(Utf8Of(line.name));
+    const std::vector<const char*> colours = LineColours(names);
+    std::vector<LineFigures> shown;
+    for (size_t i = 0; i < lines.size(); ++i)
+        shown.push_back({names[i], Utf8Of(lines[i].logPath), lines[i].read.skipped, lines[i].stats.get(), colours[i],
+                         lines[i].staleSeconds});
     return shown;
 }
 
@@ -228,8 +234,10 @@ void WriteReport(ReportOutcome& outcome, const std::wstring& pagePath, HelperThr
              outcome.phases.csv = own.Lap();
          }},
     };
-    if (live != nullptr)
+    if (live != nullptr) {
         files.push_back({live->sidecarPath, [&](TextWriter& out) { out.Append(sidecar); }});
+        files.push_back({StampBeside(live->sidecarPath), [&](TextWriter& out) { out.Append(StampOf(sidecar)); }});
+    }
     const OutputResult output = WriteFilesTogether(files, helpers);
     outcome.phases.write = watch.Lap() - std::max(outcome.phases.page, outcome.phases.csv);
     outcome.written = output.written;

@@ -47,14 +47,10 @@ struct ConsoleEventsHandled {
     ConsoleEventsHandled& operator=(const ConsoleEventsHandled&) = delete;
 };
 
+// As the log and the page write a stamp.
 std::wstring NewestOf(const LogStats& stats)
 {
-    if (stats.Counts().Probes() == 0)
-        return L"-";
-    const LocalDateTime t = DateTimeOfSeconds(stats.Counts().Newest());
-    wchar_t text[32];
-    swprintf(text, 32, L"%02d-%02d %02d:%02d:%02d", t.month, t.day, t.hour, t.minute, t.second);
-    return text;
+    return stats.Counts().Probes() == 0 ? L"-" : WideOfUtf8(Utf8Stamp(stats.Counts().Newest()));
 }
 
 // The console's one line: each line's newest probe, or why it could not be read; and what the page did.
@@ -76,6 +72,16 @@ void ShowStatus(const std::wstring& status, size_t& shown)
         padded.append(shown - padded.size(), L' ');
     shown = status.size();
     Say(Stream::kError, L"\r" + padded);
+}
+
+// The live page of the lines as they stand, what this update said with what their logs' age says.
+ReportOutcome PublishLive(std::vector<WatchedLine>& lines, const std::wstring& pagePath, LivePage& live, std::wstring& said)
+{
+    ReportOutcome page = Shown(lines);
+    SayStale(lines, page, said);
+    live.said = Utf8Of(said);
+    WriteReport(page, pagePath, nullptr, &live);
+    return page;
 }
 
 } // namespace
@@ -104,7 +110,8 @@ int RunWatch(const WatchRequest& request)
             return 1;
         }
     }
-    ReportOutcome page = Publish(lines, pagePath, &live);
+    std::wstring said;
+    ReportOutcome page = PublishLive(lines, pagePath, live, said);
     if (!page.written) {
         Say(Stream::kError, L"无法写入报告: " + page.unwritten + L": " + SystemMessage(page.writeError) + L"\n");
         return 1;
@@ -114,13 +121,12 @@ int RunWatch(const WatchRequest& request)
     if (request.open)
         ShellExecuteW(nullptr, L"open", pagePath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     size_t shown = 0;
-    ShowStatus(StatusOf(lines, page), shown);
+    ShowStatus(StatusOf(lines, page) + said, shown);
     while (!g_stopping && WaitForSingleObject(stop.Get(), static_cast<DWORD>(request.everySeconds) * 1000) == WAIT_TIMEOUT) {
-        std::wstring said;
+        said.clear();
         for (WatchedLine& line : lines)
             Update(line, request.logs.size(), said);
-        live.said = Utf8Of(said);
-        page = Publish(lines, pagePath, &live);
+        page = PublishLive(lines, pagePath, live, said);
         ShowStatus(StatusOf(lines, page) + said, shown);
     }
     // The closing page is the one a plain run makes of the logs as they now stand, so each is read whole
@@ -130,6 +136,7 @@ int RunWatch(const WatchRequest& request)
     for (WatchedLine& line : lines)
         ReadWhole(line, request.logs.size());
     page = Publish(lines, pagePath, nullptr);
+    DeleteFileW(StampBeside(live.sidecarPath).c_str());
     DeleteFileW(live.sidecarPath.c_str());
     Say(Stream::kError, L"\n");
     if (!page.written)

@@ -4,15 +4,22 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "logfile/timestamp.h"
 #include "report/command/console.h"
+#include "report/figures/probe_interval.h"
 #include "report/findings/rules.h"
 #include "report/read/encoding.h"
 
 namespace {
 
-// How long a recovery stays said.
+// How long a recovery, or a log's growing again, stays said.
 constexpr uint64_t kRecoverySaidMs = 60000;
+// A log whose newest probe is older than this many of its intervals, and than kStaleLeastSeconds, has
+// stopped growing: its program closed, or its machine asleep. Far more than a busy machine delays a probe.
+constexpr double kStaleIntervals = 10;
+constexpr int64_t kStaleLeastSeconds = 60;
 
 // Whole minutes once there is one, else seconds, as a person says how long a line was down.
 std::wstring Span(int64_t seconds)
@@ -20,10 +27,25 @@ std::wstring Span(int64_t seconds)
     return seconds >= 60 ? std::to_wstring(seconds / 60) + L"分钟" : std::to_wstring(seconds) + L"秒";
 }
 
-std::wstring Since(int64_t seconds)
+// How long ago, in the largest whole unit that says it.
+std::wstring Ago(int64_t seconds)
+{
+    if (seconds < 3600)
+        return Span(seconds);
+    return seconds < 2 * 86400 ? std::to_wstring(seconds / 3600) + L"小时" : std::to_wstring(seconds / 86400) + L"天";
+}
+
+int64_t NowOnTheLogsClock()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return SecondsOf({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+}
+
+std::wstring Since(int64_t seconds, bool ongoing)
 {
     const LocalDateTime t = DateTimeOfSeconds(seconds);
-    return std::to_wstring(t.hour) + L"时" + std::to_wstring(t.minute) + L"分起";
+    return std::to_wstring(t.hour) + L"时" + std::to_wstring(t.minute) + L"分起" + (ongoing ? L"至今" : L"");
 }
 
 // The outage under way at the line's newest probe, where it is long enough to be one.
@@ -42,11 +64,11 @@ void SayOutage(WatchedLine& line, std::wstring& said)
     if (now.probes > 0) {
         line.recovery.clear();
     } else if (line.down.probes > 0) {
-        line.recovery = line.name + L" 恢复，断线 " + Span(line.down.Seconds()) + L"（" + Since(line.down.from) + L"）。";
+        line.recovery = line.name + L" 恢复，断线 " + Span(line.down.Seconds()) + L"（" + Since(line.down.from, false) + L"）。";
         line.recoveryUntil = tick + kRecoverySaidMs;
     }
     if (now.probes > 0)
-        said += line.name + L" 断线 " + Span(now.Seconds()) + L"（" + Since(now.from) + L"）。";
+        said += line.name + L" 断线 " + Span(now.Seconds()) + L"（" + Since(now.from, true) + L"）。";
     else if (!line.recovery.empty() && tick < line.recoveryUntil)
         said += line.recovery;
     line.down = now;
@@ -65,7 +87,7 @@ bool ReadWhole(WatchedLine& line, size_t logs)
         return false;
     }
     line.held = std::move(held);
-    line.place = {read.taken, read.head};
+    line.place = {read.taken, read.head, {}, 0};
     line.skipped = read.skipped;
     line.problem.clear();
     return true;
@@ -86,6 +108,11 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said)
         if (ReadWhole(line, logs))
             said += line.name + L": 日志被截短、替换或轮换，已重新读取整个日志。";
         return;
+    case HeadOutcome::kMisread:
+        // The lines the last update took were not the log's: the whole log has them as they are.
+        if (ReadWhole(line, logs))
+            SayOutage(line, said);
+        return;
     case HeadOutcome::kGained:
         break;
     }
@@ -101,7 +128,7 @@ void Update(WatchedLine& line, size_t logs, std::wstring& said)
     SayOutage(line, said);
 }
 
-ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
+ReportOutcome Shown(const std::vector<WatchedLine>& lines)
 {
     ReportOutcome outcome;
     for (const WatchedLine& line : lines) {
@@ -114,7 +141,36 @@ ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring&
         shown.stats->Finish();
         outcome.lines.push_back(std::move(shown));
     }
+    return outcome;
+}
+
+ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live)
+{
+    ReportOutcome outcome = Shown(lines);
     WriteReport(outcome, pagePath, nullptr, live);
     return outcome;
 }
 
+void SayStale(std::vector<WatchedLine>& lines, ReportOutcome& shown, std::wstring& said)
+{
+    const int64_t now = NowOnTheLogsClock();
+    const uint64_t tick = GetTickCount64();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        WatchedLine& line = lines[i];
+        const LogStats& stats = *shown.lines[i].stats;
+        if (stats.Counts().Probes() == 0)
+            continue;
+        const int64_t age = now - stats.Counts().Newest();
+        const double bound = std::max<double>(kStaleLeastSeconds, kStaleIntervals * ProbeInterval(stats));
+        const bool stale = static_cast<double>(age) > bound;
+        if (line.stale && !stale)
+            line.grownUntil = tick + kRecoverySaidMs;
+        line.stale = stale;
+        if (stale) {
+            shown.lines[i].staleSeconds = age;
+            said += line.name + L" " + Ago(age) + L" 没有新的探测。";
+        } else if (tick < line.grownUntil) {
+            said += line.name + L" 又有新的探测。";
+        }
+    }
+}

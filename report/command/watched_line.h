@@ -19,6 +19,8 @@ struct WatchedLine {
     Outage down;          // the outage under way at the newest probe, as last said; none (no probes) when up
     std::wstring recovery; // the last recovery in words, said until recoveryUntil (GetTickCount64)
     uint64_t recoveryUntil = 0;
+    bool stale = false;     // its newest probe was past the bound at the last update
+    uint64_t grownUntil = 0; // a stale log that grew again is said so until then (GetTickCount64)
 };
 
 // The whole log, read again; false, with the reason in line.problem, when it cannot be.
@@ -29,5 +31,12 @@ bool ReadWhole(WatchedLine& line, size_t logs);
 // recovery from one.
 void Update(WatchedLine& line, size_t logs, std::wstring& said);
 
-// The page of the figures held, finished in copies; live, with its loader and sidecar.
+// The figures held, finished in copies, as the page shows them.
+ReportOutcome Shown(const std::vector<WatchedLine>& lines);
+// The page of them; live, with its loader and sidecar.
 ReportOutcome Publish(const std::vector<WatchedLine>& lines, const std::wstring& pagePath, const LivePage* live);
+
+// Each log whose newest probe is older than the bound, on the clock the program stamps its lines by,
+// marked so in shown and said ("线路B 7分钟 没有新的探测"), at every update; a stale log that
+// grew again said so for a while.
+void SayStale(std::vector<WatchedLine>& lines, ReportOutcome& shown, std::wstring& said);

@@ -45,6 +45,7 @@ void LogStats::Add(const LogEntry& entry)
 {
     counts_.Add(entry);
     outages_.Add(entry.seconds, entry.result.kind);
+    gaps_.Add(entry.seconds);
     for (BucketSeries* s : lineFed_)
         s->Add(entry.seconds, entry.result);
 }
@@ -53,6 +54,7 @@ void LogStats::JoinOlder(LogStats& older)
 {
     counts_.JoinOlder(older.counts_);
     outages_.JoinOlder(older.outages_);
+    gaps_.JoinOlder(older.gaps_);
     // Narrowest first: a series feeds its open bucket on before the coarser ones join.
     for (size_t i = 0; i < series_.size() && i < older.series_.size(); ++i) {
         series_[i].FeedOpen();
@@ -85,6 +87,7 @@ std::unique_ptr<LogStats> LogStats::Copy() const
     copy->finished_ = finished_;
     copy->counts_ = counts_;
     copy->outages_ = outages_;
+    copy->gaps_ = gaps_;
     copy->hours_ = hours_;
     for (size_t i = 0; i < series_.size(); ++i)
         copy->series_[i].CopyFigures(series_[i]);
@@ -97,6 +100,7 @@ void LogStats::Finish()
         return;
     finished_ = true;
     outages_.Finish();
+    gaps_.Finish();
     for (BucketSeries& s : series_)
         s.Finish();
     // After the series: the clock hours' one hands its last bucket on as it finishes.

@@ -1,5 +1,5 @@
 // What a log says about the line: counts, exact percentiles, the stretches of
-// failures, an hour-of-day table and the log summed in buckets of several
+// failures and of no probes, an hour-of-day table and the log summed in buckets of several
 // widths, all in one pass over the entries in file order (newest first), with
 // memory that does not grow with the log but for one small record per bucket.
 //
@@ -17,6 +17,7 @@
 #include "report/figures/hour_table.h"
 #include "report/figures/line_counts.h"
 #include "report/figures/outage_tracker.h"
+#include "report/figures/probe_gaps.h"
 #include "report/figures/widths.h"
 #include "report/read/entry_sink.h"
 
@@ -49,6 +50,7 @@ public:
     const MsCounter& Connect() const { return hours_.AllDay().connect; }
     const MsCounter& Receive() const { return hours_.AllDay().receive; }
     const OutageTracker& Outages() const { return outages_; }
+    const ProbeGaps& Gaps() const { return gaps_; }
     const HourTable& Hours() const { return hours_; }
     // The widths summed, narrowest first, and the series of each.
     const std::vector<BucketSeries>& AllSeries() const { return series_; }
@@ -66,6 +68,7 @@ private:
     bool finished_ = false;
     LineCounts counts_;
     OutageTracker outages_;
+    ProbeGaps gaps_;
     HourTable hours_;
     std::vector<BucketSeries> series_;
     std::vector<BucketSeries*> lineFed_; // the series no narrower one feeds

@@ -91,3 +91,8 @@ std::string MinutesInWords(int64_t seconds)
         return n(minutes) + u8"分钟";
     return n(hours) + u8"小时" + (minutes ? n(minutes) + u8"分钟" : std::string());
 }
+
+std::string SpanInWords(int64_t seconds)
+{
+    return seconds % kMinuteSeconds == 0 && seconds > 0 ? MinutesInWords(seconds) : DurationInWords(seconds);
+}

@@ -25,3 +25,5 @@ std::string HourInWords(int64_t seconds);
 std::string DayInWords(int64_t seconds);
 // A span of whole minutes: 10分钟, 2小时, 1小时5分钟.
 std::string MinutesInWords(int64_t seconds);
+// A span as short as it is exact: of whole minutes as MinutesInWords says them, else as DurationInWords.
+std::string SpanInWords(int64_t seconds);

@@ -14,13 +14,23 @@
 
 // Lines are named by their place among the logs.
 
+// A stretch of failures that came and went: from the start of its first failing minute to the end of
+// its last, with the probes and failures of every minute within.
+struct IntermittentStretch {
+    int64_t from, seconds;
+    int64_t probes, failed;
+    // The time it cost: its length by the share of its probes that failed.
+    int64_t LostSeconds() const { return probes > 0 ? seconds * failed / probes : 0; }
+};
+
 // A line's own record: what it lost that was its own, with the stretches in which every probed line
 // failed kept out, since those are the computer's own network or the site, no one line's.
 struct OwnRecord {
     int64_t probes = 0;            // outside the shared stretches
     int64_t failed = 0;            // of those
     int64_t lostSeconds = 0;       // its own stretches of failures, in all
-    std::optional<Outage> longest; // its own longest stretch of failures
+    std::optional<Outage> longest; // its own longest stretch of failures, but for those within one that came and went
+    std::optional<IntermittentStretch> intermittent; // the one of failures that came and went that cost it most
     // Of its own probed time, in per cent; 0 of a line without probes of its own.
     double AvailabilityPercent() const
     {
@@ -41,18 +51,40 @@ struct GradeFinding {
     OwnRecord own;
 };
 
-// What two lines were compared on: whole days, or clock hours both probed in, and how many
-// independent units those are worth (days are; neighbouring hours are not).
+// What two lines were compared on: whole days, or clock hours both probed in, or of a short trial
+// its minutes, and how many independent units those are worth (days are; neighbouring hours and
+// minutes are not).
 struct ComparedUnits {
     bool byDays;
     int64_t count;
     double effective;
+    int64_t width = 3600; // seconds a unit
 };
 
-// A line's place in the order of the lines: 1 is best; lines no test separates share a place.
+// What puts one line ahead of another: the tests of what both did at the same times, or the time
+// it lost of its own against the other's (lost at least kLostTimeRatio times and kLostTimeMoreSeconds more).
+enum class AheadBy { kTests, kLostTime };
+
+// One line ahead of another, on what both did at the same times, or on the time each lost.
+struct BetterFinding {
+    size_t better, worse;
+    ComparedUnits units;
+    int64_t wins;                        // the units the better line won on the figure that decided
+    int32_t median, otherMedian;         // the lines' receive medians over the shared units, ms
+    double failedPercent, otherFailedPercent; // their failure shares over the shared units
+    bool onLatency, onFailures;          // which tests held
+    AheadBy by = AheadBy::kTests;
+    int64_t lostSeconds = 0, otherLostSeconds = 0; // each line's own, of kLostTime
+};
+
+// A line's place in the order of the lines: 1 is best; lines nothing separates share a place.
+// why: of a line below the first place, what puts it behind a line of the place above; level: lines
+// of a better grade sharing its place, their figures within chance of its own.
 struct RankFinding {
     size_t line;
     int rank;
+    std::optional<BetterFinding> why;
+    std::vector<size_t> level;
 };
 
 // What sets a line apart from one it is alike with: its grade is lower, for its availability, by
@@ -64,28 +96,47 @@ struct GradeMover {
     double failedPercent;
 };
 
-// The order of all the lines, best first, a tier a place. thin: the lines share too little time
-// to tell any two apart, and about moreDays more days of it would. differs: lines of a shared
-// place whose grade is lower all the same.
+// Why the data cannot order two lines yet: they shared too little time, their level wanders from
+// hour to hour so the hours count for few, or the whole days are still too few.
+enum class UnknownWhy { kBrief, kWanders, kFewDays };
+
+// How far apart two lines the data cannot order may still be, and how much more logging would
+// settle it: moreSeconds where that is at most kSettleDays, else settles is false.
+struct Unsettled {
+    std::optional<int32_t> withinMs; // the largest difference of the receive medians still allowed
+    UnknownWhy why = UnknownWhy::kFewDays;
+    bool settles = false;
+    int64_t moreSeconds = 0;
+};
+
+// Two lines one of which is faster and the other fails less, or lost less time of its own: line is
+// the steadier, placed first where they do not share a place.
+struct TradeoffFinding {
+    size_t line, other;
+    int32_t median, otherMedian;              // over the shared units, ms; other's the lower
+    double failedPercent, otherFailedPercent; // of their own records
+    bool byLostTime;                          // the steadier one lost less, though it fails no less often
+    int64_t lostSeconds, otherLostSeconds;
+};
+
+// The order of all the lines, best first, a tier a place; tierWords: what each tier's lines are to
+// each other where it holds several (相近, 还分不出, 各有长短). thin: lines of one place the data
+// cannot order yet, said here where no pair of them says it. differs: lines of a shared place whose
+// grade is lower all the same.
+enum class TierWord { kAlike, kUnknown, kTradeoff };
 struct OrderFinding {
     std::vector<std::vector<size_t>> tiers;
+    std::vector<TierWord> tierWords;
     bool thin;
-    int64_t moreDays;
+    Unsettled unsettled; // of a thin order, the widest of its pairs'
     std::vector<GradeMover> differs;
     // Where a line's level changed: the order since the last change, from the start of its day; since 0 where none did.
     int64_t since;
     std::vector<std::vector<size_t>> sinceTiers;
-    std::optional<int32_t> withinMs; // of a thin order: the largest difference of any pair the data still allows
-};
-
-// One line ahead of another, on what both did at the same times.
-struct BetterFinding {
-    size_t better, worse;
-    ComparedUnits units;
-    int64_t wins;                        // the units the better line won on the figure that decided
-    int32_t median, otherMedian;         // the lines' receive medians over the shared units, ms
-    double failedPercent, otherFailedPercent; // their failure shares over the shared units
-    bool onLatency, onFailures;          // which tests held
+    // Why the first line leads: the step to the second place, where there is one.
+    std::optional<BetterFinding> lead;
+    std::optional<TradeoffFinding> leadTradeoff;
+    int64_t trialSeconds = 0; // of a short trial, the time the lines shared, which the order holds for
 };
 
 // Hours [fromHour, toHour) of the day, across midnight where toHour <= fromHour.
@@ -93,7 +144,9 @@ struct HourSpan {
     int fromHour, toHour;
 };
 
-// Two lines no test separates; spans of hours where one is better all the same.
+// Two lines of one place no test separates: alike (within kAlikePercent of the lower median and kAlikeMs
+// at the bound, their failures alike), or, held by an UnknownFinding, not told apart yet; spans of
+// hours where one is better all the same.
 struct AlikeFinding {
     size_t line, other;
     ComparedUnits units;
@@ -102,6 +155,14 @@ struct AlikeFinding {
     int64_t since;                                        // as the order's: 0, or the day the last change began
     std::vector<size_t> betterSince;                      // the line better since then, if one is
     std::optional<int32_t> withinMs;                      // the largest difference of the receive medians still allowed
+};
+
+// Two lines no test separates, and not alike either: the data cannot order them.
+struct UnknownFinding {
+    AlikeFinding pair;
+    Unsettled unsettled;
+    double failedPercent, otherFailedPercent; // over the shared units, said where they differ by what matters
+    bool failuresDiffer;
 };
 
 // Two lines never probed at the same time: not compared.
@@ -128,14 +189,16 @@ struct SlowHoursFinding {
     bool answered; // any probe of the span answered: one that none did was down, not slow
 };
 
-// The longest outage among all the lines.
+// The worst outage among all the lines, by the time it cost: a line's own longest, or a stretch of its
+// failures that came and went.
 struct WorstOutageFinding {
     size_t line;
     Outage outage;
+    std::optional<IntermittentStretch> intermittent; // where it was such a stretch
 };
 
-// A stretch of whole buckets (minutes) in which every line probed failed, of two lines or more:
-// of no one line.
+// A stretch in which every line probed was failing throughout, of two lines or more, on the probes'
+// own times: of no one line.
 struct TogetherFinding {
     int64_t from, seconds;
 };
@@ -170,6 +233,7 @@ struct ClockFinding {
     ClockSetBack setBack;
 };
 
-using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, AlikeFinding, ApartFinding,
+using Finding = std::variant<GradeFinding, OrderFinding, RankFinding, BetterFinding, TradeoffFinding, AlikeFinding,
+                             UnknownFinding, ApartFinding,
                              BetterHoursFinding, SlowHoursFinding, WorstOutageFinding, TogetherFinding, TrendFinding,
                              TooLittleFinding, ChangeFinding, ClockFinding>;

@@ -61,12 +61,94 @@ std::string Hours(HourSpan span)
     return Whole(span.fromHour) + u8"时–" + Whole(span.toHour) + u8"时";
 }
 
-// "7 天中 7 天" or "150 个两条线路都有探测的小时（约相当于 12 个独立的小时）中 120 个".
+// "7 天中 7 天", "150 个两条线路都有探测的小时（约相当于 12 个独立的小时）中 120 个", or of minutes the same.
 std::string UnitsWon(const ComparedUnits& units, int64_t wins)
 {
+    const char* unit = units.width == kMinuteSeconds ? u8"分钟" : u8"小时";
     return units.byDays ? Whole(units.count) + u8" 天中 " + Whole(wins) + u8" 天"
-                        : Whole(units.count) + u8" 个两条线路都有探测的小时（约相当于 " +
-                              Whole(std::llround(units.effective)) + u8" 个独立的小时）中 " + Whole(wins) + u8" 个";
+                        : Whole(units.count) + u8" 个两条线路都有探测的" + unit + u8"（约相当于 " +
+                              Whole(std::llround(units.effective)) + u8" 个独立的" + unit + u8"）中 " + Whole(wins) + u8" 个";
+}
+
+Names NamesOf(const std::vector<size_t>& lines, const Names& names)
+{
+    Names of;
+    for (size_t line : lines)
+        of.push_back(names[line]);
+    return of;
+}
+
+// A failure share as the grade's availability beside it leaves it: cut up.
+std::string FailedShare(double percent)
+{
+    return Decimals(percent, 2, Cut::kUp) + " %";
+}
+
+// A time to come: whole days from a day on, else hours and minutes.
+std::string MoreTime(int64_t seconds)
+{
+    return seconds >= kDaySeconds ? Whole((seconds + kDaySeconds - 1) / kDaySeconds) + u8" 天" : MinutesInWords(seconds);
+}
+
+// "接收数据延时可能相差到 40 ms（整天还太少）；约需再多 12 天", or that logs like these never tell.
+std::string UnsettledInWords(const Unsettled& u)
+{
+    const char* const why[] = {u8"同时探测的时间太短", u8"延时时高时低，相邻的小时彼此相关", u8"整天还太少"};
+    std::string text = u8"接收数据延时可能相差到 " + (u.withinMs ? Whole(*u.withinMs) : std::string("?")) + u8" ms（" +
+                       why[static_cast<int>(u.why)] + u8"）";
+    if (!u.settles)
+        return text + u8"；这样的日志再记下去也分不出它们";
+    return u.moreSeconds > 0 ? text + u8"；约需再多 " + MoreTime(u.moreSeconds) : text;
+}
+
+// What puts the better line ahead, after "好：".
+std::string WhyBetter(const BetterFinding& f)
+{
+    if (f.by == AheadBy::kLostTime)
+        return u8"失败时长 " + DurationInWords(f.lostSeconds) + u8" 对 " + DurationInWords(f.otherLostSeconds);
+    // Cut apart, so the fewer never shows as more.
+    const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
+    std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) + u8" ms 对 " +
+                                        Whole(f.otherMedian) + u8" ms）"
+                                  : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
+    if (f.onLatency && f.onFailures)
+        why += u8"，失败也更少（" + failures + u8"）";
+    return why;
+}
+
+// Why the first line leads, short: "168 个小时中 168 个更快（45 ms 对 60 ms）".
+std::string LeadsBy(const BetterFinding& f)
+{
+    if (f.by == AheadBy::kLostTime)
+        return u8"失败时长 " + DurationInWords(f.lostSeconds) + u8" 对 " + DurationInWords(f.otherLostSeconds);
+    const ComparedUnits& u = f.units;
+    const std::string won = u.byDays ? Whole(u.count) + u8" 天中 " + Whole(f.wins) + u8" 天"
+                                     : Whole(u.count) + (u.width == kMinuteSeconds ? u8" 分钟中 " : u8" 个小时中 ") + Whole(f.wins) +
+                                           (u.width == kMinuteSeconds ? u8" 分钟" : u8" 个");
+    return f.onLatency ? won + u8"更快（" + Whole(f.median) + u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
+                       : won + u8"失败更少（" + Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
+                             Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %）";
+}
+
+// The one figure that puts the worse line behind: "接收数据延时中位数 78 ms（线路A 60 ms）".
+std::string BehindBy(const BetterFinding& f, const std::vector<std::string>& names)
+{
+    const std::string& other = names[f.better];
+    if (f.by == AheadBy::kLostTime)
+        return u8"失败时长 " + DurationInWords(f.otherLostSeconds) + u8"（" + other + " " + DurationInWords(f.lostSeconds) + u8"）";
+    if (f.onLatency)
+        return u8"接收数据延时中位数 " + Whole(f.otherMedian) + u8" ms（" + other + " " + Whole(f.median) + u8" ms）";
+    return u8"失败 " + Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %（" + other + " " + Decimals(f.failedPercent, 2, Cut::kDown) + u8" %）";
+}
+
+// "线路A 快 70 ms，但失败 2.50 %，线路B 0.10 %".
+std::string TradedInWords(const TradeoffFinding& f, const std::vector<std::string>& names)
+{
+    const std::string fast = names[f.other] + u8" 快 " + Whole(f.median - f.otherMedian) + " ms";
+    if (f.byLostTime)
+        return fast + u8"，但失败时长 " + DurationInWords(f.otherLostSeconds) + u8"，" + names[f.line] + " " + DurationInWords(f.lostSeconds);
+    return fast + u8"，但失败 " + FailedShare(f.otherFailedPercent) + u8"，" + names[f.line] + " " +
+           Decimals(f.failedPercent, 2, Cut::kDown) + " %";
 }
 
 // "线路J 12月3日2时起断线 6小时0分", or "线路J 失败 3.50 %": what lowers a line's grade.
@@ -93,11 +175,14 @@ std::string Within(std::optional<int32_t> ms)
 
 std::string AlikeRule()
 {
-    return u8"相差不超过：同一时间两条线路接收数据延时中位数之差的平均值的 " + Plain(100 * (1 - kSignificance)) +
+    return u8"相差不超过 / 可能相差到：同一时间两条线路接收数据延时中位数之差的平均值的 " + Plain(100 * (1 - kSignificance)) +
            u8" % 置信区间离 0 最远的一端（相邻的单位按自相关折算成独立的单位数），向上取整到毫秒。"
-           u8"只有一个排名时，若有一对线路的这个上限还达到值得注意的差别，就算还排不出先后，"
-           u8"并按这一对自身的离散估计还需要多少天才能把上限缩小到这个差别以下。"
-           u8"相近的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
+           u8"相近：名次相同，这个上限不超过较低的中位数的 " + Whole(kAlikePercent) + u8" % 和 " + Whole(kAlikeMs) +
+           u8" ms 中较大的一个，且失败率的差别不到值得注意的程度；否则还分不出，并按这一对自身的离散和检验所需的独立单位数估计还需要多久才能分出（至多 " +
+           Whole(kSettleDays) + u8" 天，更久就是这样的日志分不出它们；平均差已超出相近、而差的中位数不到值得注意的差别的 " +
+           Plain(100 * kNeverMattersRatio.Value()) + u8" % 时也是这样）。"
+           u8"各有长短：一条明显更快，另一条失败明显更少或自己的失败时长少得多。"
+           u8"名次相同的两条线路评级不同、且较低的评级由可用率决定时，写出它最长的一次中断（没有这次中断评级就会更高时），否则写出它的失败率。";
 }
 
 std::string CompareRule()
@@ -108,7 +193,16 @@ std::string CompareRule()
            u8"符号检验，所有线路对的检验一起按 Holm 法校正到 p < " + Plain(kSignificance) +
            u8"；且同一时间的接收数据延时中位数之差的中位数至少是 " + Whole(kLatencyMattersPercent) + u8" % 和 " +
            Whole(kLatencyMattersMs) + u8" ms，或同一时间的失败率相差" + FewerBy(kFailuresMatterRatio) + u8"以上且至少 " +
-           Plain(kFailuresMatterPoints) + u8" 个百分点；两项结论相反时算相近。";
+           Plain(kFailuresMatterPoints) + u8" 个百分点；两项结论相反时谁也不在前。两条线路都有探测的小时少到全都同向时检验也不能成立时，"
+           u8"按分钟比较（每分钟每条线路至少 " + Whole(kAnsweredPerMinute) +
+           u8" 次有回应的探测，相邻的分钟同样按自相关折算），结论只对这段时间成立。";
+}
+
+std::string PlaceRule()
+{
+    return u8"排名：评级较好的线路从不排在评级较差的后面，只有评级的差别在偶然范围内（决定较差评级的那一项检验不成立）时名次可以相同；"
+           u8"自己的失败时长至少是另一条的 " + Plain(kLostTimeRatio.Value()) + u8" 倍且多出 " + MinutesInWords(kLostTimeMoreSeconds) +
+           u8"的线路排在它后面；在此之外按检验：排在前面的线路至少比下一名中的一条明显更好，没有什么能分开的线路名次相同。";
 }
 
 template <typename Kind>
@@ -141,23 +235,31 @@ struct Row<OrderFinding> {
     static void Attributes(const OrderFinding& f, const Names&, FindingWords& w)
     {
         w.attributes.emplace_back("data-thin", f.thin ? "true" : "false");
-        if (f.withinMs)
-            w.attributes.emplace_back("data-within-ms", Whole(*f.withinMs));
+        if (f.thin && f.unsettled.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.unsettled.withinMs));
     }
     static std::string Sentence(const OrderFinding& f, const Names& names)
     {
-        if (f.thin)
-            return u8"排名：还排不出先后，几条线路同时探测的时间太短" + Within(f.withinMs) +
-                   (f.moreDays > 0 ? u8"；约需再多 " + Whole(f.moreDays) + u8" 天。" : std::string(u8"。"));
-        std::string text = u8"排名：" + Tiers(f.tiers, f.differs, names);
+        std::string text = u8"排名" + (f.trialSeconds > 0 ? u8"（只凭同时探测的 " + MinutesInWords(f.trialSeconds) + u8"）" : std::string()) + u8"：";
+        if (f.thin && f.tiers.size() == 1)
+            text += u8"还排不出先后，" + UnsettledInWords(f.unsettled);
+        else
+            text += Tiers(f.tiers, f.tierWords, f.differs, names) +
+                    (f.thin ? u8"；还分不出的线路" + UnsettledInWords(f.unsettled) : std::string());
         if (f.since != 0)
-            text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, names);
-        return text + u8"。";
+            text += u8"；" + DayInWords(f.since) + u8"以来：" + Tiers(f.sinceTiers, {}, {}, names);
+        text += u8"。";
+        if (f.lead)
+            text += names[f.lead->better] + u8" 领先 " + names[f.lead->worse] + u8"：" + LeadsBy(*f.lead) + u8"。";
+        else if (f.leadTradeoff)
+            text += names[f.leadTradeoff->line] + u8" 领先 " + names[f.leadTradeoff->other] + u8"：" + TradedInWords(*f.leadTradeoff, names) + u8"。";
+        return text;
     }
     // "1 线路A、线路B（相近）；2 线路C".
-    static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<GradeMover>& differs,
-                             const Names& names)
+    static std::string Tiers(const std::vector<std::vector<size_t>>& tiers, const std::vector<TierWord>& words,
+                             const std::vector<GradeMover>& differs, const Names& names)
     {
+        const char* const said[] = {u8"相近", u8"还分不出", u8"各有长短"};
         std::string text;
         for (size_t t = 0; t < tiers.size(); ++t) {
             text += (t ? u8"；" : "") + Whole(static_cast<int64_t>(t) + 1) + " ";
@@ -168,15 +270,15 @@ struct Row<OrderFinding> {
                 for (const GradeMover& m : differs)
                     if (std::count(tiers[t].begin(), tiers[t].end(), m.line))
                         inTier.push_back(m);
-                text += u8"（相近" + ButFor(inTier, names) + u8"）";
+                text += u8"（" + std::string(said[static_cast<int>(t < words.size() ? words[t] : TierWord::kUnknown)]) +
+                        ButFor(inTier, names) + u8"）";
             }
         }
         return text;
     }
     static std::string Rule()
     {
-        return CompareRule() + u8"排名：排在前面的线路至少比下一名中的一条明显更好；没有检验能分开的线路名次相同。" + AlikeRule() +
-               u8"有线路的水平发生变化时，另按最后一次变化以来的时间比较，也不再估计还需要多少天。";
+        return CompareRule() + PlaceRule() + AlikeRule() + u8"有线路的水平发生变化时，另按最后一次变化以来的时间比较，也不再估计还需要多久。";
     }
 };
 
@@ -190,7 +292,12 @@ struct Row<RankFinding> {
     }
     static std::string Sentence(const RankFinding& f, const Names& names)
     {
-        return names[f.line] + u8"：第 " + Whole(f.rank) + u8" 名。";
+        std::string text = names[f.line] + u8"：第 " + Whole(f.rank) + u8" 名";
+        if (f.why)
+            text += u8"：" + BehindBy(*f.why, names);
+        if (!f.level.empty())
+            text += u8"；与评级更好的 " + NamesInWords(NamesOf(f.level, names)) + u8" 名次相同：差别在偶然范围内";
+        return text + u8"。";
     }
     static std::string Rule() { return u8"名次：见上面的排名和它的规则。"; }
 };
@@ -205,17 +312,24 @@ struct Row<BetterFinding> {
     }
     static std::string Sentence(const BetterFinding& f, const Names& names)
     {
-        // Cut apart, so the fewer never shows as more.
-        const std::string failures = Decimals(f.failedPercent, 2, Cut::kDown) + u8" % 对 " +
-                                     Decimals(f.otherFailedPercent, 2, Cut::kUp) + u8" %";
-        std::string why = f.onLatency ? UnitsWon(f.units, f.wins) + u8"接收数据延时中位数更低（" + Whole(f.median) +
-                                            u8" ms 对 " + Whole(f.otherMedian) + u8" ms）"
-                                      : UnitsWon(f.units, f.wins) + u8"失败更少（" + failures + u8"）";
-        if (f.onLatency && f.onFailures)
-            why += u8"，失败也更少（" + failures + u8"）";
-        return names[f.better] + u8" 比 " + names[f.worse] + u8" 好：" + why + u8"。";
+        return names[f.better] + u8" 比 " + names[f.worse] + u8" 好：" + WhyBetter(f) + u8"。";
     }
-    static std::string Rule() { return CompareRule(); }
+    static std::string Rule() { return CompareRule() + PlaceRule(); }
+};
+
+template <>
+struct Row<TradeoffFinding> {
+    static constexpr char kKind[] = "tradeoff";
+    static size_t Line(const TradeoffFinding& f) { return f.line; }
+    static void Attributes(const TradeoffFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.other]);
+    }
+    static std::string Sentence(const TradeoffFinding& f, const Names& names)
+    {
+        return names[f.line] + u8" 与 " + names[f.other] + u8" 各有长短：" + TradedInWords(f, names) + u8"。";
+    }
+    static std::string Rule() { return CompareRule() + PlaceRule() + AlikeRule(); }
 };
 
 template <>
@@ -242,7 +356,36 @@ struct Row<AlikeFinding> {
             text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
         return text + since + u8"。";
     }
-    static std::string Rule() { return CompareRule() + AlikeRule(); }
+    static std::string Rule() { return CompareRule() + PlaceRule() + AlikeRule(); }
+};
+
+template <>
+struct Row<UnknownFinding> {
+    static constexpr char kKind[] = "unknown";
+    static size_t Line(const UnknownFinding& f) { return f.pair.line; }
+    static void Attributes(const UnknownFinding& f, const Names& names, FindingWords& w)
+    {
+        w.attributes.emplace_back("data-other", names[f.pair.other]);
+        if (f.unsettled.withinMs)
+            w.attributes.emplace_back("data-within-ms", Whole(*f.unsettled.withinMs));
+        if (f.unsettled.settles && f.unsettled.moreSeconds > 0)
+            w.attributes.emplace_back("data-more-seconds", Whole(f.unsettled.moreSeconds));
+    }
+    static std::string Sentence(const UnknownFinding& f, const Names& names)
+    {
+        const AlikeFinding& p = f.pair;
+        std::string text = names[p.line] + u8" 与 " + names[p.other] + u8" 还分不出" + ButFor(p.differs, names);
+        // A grade lowered by its failures says them already.
+        if (f.failuresDiffer && p.differs.empty())
+            text += u8"（失败 " + FailedShare(f.failedPercent) + u8" 对 " + FailedShare(f.otherFailedPercent) + u8"）";
+        text += p.betterSince.empty() ? u8"：" + UnsettledInWords(f.unsettled) : std::string();
+        for (const auto& [better, span] : p.betterHours)
+            text += u8"；" + Hours(span) + " " + names[better] + u8" 更快";
+        for (size_t better : p.betterSince)
+            text += u8"；" + DayInWords(p.since) + u8"以来 " + names[better] + u8" 更好";
+        return text + u8"。";
+    }
+    static std::string Rule() { return CompareRule() + PlaceRule() + AlikeRule(); }
 };
 
 template <>
@@ -326,13 +469,26 @@ struct Row<WorstOutageFinding> {
     {
         w.attributes.emplace_back("data-from", IsoStamp(f.outage.from));
         w.attributes.emplace_back("data-seconds", Whole(f.outage.Seconds()));
+        if (f.intermittent)
+            w.attributes.emplace_back("data-intermittent", "1");
     }
     static std::string Sentence(const WorstOutageFinding& f, const Names& names)
     {
+        if (f.intermittent)
+            return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
+                   IntermittentInWords(*f.intermittent) + u8"，相当于断线 " + DurationInWords(f.intermittent->LostSeconds()) +
+                   u8"（" + Whole(f.intermittent->failed) + u8" 次探测失败）。";
         return u8"最长的一次中断：" + names[f.line] + u8"，" + Utf8Stamp(f.outage.from) + u8"起，" +
                DurationInWords(f.outage.Seconds()) + u8"（" + Whole(f.outage.probes) + u8" 次探测失败）。";
     }
-    static std::string Rule() { return u8"中断：从第一次失败到再次成功的那次探测，所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。"; }
+    static std::string Rule()
+    {
+        return u8"中断：从第一次失败到再次成功的那次探测，所有线路同时失败的时间不算；时断时续的一段（每分钟至少 " +
+               Whole(kIntermittentMinuteProbes) + u8" 次探测、其中至少 " + Whole(100 * kIntermittentShare.num / kIntermittentShare.den) +
+               u8" % 失败的分钟，相隔不到 " + SpanInWords(kIntermittentJoinSeconds) + u8" 的连成一段，至少 " +
+               SpanInWords(kIntermittentSeconds) + u8"，其中至少 " + Whole(kIntermittentMixedMinutes) +
+               u8" 分钟有成功也有失败）按它的时长乘失败比例算。取所有线路中最长的一次；一样长时取失败次数多的，再一样时取先列出的线路。";
+    }
 };
 
 template <>
@@ -346,13 +502,14 @@ struct Row<TogetherFinding> {
     }
     static std::string Sentence(const TogetherFinding& f, const Names&)
     {
-        return HourInWords(f.from) + u8"起 " + MinutesInWords(f.seconds) +
+        return HourInWords(f.from) + u8"起 " + SpanInWords(f.seconds) +
                u8"，所有线路同时失败：这是本机网络或网站的问题，不是哪条线路的。";
     }
     static std::string Rule()
     {
-        return u8"所有线路同时失败：一分钟里每条有探测的线路（至少 " + Whole(kTogetherLines) +
-               u8" 条）的探测全都失败；相连的分钟合为一段。落在这样一段里的中断，在中断表里标着“所有线路同时”。";
+        return u8"所有线路同时失败：每条有探测的线路（至少 " + Whole(kTogetherLines) + u8" 条）同时连续失败至少 " +
+               DurationInWords(kOutageSeconds) + u8"，从哪一秒开始都算；没有探测的线路不算在内。这段时间不计入各线路的可用率、"
+               u8"失败时长和最长连续失败，在中断表里只列一行“所有线路同时”。";
     }
 };
 
@@ -469,6 +626,18 @@ FindingWords WordsOf(const Finding& finding, const Names& names)
         finding);
 }
 
+bool SaidByTheOrder(const Finding& f, const std::vector<Finding>& findings)
+{
+    for (const Finding& o : findings)
+        if (const auto* order = std::get_if<OrderFinding>(&o)) {
+            if (const auto* b = std::get_if<BetterFinding>(&f); b && order->lead)
+                return b->better == order->lead->better && b->worse == order->lead->worse;
+            if (const auto* t = std::get_if<TradeoffFinding>(&f); t && order->leadTradeoff)
+                return t->line == order->leadTradeoff->line && t->other == order->leadTradeoff->other;
+        }
+    return false;
+}
+
 std::string GradeScalesInWords()
 {
     return u8"评级标尺（优 / 良 / 中 / 差，都达不到为很差）：可用率 ≥ " + Scale(kAvailabilityBounds) +
@@ -498,4 +667,9 @@ std::string BetterHoursOfAllInWords(const Names& better, const Names& worse, Hou
 {
     return Hours(span) + " " + NamesInWords(better) + (better.size() > 1 ? u8" 都比 " : u8" 比 ") + NamesInWords(worse) +
            (better.size() > 1 || worse.size() == 1 ? u8" 快。" : u8" 都快。");
+}
+
+std::string IntermittentInWords(const IntermittentStretch& s)
+{
+    return u8"时断时续 " + SpanInWords(s.seconds) + u8"，失败 " + Whole(s.probes > 0 ? (100 * s.failed + s.probes / 2) / s.probes : 0) + " %";
 }

@@ -19,6 +19,9 @@ struct FindingWords {
 // names: the lines' names as the page shows them, UTF-8.
 FindingWords WordsOf(const Finding& finding, const std::vector<std::string>& names);
 
+// The step of the order its own sentence gives already, as why its first line leads: not said again.
+bool SaidByTheOrder(const Finding& finding, const std::vector<Finding>& findings);
+
 // Several lines' names as one: 线路A、线路B、线路C.
 std::string NamesInWords(const std::vector<std::string>& names);
 // One span of slow hours of several lines, said once as they stood in it: "线路A、线路B 都在 20时–23时
@@ -28,6 +31,9 @@ SlowState StateOf(const SlowHoursFinding& f);
 std::string SlowHoursOfAllInWords(const std::vector<std::string>& lines, HourSpan span, SlowState state);
 // Each of some lines faster than each of others in one span, said once: "20时–23时 线路A、线路B 都比 线路C 快。"
 std::string BetterHoursOfAllInWords(const std::vector<std::string>& better, const std::vector<std::string>& worse, HourSpan span);
+
+// A stretch of failures that came and went: "时断时续 1小时，失败 67 %".
+std::string IntermittentInWords(const IntermittentStretch& s);
 
 // The grade's scales, said once below the findings.
 std::string GradeScalesInWords();

@@ -1,7 +1,9 @@
 // A claim needs a test that holds at p < kSignificance, a family of tests
 // corrected as one, on units of time both lines share and that are
 // independent or counted as what their dependence leaves, and a difference a
-// person would notice on those same units; otherwise the lines are alike.
+// person would notice on those same units; otherwise no line is ahead (the
+// order, in order.cpp, says whether they are alike, cannot be told apart yet,
+// or trade one thing for another). This file is the order of the calls.
 // Every threshold is in rules.h, where the words that explain the rules take
 // it from too.
 #include "report/findings/findings.h"
@@ -13,6 +15,7 @@
 #include "report/findings/changes.h"
 #include "report/findings/days.h"
 #include "report/findings/hours.h"
+#include "report/findings/order.h"
 #include "report/findings/own_record.h"
 #include "report/findings/pairs.h"
 #include "report/findings/rules.h"
@@ -43,34 +46,6 @@ GradeFinding Grade(size_t line, const LogStats& stats, const OwnRecord& own)
     f.decidedBy = static_cast<GradeFigure>(weakest - std::begin(grades));
     f.grade = *weakest;
     return f;
-}
-
-// What lowers a line's grade: its grade, of its own record.
-struct Standings {
-    const std::vector<GradeFinding>& grades;
-};
-
-// Of two lines the tests cannot tell apart, the one whose availability gives it the lower grade, and
-// its longest outage of its own where that lowers it.
-std::vector<GradeMover> GradeMovers(size_t a, size_t b, const Standings& standings)
-{
-    const std::vector<GradeFinding>& grades = standings.grades;
-    const auto gradeOf = [&](size_t line) {
-        return std::find_if(grades.begin(), grades.end(), [&](const GradeFinding& g) { return g.line == line; });
-    };
-    const auto ga = gradeOf(a), gb = gradeOf(b);
-    if (ga->grade == gb->grade)
-        return {};
-    const GradeFinding& lower = ga->grade < gb->grade ? *ga : *gb;
-    if (lower.decidedBy != GradeFigure::kAvailability)
-        return {};
-    GradeMover m{lower.line, false, {}, 100 - lower.availabilityPercent};
-    if (const std::optional<Outage>& own = lower.own.longest) {
-        const double without = PercentOf(lower.own.probes - lower.own.failed + own->probes, lower.own.probes);
-        m.byOutage = AvailabilityGrade(without) > AvailabilityGrade(lower.availabilityPercent);
-        m.outage = *own;
-    }
-    return {m};
 }
 
 // A steady move of the daily receive medians over enough whole days: its p, 1 where its size does
@@ -128,158 +103,35 @@ std::vector<TrendFinding> Trends(const std::vector<size_t>& probed, const std::v
                                        [&](size_t line, TrendFinding& f, double& p) { return Trend(line, days[line], f, p); });
 }
 
-// The longest stretch of failures among all the lines; of two as long, the one of more probes,
-// and of those the one of the line listed first.
-bool WorstOutage(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed, WorstOutageFinding& f)
+// The worst outage among all the lines, of their own records: the one that cost the most time, a
+// stretch of consecutive failures by its length, one that came and went by its length and share; of
+// two that cost as much, the one of more probes, and of those the one of the line listed first.
+bool WorstOutage(const std::vector<size_t>& probed, const std::vector<GradeFinding>& grades, WorstOutageFinding& f)
 {
-    const Outage* worst = nullptr;
-    for (size_t i : probed)
-        for (const Outage& o : lines[i]->Outages().Longest())
-            if (worst == nullptr || o.Seconds() > worst->Seconds() ||
-                (o.Seconds() == worst->Seconds() && o.probes > worst->probes)) {
-                worst = &o;
-                f.line = i;
-            }
-    if (worst != nullptr)
-        f.outage = *worst;
-    return worst != nullptr;
-}
-
-// The lines' places: 1 and one more behind every line ahead, so lines no test separates share one.
-std::vector<std::vector<size_t>> Tiers(const std::vector<size_t>& probed, const std::vector<Pair>& pairs)
-{
-    std::vector<int> rank(probed.size(), 1);
-    const auto place = [&](size_t line) { return std::find(probed.begin(), probed.end(), line) - probed.begin(); };
-    // As many rounds as there are lines: the longest chain of lines ahead is no longer.
-    for (size_t round = 0; round < probed.size(); ++round)
-        for (const Pair& p : pairs) {
-            if (p.side == 0)
-                continue;
-            const auto ahead = place(p.side > 0 ? p.a : p.b), behind = place(p.side > 0 ? p.b : p.a);
-            rank[behind] = std::min(static_cast<int>(probed.size()), std::max(rank[behind], rank[ahead] + 1));
-        }
-    std::vector<std::vector<size_t>> tiers(static_cast<size_t>(*std::max_element(rank.begin(), rank.end())));
-    for (size_t i = 0; i < probed.size(); ++i)
-        tiers[static_cast<size_t>(rank[i] - 1)].push_back(probed[i]);
-    tiers.erase(std::remove_if(tiers.begin(), tiers.end(), [](const auto& t) { return t.empty(); }), tiers.end());
-    return tiers;
-}
-
-// The pairs again since the day the last change began, their family decided as one; none where no line changed.
-struct Since {
-    int64_t day = 0;
-    std::vector<Pair> pairs; // as the pairs of all the time, in their order
-};
-
-Since SinceTheChange(const std::vector<const LogStats*>& lines, const std::vector<size_t>& probed,
-                     const std::vector<std::vector<Day>>& days, const std::vector<ChangeFinding>& changes, int64_t daysToHold)
-{
-    Since since;
-    for (const ChangeFinding& c : changes)
-        since.day = std::max(since.day, c.day);
-    if (since.day == 0)
-        return since;
-    std::vector<std::vector<Day>> after(days.size());
-    for (size_t i : probed)
-        std::copy_if(days[i].begin(), days[i].end(), std::back_inserter(after[i]),
-                     [&](const Day& d) { return d.day->start >= since.day; });
-    for (size_t x = 0; x < probed.size(); ++x)
-        for (size_t y = x + 1; y < probed.size(); ++y) {
-            const size_t a = probed[x], b = probed[y];
-            since.pairs.push_back(Compare(a, b, *lines[a], *lines[b], after[a], after[b], daysToHold, since.day));
-        }
-    Decide(since.pairs);
-    return since;
-}
-
-// An order of one place is thin where a pair's bound still allows a difference that matters: how
-// far apart it allows, and how many more days would tell, from the pair's own spread and units a
-// day: days for its interval to leave out 0 where its mean gap matters, else to fall within what does.
-void Thin(const std::vector<Pair>& pairs, OrderFinding& order)
-{
-    for (const Pair& p : pairs) {
-        if (!p.bound || p.bound->WithinMs() < MattersMs(p))
-            continue;
-        const Bound& b = *p.bound;
-        order.thin = true;
-        order.withinMs = std::max(order.withinMs.value_or(0), b.WithinMs());
-        const double room = std::fabs(b.mean) >= MattersMs(p) ? std::fabs(b.mean) : MattersMs(p) - std::fabs(b.mean);
-        if (room > 0 && b.days > 0) {
-            const double needed = b.effective * (b.halfWidth / room) * (b.halfWidth / room);
-            order.moreDays = std::max(order.moreDays, static_cast<int64_t>(std::ceil((needed - b.effective) * b.days / b.effective)));
+    bool any = false;
+    int64_t worstSeconds = 0, worstProbes = 0;
+    const auto consider = [&](size_t line, int64_t seconds, int64_t probes, const WorstOutageFinding& of) {
+        if (any && (seconds < worstSeconds || (seconds == worstSeconds && probes <= worstProbes)))
+            return;
+        any = true;
+        worstSeconds = seconds;
+        worstProbes = probes;
+        f = of;
+        f.line = line;
+    };
+    for (size_t n = 0; n < probed.size(); ++n) {
+        const OwnRecord& own = grades[n].own;
+        if (own.longest)
+            consider(probed[n], own.longest->Seconds(), own.longest->probes, {probed[n], *own.longest, std::nullopt});
+        if (const std::optional<IntermittentStretch>& s = own.intermittent) {
+            Outage o;
+            o.from = s->from;
+            o.to = o.until = s->from + s->seconds;
+            o.probes = s->failed;
+            consider(probed[n], s->LostSeconds(), s->failed, {probed[n], o, s});
         }
     }
-}
-
-// The order of the lines, each line's place, and the pairs worth a sentence: one line ahead of
-// another in the next place, two lines alike, two never probed at the same time.
-void Order(const std::vector<size_t>& probed, std::vector<Pair>& pairs,
-           const std::vector<std::vector<BetterHoursFinding>>& betterHours, const Standings& standings,
-           const Since& since, std::vector<Finding>& findings)
-{
-    Decide(pairs);
-    const bool apart = std::all_of(pairs.begin(), pairs.end(), [](const Pair& p) { return p.shared.units.empty(); });
-    if (!apart) {
-        const std::vector<std::vector<size_t>> tiers = Tiers(probed, pairs);
-        OrderFinding order{tiers, false, 0, {}, 0, {}, std::nullopt};
-        if (since.day != 0 && Tiers(probed, since.pairs) != tiers) {
-            order.since = since.day;
-            order.sinceTiers = Tiers(probed, since.pairs);
-        }
-        // A line sharing its place with one of a higher grade says why its grade is lower, once.
-        for (const Pair& p : pairs) {
-            const bool together = std::any_of(tiers.begin(), tiers.end(), [&](const std::vector<size_t>& t) {
-                return std::count(t.begin(), t.end(), p.a) && std::count(t.begin(), t.end(), p.b);
-            });
-            if (together)
-                for (const GradeMover& m : GradeMovers(p.a, p.b, standings))
-                    if (std::none_of(order.differs.begin(), order.differs.end(), [&](const GradeMover& d) { return d.line == m.line; }))
-                        order.differs.push_back(m);
-        }
-        // Where a line's level changed, more days would not tell what the change already does.
-        if (tiers.size() == 1 && since.day == 0)
-            Thin(pairs, order);
-        findings.push_back(order);
-        for (size_t t = 0; t < tiers.size(); ++t)
-            for (size_t line : tiers[t])
-                findings.push_back(RankFinding{line, static_cast<int>(t) + 1});
-        // One sentence for each step of the order: a line of one place ahead of one of the next.
-        for (size_t t = 0; t + 1 < tiers.size(); ++t) {
-            const auto step = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) {
-                const size_t ahead = p.side > 0 ? p.a : p.b, behind = p.side > 0 ? p.b : p.a;
-                return p.side != 0 && std::count(tiers[t].begin(), tiers[t].end(), ahead) &&
-                       std::count(tiers[t + 1].begin(), tiers[t + 1].end(), behind);
-            });
-            if (step != pairs.end())
-                findings.push_back(Better(*step));
-        }
-    }
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const Pair& p = pairs[i];
-        if (p.shared.units.empty()) {
-            findings.push_back(ApartFinding{p.a, p.b});
-            continue;
-        }
-        if (p.side != 0)
-            continue;
-        // Two lines alike: said of two, or where some hours tell them apart all the same.
-        AlikeFinding alike{p.a, p.b, ComparedOf(p), {}, GradeMovers(p.a, p.b, standings), 0, {}, std::nullopt};
-        if (p.bound)
-            alike.withinMs = p.bound->WithinMs();
-        for (const BetterHoursFinding& f : betterHours[i])
-            alike.betterHours.emplace_back(f.better, f.span);
-        // Where one is better since a change, the change says what the whole time's bound would blur.
-        if (since.day != 0 && since.pairs[i].side != 0) {
-            alike.since = since.day;
-            alike.betterSince.push_back(since.pairs[i].side > 0 ? p.a : p.b);
-            alike.withinMs.reset();
-        }
-        if (pairs.size() == 1 || !alike.betterHours.empty() || !alike.differs.empty() || !alike.betterSince.empty())
-            findings.push_back(alike);
-    }
-    for (const auto& spans : betterHours)
-        for (const BetterHoursFinding& f : spans)
-            findings.push_back(f);
+    return any;
 }
 
 } // namespace
@@ -318,14 +170,14 @@ std::vector<Finding> FindingsOf(const std::vector<const LogStats*>& lines)
         std::vector<std::vector<BetterHoursFinding>> betterHours;
         for (const Pair& p : pairs)
             betterHours.push_back(BetterHours(p, days[p.a], days[p.b], pairs.size()));
-        Order(probed, pairs, betterHours, {grades}, SinceTheChange(lines, probed, days, changes, daysToHold),
+        Order(lines, probed, pairs, betterHours, {grades}, SinceTheChange(lines, probed, days, changes, daysToHold),
               findings);
     }
     for (size_t i : probed)
         if (static_cast<int64_t>(days[i].size()) >= kDaysForDailyPatterns)
             for (const SlowHoursFinding& f : SlowHours(i, *lines[i], days[i], probed.size()))
                 findings.push_back(f);
-    if (WorstOutageFinding f{}; WorstOutage(lines, probed, f))
+    if (WorstOutageFinding f{}; WorstOutage(probed, grades, f))
         findings.push_back(f);
     for (const TogetherFinding& f : together)
         findings.push_back(f);

@@ -8,9 +8,9 @@
 
 namespace {
 
-// Two series' buckets of the same start from the time from on, both probed at least kAnsweredPerUnit times.
+// Two series' buckets of the same start from the time from on, both probed at least least times.
 std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t from,
-                            const std::vector<int64_t>* only = nullptr)
+                            const std::vector<int64_t>* only = nullptr, int64_t least = kAnsweredPerUnit)
 {
     std::vector<Unit> units;
     for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
@@ -19,7 +19,7 @@ std::vector<Unit> SameTimes(const BucketList& a, const BucketList& b, int64_t fr
         } else if (b[j].start < a[i].start) {
             ++j;
         } else {
-            if (a[i].start >= from && a[i].probes >= kAnsweredPerUnit && b[j].probes >= kAnsweredPerUnit &&
+            if (a[i].start >= from && a[i].probes >= least && b[j].probes >= least &&
                 (only == nullptr || std::binary_search(only->begin(), only->end(), a[i].start)))
                 units.push_back({&a[i], &b[j]});
             ++i, ++j;
@@ -52,6 +52,13 @@ SharedUnits UnitsOf(const LogStats& a, const LogStats& b, const std::vector<Day>
         return shared;
     }
     shared.units = SameTimes(a.Hourly().Buckets(), b.Hourly().Buckets(), from);
+    // A trial of fewer hours than a test holds on, all won: its minutes, where both lines' are summed by the minute.
+    if (static_cast<int64_t>(shared.units.size()) < daysToHold && a.Export().Seconds() == kMinuteSeconds &&
+        b.Export().Seconds() == kMinuteSeconds) {
+        shared.width = kMinuteSeconds;
+        shared.least = kAnsweredPerMinute;
+        shared.units = SameTimes(a.Export().Buckets(), b.Export().Buckets(), from, nullptr, kAnsweredPerMinute);
+    }
     return shared;
 }
 
@@ -151,10 +158,11 @@ int64_t UnitsToHold(size_t tests)
 Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const std::vector<Day>& daysA,
              const std::vector<Day>& daysB, int64_t daysToHold, int64_t from)
 {
-    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, false, false, std::nullopt};
-    const auto receive = [](const Bucket& u, double& ms) {
+    Pair pair{a, b, UnitsOf(sa, sb, daysA, daysB, daysToHold, from), {}, {}, 0, 0, 0, 0, 0, 0, false, false, std::nullopt};
+    const int64_t least = pair.shared.least;
+    const auto receive = [least](const Bucket& u, double& ms) {
         ms = u.receiveMedian;
-        return Answered(u) >= kAnsweredPerUnit;
+        return Answered(u) >= least;
     };
     pair.latency = SignTest(pair.shared, receive, [](double x, double y) {
         return LogRatio(static_cast<int32_t>(x), static_cast<int32_t>(y));
@@ -173,7 +181,7 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
     for (const Unit& u : pair.shared.units) {
         probesA += u.a->probes, probesB += u.b->probes;
         failedA += u.a->Failed(), failedB += u.b->Failed();
-        if (Answered(*u.a) >= kAnsweredPerUnit && Answered(*u.b) >= kAnsweredPerUnit) {
+        if (Answered(*u.a) >= least && Answered(*u.b) >= least) {
             gaps.push_back(u.b->receiveMedian - u.a->receiveMedian);
             ofA.push_back(u.a->receiveMedian);
             ofB.push_back(u.b->receiveMedian);
@@ -188,6 +196,7 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
                          static_cast<double>(gaps.size() * pair.shared.width) / static_cast<double>(kDaySeconds));
     if (!gaps.empty()) {
         const double gap = Median(gaps);
+        pair.medianGap = gap;
         pair.medianA = WholeMs(Median(ofA));
         pair.medianB = WholeMs(Median(ofB));
         const int32_t larger = std::max(pair.medianA, pair.medianB);
@@ -200,8 +209,7 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
     }
     pair.failedA = PercentOf(failedA, probesA);
     pair.failedB = PercentOf(failedB, probesB);
-    const double fewer = std::min(pair.failedA, pair.failedB), more = std::max(pair.failedA, pair.failedB);
-    if (more - fewer >= kFailuresMatterPoints && kFailuresMatterRatio.AtMost(fewer, more)) {
+    if (FailuresMatter(pair.failedA, pair.failedB)) {
         const int side = pair.failedA < pair.failedB ? 1 : -1;
         if ((side > 0) == (pair.failures.wins > pair.failures.losses))
             pair.failures.side = side;
@@ -230,14 +238,17 @@ void Decide(std::vector<Pair>& pairs)
 ComparedUnits ComparedOf(const Pair& p)
 {
     const Test& t = p.onFailures && !p.onLatency ? p.failures : p.latency;
-    return {p.shared.byDays, t.units, t.effective};
+    return {p.shared.byDays, t.units, t.effective, p.shared.width};
 }
 
-BetterFinding Better(const Pair& p)
+BetterFinding Better(const Pair& p, size_t better)
 {
-    const bool aWins = p.side > 0;
-    const Test& decided = p.onLatency ? p.latency : p.failures;
-    return {aWins ? p.a : p.b,
+    const bool aWins = better == p.a;
+    // Of tests that point opposite ways, the one for the better line.
+    const bool onLatency = p.onLatency && (p.latency.side > 0) == aWins;
+    const bool onFailures = p.onFailures && (p.failures.side > 0) == aWins;
+    const Test& decided = onLatency ? p.latency : p.failures;
+    BetterFinding f{aWins ? p.a : p.b,
             aWins ? p.b : p.a,
             ComparedOf(p),
             aWins ? decided.wins : decided.losses,
@@ -245,6 +256,59 @@ BetterFinding Better(const Pair& p)
             aWins ? p.medianB : p.medianA,
             aWins ? p.failedA : p.failedB,
             aWins ? p.failedB : p.failedA,
-            p.onLatency,
-            p.onFailures};
+            onLatency,
+            onFailures};
+    f.units = {p.shared.byDays, decided.units, decided.effective, p.shared.width};
+    return f;
+}
+
+bool FailuresMatter(double percent, double otherPercent)
+{
+    const double fewer = std::min(percent, otherPercent), more = std::max(percent, otherPercent);
+    return more - fewer >= kFailuresMatterPoints && kFailuresMatterRatio.AtMost(fewer, more);
+}
+
+double AlikeMs(const Pair& p)
+{
+    return std::max<double>(kAlikeMs, static_cast<double>(kAlikePercent) / 100 * std::min(p.medianA, p.medianB));
+}
+
+bool Alike(const Pair& p)
+{
+    return p.bound && p.bound->WithinMs() <= AlikeMs(p) && !FailuresMatter(p.failedA, p.failedB);
+}
+
+Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold)
+{
+    Unsettled u;
+    const int64_t shared = static_cast<int64_t>(p.shared.units.size()) * p.shared.width;
+    if (p.bound)
+        u.withinMs = p.bound->WithinMs();
+    // Shared for less than half the time the shorter line probed, or less than a day of it.
+    if (2 * shared < std::min(probedSecondsA, probedSecondsB) || shared < kDaySeconds)
+        u.why = UnknownWhy::kBrief;
+    else if (p.bound && kWandersRatio.AtMost(p.bound->effective, static_cast<double>(p.shared.units.size())))
+        u.why = UnknownWhy::kWanders;
+    if (!p.bound || p.bound->days <= 0)
+        return u;
+    // More of the same, for the bound to leave out 0 where its mean gap matters, else to fall within
+    // what is alike: its width shrinks as the root of the independent units.
+    const Bound& b = *p.bound;
+    // A mean gap beyond what is alike settles only as one line ahead, which the tests give only where
+    // the median gap matters: one line slow some hours of every day, alike the rest, never settles.
+    const bool apart = std::fabs(b.mean) >= AlikeMs(p);
+    if (apart && kNeverMattersRatio.AtMost(std::fabs(p.medianGap), MattersMs(p)))
+        return u;
+    const double room = apart ? std::fabs(b.mean) : AlikeMs(p) - std::fabs(b.mean);
+    if (room <= 0)
+        return u;
+    // To be told apart, as many independent units as the sign test takes in its family, all won, too.
+    const double needed = std::max(b.effective * (b.halfWidth / room) * (b.halfWidth / room),
+                                   apart ? static_cast<double>(unitsToHold) : 0.0);
+    const double moreDays = std::max(0.0, (needed - b.effective) * b.days / b.effective);
+    if (moreDays <= static_cast<double>(kSettleDays)) {
+        u.settles = true;
+        u.moreSeconds = std::max<int64_t>(p.shared.width, static_cast<int64_t>(std::ceil(moreDays * kDaySeconds / p.shared.width)) * p.shared.width);
+    }
+    return u;
 }

@@ -12,6 +12,7 @@
 #include "report/figures/log_stats.h"
 #include "report/findings/days.h"
 #include "report/findings/finding.h"
+#include "report/findings/rules.h"
 
 // What two lines did at the same time: a day or a clock hour of each.
 struct Unit {
@@ -22,6 +23,7 @@ struct Unit {
 struct SharedUnits {
     bool byDays = false;
     int64_t width = kHourSeconds;
+    int64_t least = kAnsweredPerUnit; // the answered probes of each line a unit takes
     std::vector<Unit> units;
     // Of days, the clock hours within them both lines share, which show how much a day carries into the next.
     std::vector<Unit> hours;
@@ -51,6 +53,7 @@ struct Pair {
     Test latency, failures;
     // Over the shared units with receive times: each line's median of its units' medians.
     int32_t medianA = 0, medianB = 0;
+    double medianGap = 0; // the median of the paired differences, b's less a's, ms
     // Over the shared units: each line's failure share.
     double failedA = 0, failedB = 0;
     int side = 0; // once the family is corrected: +1 a ahead, -1 b ahead
@@ -70,7 +73,18 @@ Pair Compare(size_t a, size_t b, const LogStats& sa, const LogStats& sb, const s
 void Decide(std::vector<Pair>& pairs);
 
 ComparedUnits ComparedOf(const Pair& p);
-BetterFinding Better(const Pair& p);
+// The pair as a step of the order, better ahead, on the tests that held for it.
+BetterFinding Better(const Pair& p, size_t better);
 
 // The difference in ms of a pair's receive medians that matters to a person.
 double MattersMs(const Pair& p);
+// Two failure shares, in per cent, that differ by what matters: the fewer at most kFailuresMatterRatio
+// of the more, and kFailuresMatterPoints fewer.
+bool FailuresMatter(double percent, double otherPercent);
+// The bound within which a pair's receive medians are alike: kAlikePercent of the lower, kAlikeMs at least.
+double AlikeMs(const Pair& p);
+// The pair's bound is within AlikeMs and their failure shares do not differ by what matters.
+bool Alike(const Pair& p);
+// How far apart a pair no test separates may be, why the data cannot tell, and how much more time would;
+// unitsToHold: the independent units, all won, the strictest test of the pairs' family takes.
+Unsettled UnsettledOf(const Pair& p, int64_t probedSecondsA, int64_t probedSecondsB, int64_t unitsToHold);

@@ -40,6 +40,29 @@ constexpr int32_t kLatencyMattersMs = 5;
 constexpr Ratio kFailuresMatterRatio = {1, 2};
 constexpr double kFailuresMatterPoints = 0.1;
 
+// Two lines are alike where the bound of their receive medians' difference is within this per cent
+// of the lower median and this many ms, and their failure shares do not differ by what matters.
+constexpr int64_t kAlikePercent = 10;
+constexpr int32_t kAlikeMs = 5;
+// Where more logging would settle two lines the data cannot order yet within this many days, about how
+// many is said; beyond, that logs like these cannot tell them apart.
+constexpr int64_t kSettleDays = 90;
+// Two lines whose mean gap is beyond what is alike settle only as one ahead of the other; where their
+// median gap is at most this part of what matters (one slow some hours of every day, alike the rest),
+// more of the same never settles them.
+constexpr Ratio kNeverMattersRatio = {1, 2};
+// A level wanders where its units count for at most this part of their number as independent ones.
+constexpr Ratio kWandersRatio = {1, 2};
+
+// The order never puts a line of a worse grade above one of a better; nor a line level with or above
+// one that lost at least this many times its own time and this many seconds more (each of its own).
+constexpr Ratio kLostTimeRatio = {2, 1};
+constexpr int64_t kLostTimeMoreSeconds = 1800;
+
+// A short trial, of lines sharing too few clock hours for a test to hold however they went, is compared
+// minute by minute, a minute counting where it holds this many answered probes of each.
+constexpr int64_t kAnsweredPerMinute = 5;
+
 // An hour slower than the rest of its day, or than the other line's same hour: its receive median
 // this many times and this many ms above; failing: its failure share this many times the rest of
 // its day's and at least this per cent...
@@ -62,10 +85,22 @@ constexpr int64_t kTrendChangePercent = 20;
 // Consecutive failed probes spanning at least this many seconds are an outage: the outage list's,
 // and what a watch says as it begins and ends.
 constexpr int64_t kOutageSeconds = 30;
+// Failures that come and go: minutes of at least this many probes, at least this share of them failed,
+// joined across fewer than this many seconds of others, over at least this many seconds, with this many
+// minutes at least in which probes both failed and answered (an outage has two at most, its ends).
+// A quarter, not a third: of a line losing a third at random, half its minutes lose less than a third.
+constexpr int32_t kIntermittentMinuteProbes = 6;
+constexpr Ratio kIntermittentShare = {1, 4};
+constexpr int64_t kIntermittentJoinSeconds = 300;
+constexpr int64_t kIntermittentSeconds = 600;
+constexpr int64_t kIntermittentMixedMinutes = 3;
 // An hour whose scattered failures pass this share of its probes is marked as lossy.
 constexpr double kLossPercent = 1.0;
-// All lines failed together: a minute in which every line probed failed, of at least this many lines.
+// All lines failed together: every line probed failing throughout at least kOutageSeconds, of at
+// least this many lines.
 constexpr int64_t kTogetherLines = 2;
+// A probe waits this long for the answer's first bytes: failures that waited it out are spaced by it.
+constexpr int64_t kAnswerWaitSeconds = 1;
 // A change: a step of the level at the start of a day, with at least this many whole days on each
 // side, the hours' medians since at least this many times and this many ms from those before; every
 // day on its side of halfway between the two but for this many standard errors of what a day's level

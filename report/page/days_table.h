@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "report/figures/line_figures.h"
+#include "report/findings/finding.h"
 
 // <table id="days"> under its heading, the lines in order; nothing where no line probed.
-std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<size_t>& order);
+std::string DaysTable(const std::vector<LineFigures>& lines, const std::vector<size_t>& order,
+                      const std::vector<TogetherFinding>& together);

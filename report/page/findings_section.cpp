@@ -4,7 +4,9 @@
 // order. Items that say the same of several lines are said once, of all of
 // them ("线路甲、线路乙 都只有 3 个整天的数据…", "线路甲、线路乙 都在 20时–23时
 // 变慢"), the others kept for a program to read but not shown; the lines'
-// places and grades are shown by the order table, their items likewise kept.
+// places and grades are shown by the order table, their items likewise kept, as is the step the
+// order's sentence gives as the reason its first line leads. The rules of what is said of all the
+// lines fold into one <details>, closed, below it.
 #include "report/page/findings_section.h"
 
 #include <algorithm>
@@ -25,14 +27,22 @@ struct Item {
     bool hidden = false;
 };
 
-// The kinds said of all the lines, first, in this order.
-const char* const kFirstKinds[] = {"order", "worst-outage", "together"};
+// The kinds said of all the lines, first, in this order: known by their types, whose names the words hold.
+template <typename... Kinds>
+struct FirstKinds {
+    static constexpr size_t kCount = sizeof...(Kinds);
+    // Its place among them; kCount where it is none of them.
+    static size_t PlaceOf(const Finding& finding)
+    {
+        const bool is[] = {std::holds_alternative<Kinds>(finding)...};
+        return static_cast<size_t>(std::find(std::begin(is), std::end(is), true) - std::begin(is));
+    }
+};
+constexpr FirstKinds<OrderFinding, WorstOutageFinding, TogetherFinding> kFirstKinds;
 
 size_t Priority(const Item& item)
 {
-    const auto* at = std::find_if(std::begin(kFirstKinds), std::end(kFirstKinds),
-                                  [&](const char* k) { return std::string(k) == item.words.kind; });
-    return static_cast<size_t>(at - std::begin(kFirstKinds));
+    return kFirstKinds.PlaceOf(*item.finding);
 }
 
 // What a sentence says after its line's name and a space; empty where it does not begin so.
@@ -154,6 +164,12 @@ std::string ItemHtml(const Item& item)
     return html + (item.hidden ? " hidden>" : ">") + StampsKeptWhole(EscapeHtml(item.words.sentence)) + "</li>\n";
 }
 
+// The rules of what is said of all the lines, folded, so the first screen shows the answer and its reason.
+std::string Folded(const std::string& rules)
+{
+    return rules.empty() ? rules : std::string("<details class=\"rules\"><summary>") + u8"怎么比较的" + "</summary>" + rules + "</details>\n";
+}
+
 } // namespace
 
 std::string FindingsSection(const std::vector<Finding>& findings, const std::vector<std::string>& names,
@@ -170,7 +186,7 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         size_t place = 0;
         while (ofALine && place < order.size() && names[order[place]] != line)
             ++place;
-        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f);
+        const bool hidden = std::holds_alternative<RankFinding>(f) || std::holds_alternative<GradeFinding>(f) || SaidByTheOrder(f, findings);
         all.push_back({&f, std::move(words), line, place, hidden});
     }
     // What is said of all the lines first; then kind by kind, each kind's lines in their order.
@@ -188,9 +204,9 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
     std::string rulesAfterFirst;
     bool betweenSaid = false;
     for (size_t i = 0; i < all.size();) {
-        const bool first = Priority(all[i]) < std::size(kFirstKinds);
+        const bool first = Priority(all[i]) < kFirstKinds.kCount;
         if (!first && !betweenSaid) {
-            html += rulesAfterFirst + between;
+            html += Folded(rulesAfterFirst) + between;
             betweenSaid = true;
         }
         std::vector<Item> items;
@@ -217,6 +233,6 @@ std::string FindingsSection(const std::vector<Finding>& findings, const std::vec
         html += "</div>\n";
     }
     if (!betweenSaid)
-        html += rulesAfterFirst + between;
+        html += Folded(rulesAfterFirst) + between;
     return html + "<p class=\"scales\"><small>" + EscapeHtml(GradeScalesInWords()) + "</small></p>\n</section>\n";
 }

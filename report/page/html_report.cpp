@@ -11,9 +11,12 @@
 #include <cstring>
 #include <variant>
 
+#include "report/figures/probe_interval.h"
 #include "report/findings/days.h"
+#include "report/findings/failed_how.h"
 #include "report/findings/figure_words.h"
 #include "report/findings/finding_words.h"
+#include "report/findings/own_record.h"
 #include "report/findings/rules.h"
 #include "report/findings/together.h"
 #include "report/page/days_table.h"
@@ -37,7 +40,8 @@ std::string MsOrDash(const std::optional<int32_t>& ms)
 // grade's sentence, which its cell's title says.
 struct Standing {
     int rank = 0, grade = 0;
-    std::string gradeWords;
+    std::string gradeWords, rankWords; // rankWords: what puts it at its place
+    double availability = 0;
     OwnRecord own;
 };
 
@@ -45,11 +49,14 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
 {
     std::vector<Standing> standings(lines);
     for (const Finding& f : findings) {
-        if (const auto* r = std::get_if<RankFinding>(&f))
+        if (const auto* r = std::get_if<RankFinding>(&f)) {
             standings[r->line].rank = r->rank;
+            standings[r->line].rankWords = WordsOf(f, names).sentence;
+        }
         if (const auto* g = std::get_if<GradeFinding>(&f)) {
             standings[g->line].grade = g->grade;
             standings[g->line].own = g->own;
+            standings[g->line].availability = g->availabilityPercent;
             standings[g->line].gradeWords = WordsOf(f, names).sentence + " " + GradeScalesInWords();
         }
     }
@@ -94,11 +101,17 @@ Period PeriodOf(const Lines& lines)
     return p;
 }
 
+// A line's span is its own where it begins or ends further from the period's than this many of its
+// probes: a log that ended a second before the others, or is a probe behind in a watch, shares it.
+constexpr double kOwnSpanProbes = 2;
+
 // A line probed over a span of its own, not the period's.
 bool OwnSpan(const LineFigures& line, const Period& period)
 {
     const LineCounts& c = line.stats->Counts();
-    return c.Probes() && (c.Oldest() != period.oldest || c.Newest() != period.newest);
+    const double slack = kOwnSpanProbes * ProbeInterval(*line.stats);
+    return c.Probes() && (static_cast<double>(c.Oldest() - period.oldest) > slack ||
+                          static_cast<double>(period.newest - c.Newest()) > slack);
 }
 
 // A stamp without its year where the whole period lies within one year, which the headline says.
@@ -111,8 +124,34 @@ std::string StampWithin(int64_t seconds, const Period& period)
            "</span>";
 }
 
-// The order first: one row a line, best first, with what a person asks of it; a line's own span only
-// where some line's differs from the period the headline says.
+// A line's longest outage of its own, or that it had none but scattered failures, or none at all.
+std::string LongestInWords(const OwnRecord& own, const Period& period)
+{
+    const bool outage = own.longest && own.longest->Seconds() >= kOutageSeconds;
+    if (own.intermittent && (!outage || own.intermittent->LostSeconds() > own.longest->Seconds()))
+        return IntermittentInWords(*own.intermittent) + u8"，从 " + StampWithin(own.intermittent->from, period);
+    if (outage)
+        return DurationInWords(own.longest->Seconds()) + u8"，从 " + StampWithin(own.longest->from, period);
+    if (own.probes == 0)
+        return "-";
+    return own.failed == 0 ? u8"没有自己的失败" : u8"没有自己的中断，只有零星失败";
+}
+
+// The time all lines failed together, said once apart from every line's own figures.
+std::string SharedTimeNote(const std::vector<TogetherFinding>& together)
+{
+    int64_t seconds = 0;
+    for (const TogetherFinding& t : together)
+        seconds += t.seconds;
+    if (seconds == 0)
+        return "";
+    return "<p class=\"note\" id=\"shared-time\" data-seconds=\"" + std::to_string(seconds) + "\">" + u8"另有 " +
+           SpanInWords(seconds) + u8" 所有线路同时失败，不计入各线路。" + "</p>\n";
+}
+
+// The order first: one row a line, best first, with what a person asks of it; the lines' spans only
+// where some line's differs from the period the headline says, each line's then, so the column is
+// read down. Both cells of words wrap between their stamps, so a narrow window holds the table.
 std::string OrderTable(const Lines& lines, const std::vector<Standing>& standings, const std::vector<size_t>& order)
 {
     const Period period = PeriodOf(lines);
@@ -127,39 +166,52 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineFigures& l = lines[i];
         const LineCounts& c = l.stats->Counts();
         const Standing& s = standings[i];
-        rows += RowStart(l, i, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
-                                   " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
-                                   std::to_string(l.skipped) + "\"") +
-                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l, i) +
+        // The figures the order weighs, for a program; what puts the line at its place, for a person.
+        const std::string weighed = s.grade ? " data-availability=\"" + Decimals(s.availability, 2, Cut::kDown) +
+                                                  "\" data-lost-seconds=\"" + std::to_string(s.own.lostSeconds) + "\""
+                                            : std::string();
+        const std::string title = s.rankWords.empty() ? std::string() : " title=\"" + EscapeHtml(s.rankWords) + "\"";
+        rows += RowStart(l, " data-rank=\"" + (s.rank ? std::to_string(s.rank) : std::string("-")) + "\"" +
+                                " data-probes=\"" + std::to_string(c.Probes()) + "\" data-skipped=\"" +
+                                std::to_string(l.skipped) + "\"" +
+                                (l.staleSeconds ? " data-stale-seconds=\"" + std::to_string(l.staleSeconds) + "\"" : std::string()) +
+                                weighed + title) +
+                Cell(s.rank ? std::to_string(s.rank) : "-") + NameCell(l) +
                 (s.grade ? "<td class=\"grade\" title=\"" + EscapeHtml(s.gradeWords) + "\">" + kGradeNames[s.grade] + "</td>"
                          : Cell(kGradeNames[0], false)) +
                 Cell("<b>" + Percent(s.own.probes - s.own.failed, s.own.probes, Cut::kDown) + "</b>") +
                 Cell(s.own.lostSeconds == 0 ? "-" : DurationInWords(s.own.lostSeconds)) +
-                Cell(!s.own.longest ? "-"
-                                    : DurationInWords(s.own.longest->Seconds()) + u8"，从 " + StampWithin(s.own.longest->from, period),
-                     false) +
+                "<td class=\"wrap\">" + LongestInWords(s.own, period) + "</td>" +
                 Cell(MsOrDash(l.stats->Connect().Percentile(0.5)) + " / " + MsOrDash(l.stats->Connect().Percentile(0.9))) +
                 Cell(MsOrDash(l.stats->Receive().Percentile(0.5)) + " / " + MsOrDash(l.stats->Receive().Percentile(0.9))) +
                 Cell(c.Jitter() ? std::to_string(*c.Jitter()) : "-") +
-                (spans ? Cell(OwnSpan(l, period) ? Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) : "", false) : std::string()) + "</tr>\n";
+                (spans ? "<td class=\"wrap\">" + Stamp(c.Oldest()) + " &ndash; " + Stamp(c.Newest()) + "</td>" : std::string()) +
+                "</tr>\n";
     }
     return Table("order", rows);
 }
 
-// The seconds between a line's probes, as most of its minutes hold them: its minutes' median count
-// of probes, so a gap or a burst does not move it; 0 of a line without probes.
-double ProbeInterval(const LogStats& stats)
+// How much of the period each line was probed: its time from probe to probe, but for its gaps without
+// probes; the lines probed throughout said together.
+std::string CoveredInWords(const Lines& lines, const Period& period)
 {
-    const BucketList& buckets = stats.Export().Buckets();
-    if (buckets.empty())
-        return 0;
-    std::vector<int32_t> probes;
-    probes.reserve(buckets.size());
-    for (const Bucket& b : buckets)
-        probes.push_back(b.probes);
-    const auto middle = probes.begin() + static_cast<std::ptrdiff_t>(probes.size() / 2);
-    std::nth_element(probes.begin(), middle, probes.end());
-    return static_cast<double>(stats.Export().Seconds()) / std::max(1, *middle);
+    const int64_t whole = period.newest - period.oldest;
+    const std::string all = Percent(1, 1, Cut::kDown);
+    std::string said;
+    size_t throughout = 0;
+    for (const LineFigures& l : lines) {
+        const LogStats& s = *l.stats;
+        if (whole <= 0 || s.Counts().Probes() == 0)
+            continue;
+        const std::string share = Percent(std::min(whole, s.Counts().ProbedSeconds() - s.Gaps().Seconds()), whole, Cut::kDown);
+        if (share == all)
+            ++throughout;
+        else
+            said += (said.empty() ? "" : u8"、") + EscapeHtml(l.name) + " " + share;
+    }
+    if (said.empty())
+        return throughout ? u8"每条线路都探测了整个时段。" : "";
+    return u8"探测到的时间占整个时段：" + said + (throughout ? u8"，其余线路 " + all : std::string()) + u8"。";
 }
 
 // What the page is of, in one line: its period, its whole days, its lines and how often they were probed.
@@ -180,7 +232,7 @@ std::string Headline(const Lines& lines)
     // A period shorter than a whole day is said by its length.
     return "<p id=\"headline\">" + Stamp(period.oldest) + " &ndash; " + Stamp(period.newest) + u8"：" +
            (wholeDays ? std::to_string(wholeDays) + u8" 个整天，" : DurationInWords(period.newest - period.oldest) + u8"，") + std::to_string(lines.size()) + u8" 条线路，约每 " +
-           Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。</p>\n";
+           Decimals(interval, interval < 10 ? 1 : 0, Cut::kDown) + u8" 秒探测一次。" + CoveredInWords(lines, period) + "</p>\n";
 }
 
 std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
@@ -189,7 +241,7 @@ std::string FailureTable(const Lines& lines, const std::vector<size_t>& order)
                                   u8"接收数据失败", "%"});
     for (size_t i : order) {
         const LineCounts& c = lines[i].stats->Counts();
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
+        rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(Grouped(c.Probes())) + Cell(Grouped(lines[i].skipped));
         for (const auto kind : {ResultFields::kConnectFailed, ResultFields::kSendFailed, ResultFields::kReceiveFailed})
             rows += Cell(Grouped(c.Failures(kind))) + Cell(Percent(c.Failures(kind), c.Probes(), Cut::kUp));
         rows += "</tr>\n";
@@ -210,7 +262,7 @@ std::string TimesTable(const Lines& lines, const std::vector<size_t>& order)
             rows += std::string("<th>") + f.label + "</th>";
     rows += "</tr>\n";
     for (size_t i : order) {
-        rows += RowStart(lines[i], i) + NameCell(lines[i], i);
+        rows += RowStart(lines[i]) + NameCell(lines[i]);
         for (const MsCounter* c : {&lines[i].stats->Connect(), &lines[i].stats->Receive()})
             for (const auto& f : figures)
                 rows += Cell(f.fraction < 0 ? Grouped(c->Count()) : MsOrDash(f.fraction == 0 ? c->Largest() : c->Percentile(f.fraction)));
@@ -226,7 +278,7 @@ std::string HourOfDayTable(const Lines& lines, const std::vector<size_t>& order)
         for (int h = 0; h < kDayHours; ++h) {
             const HourRow& row = lines[i].stats->Hours().Hour(h);
             if (row.probes > 0)
-                rows += RowStart(lines[i], i) + NameCell(lines[i], i) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
+                rows += RowStart(lines[i]) + NameCell(lines[i]) + Cell(std::to_string(h)) + Cell(Grouped(row.probes)) +
                         Cell(Percent(row.failures, row.probes, Cut::kUp)) + Cell(MsOrDash(row.connect.Percentile(0.5))) +
                         Cell(MsOrDash(row.receive.Percentile(0.5))) + "</tr>\n";
         }
@@ -304,7 +356,8 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
     for (size_t n = 0; n < order.size(); ++n) {
         const size_t i = order[n];
         out.Append((n ? ",\n{" : "\n{") + std::string("\"name\":") + JsonString(lines[i].name) + ",\"colour\":\"" +
-                   ColourOf(i) + "\",\"levels\":[");
+                   lines[i].colour + "\"" +
+                   (lines[i].staleSeconds ? ",\"stale\":" + std::to_string(lines[i].staleSeconds) : std::string()) + ",\"levels\":[");
         const std::vector<const BucketSeries*> levels = lines[i].stats->ChartLevels();
         for (size_t l = 0; l < levels.size(); ++l) {
             out.Append(l ? ",\n" : "\n");
@@ -314,11 +367,20 @@ void AppendChartData(TextWriter& out, const Lines& lines, const std::vector<size
         out.Append("],\n\"hourly\":");
         AppendLevel(out, lines[i].stats->Hourly());
         out.Append(",\n\"outages\":[");
-        const std::vector<Outage>& outages = lines[i].stats->Outages().Listed();
+        // Its own outages, cut where all lines failed and where it went without probes; those wholly
+        // within a stretch all lines shared, marked so.
+        std::vector<std::pair<Outage, bool>> outages;
+        for (const Outage& o : OwnOutages(*lines[i].stats, together))
+            if (o.Seconds() >= lines[i].stats->Outages().ListedSeconds())
+                outages.emplace_back(o, false);
+        for (const Outage& o : lines[i].stats->Outages().Listed())
+            if (Shared(o, together))
+                outages.emplace_back(o, true);
+        std::stable_sort(outages.begin(), outages.end(), [](const auto& a, const auto& b) { return Longer(a.first, b.first); });
         for (size_t k = 0; k < outages.size(); ++k) {
-            const Outage& o = outages[k];
+            const Outage& o = outages[k].first;
             out.Append((k ? ",[" : "[") + std::to_string(o.from) + "," + std::to_string(o.Seconds()) + "," +
-                       std::to_string(o.probes) + "," + std::to_string(o.steps) + "," + (Shared(o, together) ? "1" : "0") + "]");
+                       std::to_string(o.probes) + "," + std::to_string(o.steps) + "," + (outages[k].second ? "1" : "0") + "]");
         }
         out.Append("]}");
     }
@@ -358,13 +420,17 @@ void HtmlReport(const Lines& lines, const std::vector<Finding>& findings, TextWr
     // that say so of all the lines, then each day.
     out.Append(Headline(lines));
     out.Append(OrderTable(lines, standings, order));
-    out.Append(FindingsSection(findings, names, order, DaysTable(lines, order)));
+    out.Append(SharedTimeNote(together));
+    out.Append(FindingsSection(findings, names, order, DaysTable(lines, order, together)));
     out.Append(std::string("<h2>") + u8"连接延时与接收数据延时" + "</h2>\n<p>" +
                u8"每条线路一种颜色。线：每个时段的中位数；浅色带：中位数到 90%（同时最多两条线路：指向或点选图例中的线路）；"
-               u8"失败图中每条线路一行，每根柱正好占它的时段，柱高随失败所占比例。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
-               u8"点图例可隐藏或显示一条线路。" +
+               u8"失败图中每条线路一行：中断（连续失败至少 " + DurationInWords(kOutageSeconds) + u8"）在它自己的时段上占满一行，不论放大多少；"
+               u8"其余有失败的时段一根矮柱，正好占它的时段，柱高随失败所占比例，最多半行。在任一张图上拖动可一起放大，双击或按“整个时段”回到全部；"
+               u8"点图例可隐藏或显示一条线路。经过本机的代理程序时，连接延时只是到本机代理程序的一跳（一两毫秒），接收数据延时才走过整条线路。" +
                "</p>\n<p><span id=\"span\"></span> <button id=\"whole\" type=\"button\">" + u8"整个时段" +
-               "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n");
+               "</button></p>\n<div id=\"legend\"></div>\n<div id=\"charts\"></div>\n<p class=\"note\" id=\"failure-key\">" +
+               u8"失败图：<span class=\"key outage\"></span>中断 <span class=\"key loss\"></span>零星失败 "
+               u8"<span class=\"key shared\"></span>所有线路同时失败（灰色底，贯穿所有行）</p>\n");
     out.Append(std::string("<section id=\"when\">\n<h2>") + u8"什么时候" + "</h2>\n<p>" +
                u8"每条线路一张图：每行一天，每格一个小时，颜色是这个小时的接收数据延时中位数（所有线路同一标尺），"
                u8"颜色和标记的意思见下面的说明。指向一格看它的数字，点一格把上面的图放大到那个小时。" +

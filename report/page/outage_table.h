@@ -1,6 +1,6 @@
-// Every outage of every line, longest first, with the steps that failed in
-// it; those within a stretch all lines shared marked so; as many as a person
-// reads down, the rest counted.
+// Every outage of every line, by the time each cost, with the steps that
+// failed in it and how its probes failed; a stretch all lines shared one row
+// marked so; as many as a person reads down, the rest counted.
 #pragma once
 
 #include <string>

@@ -9,15 +9,13 @@
 
 #include "report/figures/line_figures.h"
 
-// A line's colour, by its place among the logs given.
-const char* ColourOf(size_t line);
 // A stamp as the log writes it, never broken across lines.
 std::string Stamp(int64_t seconds);
 // A cell: a figure's, right-aligned and kept on one line, or words.
 std::string Cell(const std::string& html, bool number = true);
-// A line's first cell: its name in its colour, its log's path in a tooltip; index is its place among the logs.
-std::string NameCell(const LineFigures& line, size_t index);
+// A line's first cell: its name in its colour, its log's path in a tooltip.
+std::string NameCell(const LineFigures& line);
 // A line's row, in its colour, with attributes more.
-std::string RowStart(const LineFigures& line, size_t index, const std::string& more = "");
+std::string RowStart(const LineFigures& line, const std::string& more = "");
 std::string HeaderRow(std::initializer_list<const char*> headers);
 std::string Table(const char* id, const std::string& rows);

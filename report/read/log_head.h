@@ -7,11 +7,15 @@
 #include <string>
 
 #include "report/read/entry_sink.h"
+#include "report/read/moving_log.h"
 
-// Where a log stood when it was last read: its size then and its first bytes.
+// Where a log stood when it was last read: its size then and its first bytes; and the first bytes of
+// the read before, which stood behindBy bytes further on, the lines the last read took in between.
 struct LogPlace {
     int64_t bytes = 0;
     std::string head;
+    std::string before;
+    int64_t behindBy = 0;
 };
 
 struct HeadOutcome {
@@ -19,6 +23,9 @@ struct HeadOutcome {
         kNotOpened, // error says why
         kCutShort,  // a read failed (error says why), or the file moved on too fast to be followed
         kLost,      // the newest record of the last read is not there: the log was cut, replaced or rotated
+        // The last read's lines are not all that stands between its head and the one before: a move
+        // under way showed it some bytes twice or not at all, and the lines it took are not the log's.
+        kMisread,
         kGained,    // sink has every line in front of it, none where there were none
     } status = kNotOpened;
     unsigned long error = 0;
@@ -30,3 +37,4 @@ struct HeadOutcome {
 // The lines in front of place's into sink, newest first, as a part of the
 // log newer than the one read before; place then stands at the new head.
 HeadOutcome ReadLogHead(const std::wstring& path, LogPlace& place, EntrySink& sink);
+HeadOutcome ReadLogHead(MovingFile& file, LogPlace& place, EntrySink& sink);

@@ -26,8 +26,11 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
     std::mt19937 noise(shape.seed);
     std::uniform_int_distribution<int32_t> spread(-10, 10);
     std::normal_distribution<double> step(0.0, shape.wander * std::sqrt(1 - shape.wanderPhi * shape.wanderPhi));
+    // Of a generator of its own, so the other draws of a seed stay as they were.
+    std::mt19937 losses(shape.seed ^ 0x9e3779b9u);
+    std::uniform_real_distribution<double> percent(0, 100);
     const int64_t start = KnownLinesStart() + shape.startDay * kDaySeconds;
-    const int64_t every = shape.seconds ? 1 : shape.stepSeconds;
+    const int64_t every = shape.seconds ? shape.secondsStep : shape.stepSeconds;
     const int64_t span = shape.seconds ? shape.seconds : int64_t(shape.days) * kDaySeconds;
     // The wandering level of each hour, drawn oldest first from its stationary spread.
     std::vector<double> level(static_cast<size_t>(span / kHourSeconds + 1), 0);
@@ -42,7 +45,9 @@ std::unique_ptr<LogStats> MakeLine(const LineShape& shape)
                           (shape.downFrom >= 0 && InHours(ofDay, shape.downFrom, shape.downTo)) ||
                           (day == shape.downDay && ofDay >= shape.downHour * kHourSeconds &&
                            ofDay < (shape.downHour + shape.downHours) * kHourSeconds) ||
-                          (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0);
+                          (shape.failFrom >= 0 && InHours(ofDay, shape.failFrom, shape.failTo) && (t / every) % 2 == 0) ||
+                          (shape.downAt >= 0 && t - start >= shape.downAt && t - start < shape.downAt + shape.downFor) ||
+                          (shape.lossPercent > 0 && percent(losses) < shape.lossPercent);
         const double slow = (InHours(ofDay, shape.slowFrom, shape.slowTo) ? shape.slowFactor : 1) *
                             (day >= shape.laterFrom && day < shape.laterTo ? shape.laterFactor : 1);
         const double receive = (shape.baseMs + shape.perDay * static_cast<double>(day)) * slow *

@@ -29,6 +29,7 @@ struct LineShape {
     // Every other probe fails from hour failFrom to failTo of every day; none where failFrom < 0.
     int failFrom = -1, failTo = -1;
     bool outage = false;  // down for twelve minutes on the fourth day from 3:10
+    double lossPercent = 0; // each probe fails alone, at random, this per cent of the time
     // Down once for downHours hours from hour downHour of day downDay (from the line's first); none where downDay < 0.
     int downDay = -1, downHour = 0, downHours = 0;
     double perDay = 0;    // the base grows by this many ms a day
@@ -36,7 +37,9 @@ struct LineShape {
     double laterFactor = 1; // slower by this factor from day laterFrom on, up to day laterTo
     int laterFrom = 0, laterTo = 1 << 20;
     unsigned seed = 1;
-    int64_t seconds = 0;  // a log of this many seconds at a probe a second instead of days
+    int64_t seconds = 0;  // a log of this many seconds at a probe every secondsStep instead of days
+    int64_t secondsStep = 1;
+    int64_t downAt = -1, downFor = 0; // down for downFor seconds from downAt seconds after the start; none where downAt < 0
 };
 
 // The start of every line's first day: 2026年12月1日 0时.

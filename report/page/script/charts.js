@@ -80,11 +80,28 @@ function refresh() {
   legendEntries.forEach(function (entry, i) { entry.classList.toggle("off", !visible(i)); });
 }
 
+// As wide as the page's body holds, within what a chart reads well at.
+function chartWidth() { return Math.max(600, Math.min(1200, document.body.clientWidth - 20)); }
+// A window made narrower or wider, or snapped to half a screen: the charts take its width, once a frame,
+// each drawn again at the level its new width has room for.
+function listenToResizes() {
+  var pending = 0;
+  window.addEventListener("resize", function () {
+    cancelAnimationFrame(pending);
+    pending = requestAnimationFrame(function () {
+      var width = chartWidth();
+      if (!charts.length || charts[0].width === width) return;
+      charts.forEach(function (u) { u.setSize({ width: width, height: u.height }); });
+      if (chartsReady) show(view.min, view.max);
+    });
+  });
+}
+
 // The charts anew, for the lines there are; then (they draw once laid out) ready.
 function buildCharts(ready) {
   var place = document.getElementById("charts"), all = [timeMeasure("连接延时", ["cm", "c9"]),
       timeMeasure("接收数据延时", ["rm", "r9"]), failureMeasure()];
-  var width = Math.max(600, Math.min(1200, document.body.clientWidth - 20)), waiting = all.length;
+  var width = chartWidth(), waiting = all.length;
   function placed() {
     charts.forEach(function (u) { if (u.measure.placed) u.measure.placed(u); });
     ready();

@@ -1,8 +1,9 @@
 // The failure chart: a row a line, top down in the lines' order, its name
-// centred on its row. Each bucket with failures is a bar spanning exactly
-// its bucket, as tall as the square root of its share of failed probes
-// (so a few failures still show, and a down bucket fills its row); the
-// stretches in which every line failed are shaded across all rows. The
+// centred on its row. An outage fills its row over its own span; each other
+// bucket with failures is a bar spanning exactly its bucket, up to half the
+// row by the square root of its share of failed probes (so a few failures
+// still show); the stretches in which every line failed are shaded across
+// all rows, with a key below the chart. The
 // pointer on a row says each line's failed/probes there and the stretch
 // of failures it is in.
 var kRowPixels = 20;
@@ -36,20 +37,29 @@ function rowOf(u, l) {
   var height = u.bbox.height / lines.length, top = Math.round(u.bbox.top + l * height);
   return { top: top, height: Math.round(u.bbox.top + (l + 1) * height) - top };
 }
-// The bars of line l: each from its bucket's start to its end, rounded to whole pixels so neighbours
-// meet, at least a pixel wide.
+// The bars of line l: its outages at the row's full height over their true span, at any zoom, at least
+// a pixel wide; every other bucket with failures from its start to its end, rounded to whole pixels so
+// neighbours meet, at most half the row tall by the square root of its share, so scattered loss never
+// looks like an outage however wide the buckets drawn.
 function barsOf(l) {
   return function (u, si, i0, i1) {
     var fill = new Path2D(), xs = u.data[0], shares = u.data[si], width = u.drawn[l], row = rowOf(u, l);
     var left = u.bbox.left, right = left + u.bbox.width, bottom = row.top + row.height - 1;
+    var stretches = lines[l].stretches || [];
     for (var k = i0; k <= i1; k++) {
-      if (shares[k] == null) continue;
+      if (shares[k] == null || overlapping(stretches, xs[k], xs[k] + width).length) continue;
       var x0 = Math.max(left, Math.round(u.valToPos(xs[k], "x", true)));
       var x1 = Math.min(right, Math.round(u.valToPos(xs[k] + width, "x", true)));
       if (x1 <= left || x0 >= right) continue;
-      var h = Math.max(2, Math.round((row.height - 2) * Math.sqrt(shares[k])));
+      var h = Math.max(2, Math.round((row.height - 2) / 2 * Math.sqrt(shares[k])));
       fill.rect(x0, bottom - h, Math.max(1, x1 - x0), h);
     }
+    stretches.forEach(function (s) {
+      var x0 = Math.max(left, Math.floor(u.valToPos(s.from, "x", true)));
+      var x1 = Math.min(right, Math.ceil(u.valToPos(s.from + s.seconds, "x", true)));
+      if (x1 <= left || x0 >= right) return;
+      fill.rect(x0, row.top + 1, Math.max(1, x1 - x0), bottom - row.top - 1);
+    });
     return { stroke: null, fill: fill, clip: null, band: null, gaps: null, flags: 0 };
   };
 }

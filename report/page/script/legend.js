@@ -47,3 +47,11 @@ function listenToPicks() {
     refresh();
   });
 }
+// A watched log that stopped growing: its entry greyed, how long in its title, as the order table says.
+function showStale() {
+  legendEntries.forEach(function (entry, i) {
+    var stale = lines[i].stale || 0;
+    entry.classList.toggle("stale", stale > 0);
+    entry.title = stale > 0 ? Math.floor(stale / 60) + " 分钟没有新的探测" : "";
+  });
+}

@@ -7,6 +7,7 @@ function start() {
   arrange();
   listenToPicks();
   listenToClicks();
+  listenToResizes();
   document.getElementById("whole").addEventListener("click", showWhole);
   window.QuorvexPage = { update: update };
   update(next);
@@ -62,6 +63,7 @@ function update(next) {
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
+  showStale();
   refresh();
   window.scrollTo(x, y);
 }
