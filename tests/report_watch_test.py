@@ -371,7 +371,7 @@ def main():
         # Every file the watch put in place (the page, its sidecar and the sidecar's stamp) was made whole
         # under another name and renamed onto its own: an open page that loads one, or a reload, never
         # meets one half written.
-        for name in sorted(events.renamed_onto()):
+        for name in sorted(events.renamed_onto() | {os.path.basename(page), os.path.basename(sidecar)}):
             writes, moves = events.counts(name)
             check(writes == 0 and not events.overflowed,
                   f"{name} is only ever renamed into place, whole ({moves} times), never written where it stands "
