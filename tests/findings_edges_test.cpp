@@ -460,6 +460,32 @@ TEST(FindingEdges, AChangeAtItsRatioMarginAndDays)
     }
 }
 
+TEST(FindingEdges, AChangesJumpIsPaidForByEveryDayThatCouldStartOne)
+{
+    // Hours that swing 10 % up and down from one to the next, and from the middle day on 1.52 times slower:
+    // the jump into that day's first hour stands out from the hours' other changes at a p between 0.0011
+    // and 0.005 (the swing alone fixes it). Over a week two days could start a change, and paid for by two
+    // the jump holds; over two weeks nine could, and paid for by nine it does not: one jump among nine
+    // tried stands out that far by chance. Twice as slow, it holds over two weeks too.
+    const struct {
+        int days;
+        double ratio;
+        bool change;
+    } cases[] = {{7, 1.52, true}, {14, 1.52, false}, {14, 2.0, true}};
+    for (const auto& c : cases) {
+        const int64_t tried = c.days - 2 * kDaysEachSideOfChange + 1;
+        const auto found = OfKind<ChangeFinding>(Of(Exact(c.days, 60, [=](int day, int64_t ofDay, int64_t) {
+            const double level = day < c.days / 2 ? 100 : 100 * c.ratio;
+            return Answer(static_cast<int32_t>(std::lround(level * std::exp(ofDay / kHourSeconds % 2 == 0 ? 0.1 : -0.1))));
+        })));
+        ASSERT_EQ(found.size(), c.change ? 1u : 0u) << c.ratio << " times slower after " << c.days / 2 << " of " << c.days
+                                                    << " days, " << tried << " days tried";
+        if (c.change) {
+            EXPECT_EQ(found[0].day, KnownLinesStart() + c.days / 2 * kDaySeconds) << c.days << " days";
+        }
+    }
+}
+
 TEST(FindingEdges, AlikeWhereItsBoundIsWithinATenthOfTheLowerMedian)
 {
     // Exact lines over three days, compared on their 72 hours: the bound is their gap and a little of

@@ -307,14 +307,14 @@ TEST(ProbeContract, AsksForPort80AWriteWaitOf500MsAndAnAnswerWaitOf1000Ms)
 
 TEST(ProbeContract, TheConnectFigureEndsWhereTheReceiveFigureBegins)
 {
-    // Each bound lies between the step's own time (0 or 60 ms a step) and the
-    // fault of counting another step too (at least 120 ms).
+    // Each bound below lies at half the fault of counting another step too (200 ms
+    // a step), ten times what a step of none takes.
     const struct {
         DWORD connectMs, sendMs, receiveMs;
         int connectAtLeast, connectBelow, receiveAtLeast, receiveBelow;
     } cases[] = {
-        {200, 0, 0, 195, INT32_MAX, 0, 100}, // the receive figure does not count the connect
-        {0, 60, 60, 0, 60, 115, INT32_MAX},  // it counts the send and the read; the connect figure neither
+        {200, 0, 0, 195, INT32_MAX, 0, 100},  // the receive figure does not count the connect
+        {0, 200, 200, 0, 100, 395, INT32_MAX}, // it counts the send and the read; the connect figure neither
     };
     for (const auto& c : cases) {
         ScriptedClient client(c.connectMs, c.sendMs, c.receiveMs);

@@ -3,14 +3,15 @@
 of a week with failures planted where known (tests/week_logs.py): each
 hour's cell carries its clock hour's probes and failures, and its mark
 graded by them (a down hour down, an outage's hours outage, scattered
-single failures at 3 % loss, at 0.05 % nothing, the line that never fails
-nothing, the outage every line shared shared); slow and faster hours
-marked apart; the failure chart's bars no wider than their buckets at the
-whole week and at ten minutes, its rows' names apart and centred on their
-rows; the lines in the data's order in the legend, the grids and the
-failure rows; a click on a cell shows its hour in the charts, in view;
-the pointer on the failure chart says failed/probes and the outage it is
-in; and window.QuorvexPage.update with data of later probes keeps the
+single failures at 3 % loss, at 0.05 % nothing, one or two lone failures
+nothing even where they pass the share of an hour's few probes, the line
+that never fails nothing, the outage every line shared shared); slow and
+faster hours marked apart; the failure chart's bars no wider than their
+buckets at the whole week and at ten minutes, its rows' names apart and
+centred on their rows; the lines in the data's order in the legend, the
+grids and the failure rows; a click on a cell shows its hour in the charts,
+in view; the pointer on the failure chart says failed/probes and the outage
+it is in; and window.QuorvexPage.update with data of later probes keeps the
 zoom, the hidden and picked lines and the scroll, and moves a view that
 showed the latest time along with it.
 
@@ -182,6 +183,31 @@ def mark_checks(driver, data, logs):
     key = driver.find_element(By.ID, "grid-key").text
     check(re.search(r"\d+ ms", key) and all(w in key for w in ("整个小时都失败", "连续失败", "零散失败", "同时失败", "没有探测")),
           f"the grids' key gives the colours' medians and every mark: {key!r}")
+
+
+def least_lost_checks(driver, exe, wine, folder):
+    """A line probed every 20 s from 9:40 to noon, failing alone (a 20 s stretch, no outage) once in the
+    first hour's 60 probes, twice in the next's 180, three times in the last's: one or two failures pass
+    the share of so few probes, and still leave a cell as it was; three mark it loss."""
+    os.makedirs(folder)
+    log = os.path.join(folder, "ping日志.log")
+    first, lone = datetime.datetime(2026, 12, 2, 9, 40), {9: 1, 10: 2, 11: 3}
+    lines = []
+    for n in range(8400 // 20 - 1, -1, -1):
+        t = first + datetime.timedelta(seconds=20 * n)
+        failed = t.second == 0 and t.minute % 10 == 0 and t.minute // 10 - (4 if t.hour == 9 else 0) < lone[t.hour]
+        result = "连接失败" if failed else "连接延时:5ms   接收数据延时:50ms   接收数据长度:38"
+        lines.append(f"{log_stamp(t)}   {result}\r\n")
+    with open(log, "wb") as f:
+        f.write("".join(lines).encode("gbk"))
+    code, _ = report(exe, wine, log)
+    pages = list(pathlib.Path(folder).glob("*.html"))
+    if not check(code == 0 and len(pages) == 1, f"the line of lone failures is reported (exit code {code})"):
+        return
+    driver.get(pages[0].resolve().as_uri())
+    cells = {c[2]: (c[3], c[4], c[5]) for c in cells_of(driver) if c[1] == "2026-12-02" and c[2] in lone}
+    want = {9: ("60", "1", None), 10: ("180", "2", None), 11: ("180", "3", "loss")}
+    check(cells == want, f"one or two lone failures leave an hour's cell as it was, three mark it loss {cells}")
 
 
 # The failure chart's pixels as drawn, for a script to read: u, w and pixels.
@@ -461,6 +487,7 @@ def checks(exe, wine, folder):
         update_checks(driver, exe, wine, folder, page)
         scale_checks(driver, exe, wine, folder)
         quiet_console(driver)
+        least_lost_checks(driver, exe, wine, os.path.join(folder, "lone"))
     finally:
         driver.quit()
 

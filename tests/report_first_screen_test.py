@@ -20,6 +20,7 @@ import datetime
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -71,6 +72,12 @@ def outage_checks(driver):
     together = [(li.get_attribute("data-from"), li.get_attribute("data-seconds"))
                 for li in driver.find_elements(By.CSS_SELECTOR, '#findings li[data-kind="together"]')]
     check(together == [(shared_from, str(SHARED_OUTAGE[1] * 60))], f"the shared one is the only together item: {together}")
+
+
+def green_over_red(colour):
+    """How much greener than red a computed colour, rgb(r, g, b), is."""
+    r, g, _ = (int(v) for v in re.findall(r"\d+", colour)[:3])
+    return g - r
 
 
 def order_checks(driver):
@@ -132,6 +139,16 @@ def order_checks(driver):
     clear = [d.get_attribute("title") for d in driver.find_elements(By.CSS_SELECTOR, '#days td[data-line="线路1"]')]
     check(len(clear) == 7 and all("可用率 100.00 %，没有 30秒 以上的中断" in t for t in clear),
           f"and the line that never fails has no outage on any day {clear[:1]}")
+    # The days' colours as a person reads them: the better a day's availability, the greener its cell,
+    # from a red of the worst day to a green of the days that never failed.
+    colours = driver.execute_script("""
+        return Array.prototype.map.call(document.querySelectorAll('#days td[data-day][title]'), function (td) {
+          return [td.title, getComputedStyle(td).backgroundColor]; });""")
+    greens = sorted((float(re.search(r"可用率 ([\d.]+) %", title).group(1)), green_over_red(colour))
+                    for title, colour in colours)
+    check([g for _, g in greens] == sorted(g for _, g in greens)
+          and greens[0][1] < 0 < greens[-1][1],
+          f"the days are green where they failed least, red where most: {greens[0]} … {greens[-1]}")
 
 
 def screen_checks(driver, page):

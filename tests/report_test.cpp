@@ -967,6 +967,66 @@ TEST(LogReport, FailuresThatComeAndGoAreOneRowTheirRunsNotListedApart)
     EXPECT_NE(page.find(u8"<li data-kind=\"worst-outage\" data-line=\"L\" data-from=\"2026-12-16T10:00:00\""), std::string::npos);
 }
 
+TEST(LogReport, AnOutageWhileAnotherLogHadEndedOrNotBegunIsTheLinesOwn)
+{
+    // Two lines probed every ten seconds; the first from 9:00 to 11:00, down 10:20 to 10:25; the other's
+    // log ended at 10:00, or began at 10:40. Nothing failed together: the outage is the first line's own.
+    const struct {
+        const char* what;
+        int64_t from, to; // the other log's span, seconds from 9:00
+    } cases[] = {
+        {"the other log ended before it", 0, 3600},
+        {"the other log began after it", 6000, 7200},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> logs;
+        for (const bool first : {true, false}) {
+            const std::string folder = dir.File(first ? "first" : "other");
+            ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+            std::string text;
+            for (int64_t s = first ? 7190 : c.to - 10; s >= (first ? 0 : c.from); s -= 10) {
+                const bool down = first && s >= 4800 && s < 5100;
+                text += LogLine(DateTimeOfSeconds(SecondsOf({2026, 12, 16, 9, 0, 0}) + s),
+                                down ? Failed(ResultFields::kConnectFailed) : Ok(5, 50));
+            }
+            logs.push_back(folder + "\\ping日志.log");
+            ASSERT_TRUE(WriteWholeFile(logs.back(), text));
+        }
+        const ReportOutcome report = ReportOf(logs, dir.File("r.html"));
+        ASSERT_TRUE(report.written) << c.what;
+        const std::string page = ReadWholeFile(A(report.pagePath));
+        const std::string row = "data-from=\"2026-12-16T10:20:00\" data-seconds=\"300\" data-step=\"1\"";
+        const size_t at = page.find(row);
+        ASSERT_NE(at, std::string::npos) << c.what << ": the outage is listed";
+        EXPECT_EQ(page.substr(at, page.find('>', at) - at).find("data-shared"), std::string::npos) << c.what << ": not marked shared";
+        EXPECT_EQ(page.find("data-kind=\"together\""), std::string::npos) << c.what << ": no lines failed together";
+        EXPECT_EQ(page.find(u8"<span class=\"shared\">"), std::string::npos) << c.what;
+        EXPECT_NE(page.find("\"together\":[]"), std::string::npos) << c.what << ": nor in the charts' data";
+    }
+}
+
+TEST(LogReport, TheOrderTablesAvailabilityIsCutDownAsItsGradeIs)
+{
+    // 12 500 probes a second apart, 13 of them failing one at a time: 99.896 % answered, under the 99.9 %
+    // that 优 takes, so 良; cut up, 99.90 % would stand beside it as if it had reached the bound.
+    TempDir dir;
+    std::string text;
+    for (int64_t i = 12499; i >= 0; --i)
+        text += LogLine(DateTimeOfSeconds(SecondsOf({2026, 12, 16, 9, 0, 0}) + i),
+                        i % 961 == 480 ? Failed(ResultFields::kConnectFailed) : Ok(5, 50));
+    const std::string log = dir.File("ping日志.log");
+    ASSERT_TRUE(WriteWholeFile(log, text));
+    const ReportOutcome report = ReportOf({log}, dir.File("r.html"));
+    ASSERT_TRUE(report.written);
+    const std::string page = ReadWholeFile(A(report.pagePath));
+    const size_t table = page.find("<table id=\"order\">"), row = page.find("<tr data-line", table);
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_NE(cells.find(u8">良</td>"), std::string::npos) << cells;
+    EXPECT_NE(cells.find(u8"<b>99.89 %</b>"), std::string::npos) << cells;
+}
+
 namespace {
 
 // The <li> items of a findings section, in their order: the sentence, and "hidden: " before it where it is hidden.

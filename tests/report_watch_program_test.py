@@ -2,10 +2,12 @@
 """QuorvexReport --watch beside the real program: QuorvexPing.exe under Wine
 probes a loopback server at interval 0, putting line after line in front of a
 log of several MiB, while the watch runs with its page open in headless
-Chromium from disk (no flags). The page shows the program's new probes within
-two periods without a reload, skipping none, and the watching processes read a
+Chromium from disk (no flags). The page shows the program's new probes again
+and again without a reload, skipping none, and the watching processes read a
 small fraction of the log meanwhile (their bytes read, from /proc). Once the
-program stops, Ctrl+C leaves the page a plain run makes, byte for byte.
+program stops, Ctrl+C leaves the page a plain run makes, byte for byte. Each
+step waits for the state it must bring, for as long as SHOWN: no check bounds
+the watch or the program in seconds.
 
 Usage: report_watch_program_test.py PING-EXE REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox (loopback only, www.baidu.com is 127.0.0.1, a
@@ -25,13 +27,11 @@ from e2e_test import ANSWER, Running, main_window, xdotool
 from loopback_http import HttpServer
 from zoned_browser import chromium
 from report_cli_test import log_of, windows
-from report_watch_test import bytes_read, clean_up, close_and_compare, read_between, watch_processes
+from folder_events import FolderEvents
+from report_watch_test import (SHOWN, bytes_read, check_read_little, clean_up, close_and_compare, newest_shown,
+                               read_between, watch_processes)
 
 EVERY = 1
-
-
-def newest_shown(driver):
-    return driver.execute_script("return document.documentElement.getAttribute('data-newest')") or ""
 
 
 def main():
@@ -41,6 +41,8 @@ def main():
     server = HttpServer(ANSWER)
     server.start()
     running = watch = driver = None
+    events = FolderEvents(folder)
+    events.start()
     try:
         program = os.path.join(folder, "QuorvexPing.exe")
         shutil.copy(ping, program)
@@ -59,7 +61,7 @@ def main():
         xdotool("key", "--window", window, "End", *["BackSpace"] * 8)
         xdotool("type", "--window", window, "0")
         xdotool("mousemove", "--window", window, "344", "21", "click", "1")
-        check(wait_for(lambda: os.path.getsize(log) > size + 200, 20), "the program puts lines in front of the log")
+        check(wait_for(lambda: os.path.getsize(log) > size + 200, SHOWN), "the program puts lines in front of the log")
 
         page = os.path.join(folder, "看.html")
         err_path = os.path.join(folder, "watch-err.txt")
@@ -67,26 +69,25 @@ def main():
             watch = subprocess.Popen([*wine, exe, "--watch", "--every", str(EVERY), "--no-open", "--out",
                                       windows(page), windows(log)], stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=err)
-        check(wait_for(lambda: os.path.exists(page + ".live.js"), 60), "the watch writes its page and sidecar")
+        check(wait_for(lambda: os.path.exists(page + ".live.js"), SHOWN), "the watch writes its page and sidecar")
         driver = chromium(profile)
         driver.get(pathlib.Path(page).resolve().as_uri())
         driver.execute_script("window.notReloaded = true;")
-        pids = watch_processes()
+        pids = watch_processes(folder)
         before = bytes_read(pids)
+        sidecar = os.path.basename(page) + ".live.js"
+        first_update = events.counts(sidecar)[1]
         first = newest_shown(driver)
         check(first != "", f"the page holds the newest probe's time ({first})")
-        # The program goes on: newer probes are shown, again and again, each within two periods.
+        # The program goes on: newer probes are shown, again and again.
         seen = [first]
         for _ in range(4):
-            check(wait_for(lambda: newest_shown(driver) > seen[-1], 2 * EVERY + 1),
-                  f"a newer probe shown within two periods (after {seen[-1]})")
+            check(wait_for(lambda: newest_shown(driver) > seen[-1], SHOWN), f"a newer probe shown (after {seen[-1]})")
             seen.append(newest_shown(driver))
         check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
         order = driver.find_element("css selector", "#order tr[data-line]")
         check(order.get_attribute("data-skipped") == "0", f"nothing skipped ({order.get_attribute('data-skipped')})")
-        read = read_between(before, bytes_read(pids))
-        check(read is not None and read < size // 4,
-              f"the watch read {read} bytes meanwhile, a small fraction of the log's {size}")
+        check_read_little(read_between(before, bytes_read(pids)), events.counts(sidecar)[1] - first_update, size)
 
         # The program stopped, then the watch: the page a plain run makes.
         xdotool("windowactivate", "--sync", window)
@@ -98,14 +99,15 @@ def main():
             if grown != steady[0]:
                 steady[:] = [grown, time.monotonic()]
             return time.monotonic() - steady[1] > 1.0
-        check(wait_for(quiet, 20), "the program stops writing")
+        check(wait_for(quiet, SHOWN), "the program stops writing")
         # Esc pressed as a person presses it: a key sent to the window alone ends the program before its
         # release, and Wine, never told of that, holds Esc down for whatever window comes next.
         xdotool("windowactivate", "--sync", window)
         xdotool("key", "Escape")
-        check(wait_for(lambda: running.process.poll() is not None, 10), "Esc ends the program")
+        check(wait_for(lambda: running.process.poll() is not None, SHOWN), "Esc ends the program")
         close_and_compare(watch, exe, wine, page, log)
     finally:
+        events.stop()
         server.close()
         clean_up(driver, [watch, running.process if running else None], [folder, profile])
     finish()

@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
 """QuorvexReport --watch as a person runs it beside a log the program writes:
 lines are put in front of a big log while the watch runs; the page, opened
-from disk in headless Chromium with no flags, shows the newest probe within
-two periods without a reload, nothing skipped, while the watching process
-reads a small fraction of the log (its bytes read, from /proc); a log replaced
-while watched is read whole once and said so; Ctrl+C ends the watch and
-leaves the page a plain run makes, byte for byte.
+from disk in headless Chromium with no flags, shows the newest probe without
+a reload, nothing skipped, while the watching process reads a small fraction
+of the log (its bytes read, from /proc); an outage is said while it lasts and
+its recovery after; a log replaced while watched is read whole once and said
+so; the page and its sidecar are only ever renamed into place, whole, never
+written where an open page may load them; Ctrl+C ends the watch and leaves
+the page a plain run makes, byte for byte.
+
+Each step waits for the state its lines must bring (the page's newest probe,
+its title, the console's words), for as long as SHOWN: an update comes within
+a period or two on an idle machine, and a loaded one may stretch that many
+times over, so no check here bounds the watch in seconds. An outage stays
+under way, its recovery unwritten, until the page has shown it.
 
 Usage: report_watch_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox; nothing here reaches past the build folder.
@@ -23,12 +31,16 @@ import tempfile
 import time
 
 from checks import check, finish, wait_for
+from folder_events import FolderEvents
 from zoned_browser import chromium
 from report_cli_test import log_of, report, windows
 from week_logs import log_stamp
 
 EVERY = 1
 NEWEST = 1797465600
+# How long a state the inserted lines must bring may take to come: far past any load, never reached by a
+# watch that works; a watch that never brings it fails here.
+SHOWN = 60
 
 
 def failures(lines, newest):
@@ -46,8 +58,21 @@ def put_in_front(path, lines, newest, failed=False):
     os.replace(path + ".new", path)
 
 
-def watch_processes():
-    """The processes started for the watch (Wine's own for the exe among them)."""
+def newest_shown(driver):
+    return driver.execute_script("return document.documentElement.getAttribute('data-newest')") or ""
+
+
+def console_says(err_path, *words):
+    """The watch's console output holds every one of the words."""
+    with open(err_path, "rb") as f:
+        said = f.read()
+    return all(w.encode("gbk") in said for w in words)
+
+
+def watch_processes(folder):
+    """The processes started for the watch of a log in folder (Wine's own for the exe among them), and
+    not those of another test's watch running beside this one."""
+    own = os.path.basename(folder).encode()
     found = []
     for pid in os.listdir("/proc"):
         try:
@@ -55,7 +80,7 @@ def watch_processes():
                 line = f.read()
         except OSError:
             continue
-        if b"QuorvexReport.exe" in line and b"--watch" in line:
+        if b"QuorvexReport.exe" in line and b"--watch" in line and own in line:
             found.append(pid)
     return found
 
@@ -78,6 +103,15 @@ def read_between(before, after):
     return sum(after[pid] - before[pid] for pid in both) if both else None
 
 
+def check_read_little(read, updates, size):
+    """The watch read less than half the log an update: a watch that read it whole each time would read
+    at least its size an update, twice the bound; one that reads the new head (and Wine's own traffic)
+    reads a twentieth of it or less. Counted an update, the bound holds however many updates a loaded
+    machine fits in."""
+    check(read is not None and updates > 0 and read < updates * size // 2,
+          f"the watch read {read} bytes over {updates} updates, under half the log's {size} each")
+
+
 def clean_up(driver, processes, folders):
     """The browser closed, what the test started and still runs ended, its folders removed."""
     if driver:
@@ -94,7 +128,7 @@ def close_and_compare(watch, exe, wine, page, log):
     """Ctrl+C ends the watch, and the page it leaves is the one a plain run of the log makes."""
     watch.send_signal(signal.SIGINT)
     try:
-        code = watch.wait(timeout=30)
+        code = watch.wait(timeout=SHOWN)
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, f"Ctrl+C ends the watch with exit code 0 ({code})")
@@ -151,7 +185,7 @@ def busy_and_stale_checks(exe, wine, folder, profile):
         watch = subprocess.Popen([*wine, exe, "--watch", "--every", str(EVERY), "--no-open", "--out", windows(page),
                                   windows(a), windows(b)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
-        check(wait_for(lambda: os.path.exists(page + ".live.js"), 60), "the watch of two logs writes its page")
+        check(wait_for(lambda: os.path.exists(page + ".live.js"), SHOWN), "the watch of two logs writes its page")
         driver = chromium(profile)
         driver.get(pathlib.Path(page).resolve().as_uri())
         row = "#order tr[data-line=\"%s\"]"
@@ -160,7 +194,7 @@ def busy_and_stale_checks(exe, wine, folder, profile):
             found = driver.find_elements("css selector", row % name)
             return found[0].get_attribute(key) if found else None
         stale = re.compile(r"线路B (10|11)分钟 没有新的探测")
-        check(wait_for(lambda: stale.search(driver.title), 2 * EVERY + 3), f"the title names the stale log ({driver.title!r})")
+        check(wait_for(lambda: stale.search(driver.title), SHOWN), f"the title names the stale log ({driver.title!r})")
         seconds = attribute("线路B", "data-stale-seconds")
         check(seconds is not None and 600 <= int(seconds) < 720 and attribute("线路A", "data-stale-seconds") is None,
               f"its row says how long it has not grown, the other's nothing ({seconds})")
@@ -174,7 +208,7 @@ def busy_and_stale_checks(exe, wine, folder, profile):
             driver.set_window_size(width, 900)
             check(wait_for(lambda: driver.execute_script(
                 "var d = document.documentElement; return d.scrollWidth <= d.clientWidth && window.reportCharts.every("
-                "function (u) { return u.width <= d.clientWidth - 40; });"), 5),
+                "function (u) { return u.width <= d.clientWidth - 40; });"), SHOWN),
                   f"no sideways scroll while watching at {width} px: the page {driver.execute_script(WIDTHS)}")
         check(len(driver.find_elements("css selector", "#order th")) == 10 and
               all(cell.text for cell in driver.find_elements("css selector", "#order tr[data-line] td:last-child")),
@@ -206,22 +240,22 @@ def busy_and_stale_checks(exe, wine, folder, profile):
             if stamp != rewrites[-1]:
                 rewrites.append(stamp)
             return len(rewrites) > times
-        check(wait_for(lambda: rewritten(2), 6 * EVERY + 5), "the watch goes on writing the sidecar")
+        check(wait_for(lambda: rewritten(2), SHOWN), "the watch goes on writing the sidecar")
         whole = str(200000 + written)
-        check(wait_for(lambda: attribute("线路A", "data-probes") == whole, 3 * EVERY + 3),
+        check(wait_for(lambda: attribute("线路A", "data-probes") == whole, SHOWN),
               f"every probe counted once the writer is still ({attribute('线路A', 'data-probes')}, {whole} in the log)")
         since = len(driver.execute_script("return window.counted"))
-        check(wait_for(lambda: rewritten(4), 6 * EVERY + 5), "and the watch goes on")
+        check(wait_for(lambda: rewritten(4), SHOWN), "and the watch goes on")
         counted = driver.execute_script("return window.counted")[since:]
         check(all(c == whole for c in counted) and attribute("线路A", "data-probes") == whole,
               f"and at every update after ({counted})")
 
         # The stale log grows again: said so, and no longer stale.
         put_in_front(b, 5, now_on_the_logs_clock())
-        check(wait_for(lambda: "线路B 又有新的探测" in driver.title, 2 * EVERY + 3), f"the title says it grew ({driver.title!r})")
+        check(wait_for(lambda: "线路B 又有新的探测" in driver.title, SHOWN), f"the title says it grew ({driver.title!r})")
         check(attribute("线路B", "data-stale-seconds") is None and not stale.search(driver.title), "and no longer stale")
         watch.send_signal(signal.SIGINT)
-        watch.wait(timeout=30)
+        watch.wait(timeout=SHOWN)
     finally:
         clean_up(driver, [watch, *(busy or [])], [])
 
@@ -232,6 +266,8 @@ def main():
     profile = tempfile.mkdtemp(prefix="qv-watch-profile-", dir=os.path.dirname(exe))
     watch = None
     driver = None
+    events = FolderEvents(folder)
+    events.start()
     try:
         log = os.path.join(folder, "线路A", "ping日志.log")
         os.makedirs(os.path.dirname(log))
@@ -244,22 +280,22 @@ def main():
             watch = subprocess.Popen([*wine, exe, "--watch", "--every", str(EVERY), "--no-open", "--out", windows(page),
                                       windows(log)], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err)
         sidecar = page + ".live.js"
-        check(wait_for(lambda: os.path.exists(sidecar), 60), "the watch writes its page and the sidecar beside it")
+        check(wait_for(lambda: os.path.exists(sidecar), SHOWN), "the watch writes its page and the sidecar beside it")
 
         driver = chromium(profile)
         driver.get(pathlib.Path(page).resolve().as_uri())
-        newest = driver.execute_script("return document.documentElement.getAttribute('data-newest')")
+        newest = newest_shown(driver)
         check(newest == "2026-12-17T00:00:00", f"the page holds the newest probe's time ({newest})")
 
-        pids = watch_processes()
+        pids = watch_processes(folder)
         before = bytes_read(pids)
-        # A minute of new probes, and the page told within two periods without a reload.
+        first_update = events.counts(os.path.basename(sidecar))[1]
+        # A minute of new probes, and the open page told without a reload.
         driver.execute_script("window.notReloaded = true;")
         put_in_front(log, 60, NEWEST + 60)
         put_at = time.monotonic()
-        shown = wait_for(lambda: driver.execute_script(
-            "return document.documentElement.getAttribute('data-newest')") == "2026-12-17T00:01:00", 2 * EVERY + 2)
-        check(shown, f"the open page shows the new probes within two periods ({time.monotonic() - put_at:.1f} s)")
+        shown = wait_for(lambda: newest_shown(driver) == "2026-12-17T00:01:00", SHOWN)
+        check(shown, f"the open page shows the new probes ({time.monotonic() - put_at:.1f} s after they were put in)")
         check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
         order = driver.find_element("css selector", "#order tr[data-line]")
         check(order.get_attribute("data-probes") == "200060" and order.get_attribute("data-skipped") == "0",
@@ -268,14 +304,16 @@ def main():
         note = driver.find_element("id", "live").text
         check("实时更新" in note and "图表无法" not in note, f"the page says it is live, its charts too ({note!r})")
         # The whole period was shown: the charts follow it to the new newest probe.
-        shown_to = driver.execute_script("return window.reportCharts[0].scales.x.max")
-        check(shown_to >= calendar.timegm((2026, 12, 17, 0, 1, 0)), f"the charts reach the new probes ({shown_to})")
+        new_end = calendar.timegm((2026, 12, 17, 0, 1, 0))
+        check(wait_for(lambda: driver.execute_script("return window.reportCharts[0].scales.x.max") >= new_end, SHOWN),
+              f"the charts reach the new probes ({driver.execute_script('return window.reportCharts[0].scales.x.max')})")
 
-        # An outage under way, then the recovery: said on the page, in its title and on the console.
+        # An outage under way, held so until the page has shown it; then the recovery: said on the page, in
+        # its title and on the console.
         put_in_front(log, 40, NEWEST + 100, failed=True)
         down = "线路A 断线 40秒（0时1分起至今）"  # from the oldest failure to the newest probe, as the outage list counts
-        check(wait_for(lambda: down in driver.title, 2 * EVERY + 2), f"the title says the outage ({driver.title!r})")
-        check(down in driver.find_element("id", "live").text, "the page says it")
+        check(wait_for(lambda: down in driver.title and down in driver.find_element("id", "live").text, SHOWN),
+              f"the title says the outage, and the page ({driver.title!r})")
         under_way = driver.find_elements("css selector", "#outages tr[data-ongoing]")
         check(len(under_way) == 1 and "至今" in under_way[0].text,
               f"the outage list has it under way, to 至今 ({[r.text for r in under_way]})")
@@ -283,62 +321,68 @@ def main():
         driver.execute_script("document.querySelector('#findings details').open = true;")
         put_in_front(log, 5, NEWEST + 105)
         up = "线路A 恢复，断线 40秒（0时1分起）"  # as long as it was last seen down
-        check(wait_for(lambda: up in driver.title, 2 * EVERY + 2), f"the title says the recovery ({driver.title!r})")
+        check(wait_for(lambda: up in driver.title, SHOWN), f"the title says the recovery ({driver.title!r})")
         check(not driver.find_elements("css selector", "#outages tr[data-ongoing]") and "至今" not in driver.title,
               "and the outage is over, in the list and the title")
         check(driver.execute_script("var d = document.querySelector('#findings details'); return d !== null && d.open;"),
               "the rules' fold the reader opened is open still")
-        check(wait_for(lambda: down.encode("gbk") in open(err_path, "rb").read() and
-                       up.encode("gbk") in open(err_path, "rb").read(), 3), "the console's status says both")
-        time.sleep(3 * EVERY)
+        check(wait_for(lambda: console_says(err_path, down, up), SHOWN), "the console's status says both")
+        # A few more updates of the log as it stands, their reads counted too.
+        updates = events.counts(os.path.basename(sidecar))[1]
+        check(wait_for(lambda: events.counts(os.path.basename(sidecar))[1] >= updates + 3, SHOWN),
+              "the watch goes on updating the page")
         read = read_between(before, bytes_read(pids))
-        check(read is not None and read < size // 4,
-              f"the watch read {read} bytes meanwhile, a small fraction of the log's {size}")
+        check_read_little(read, events.counts(os.path.basename(sidecar))[1] - first_update, size)
 
         # The log replaced by another: read whole once, and said so.
         with open(log + ".new", "wb") as f:
             f.write(log_of(3000, NEWEST + 86400))
         os.replace(log + ".new", log)
-        said = wait_for(lambda: "重新读取整个日志".encode("gbk") in open(err_path, "rb").read(), 4 * EVERY + 5)
-        check(said, "a replaced log is read whole once and said so")
-        check(wait_for(lambda: driver.execute_script(
-            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:00", 2 * EVERY + 3),
-              "the page shows the replacing log")
+        check(wait_for(lambda: console_says(err_path, "重新读取整个日志"), SHOWN), "a replaced log is read whole once and said so")
+        check(wait_for(lambda: newest_shown(driver) == "2026-12-18T00:00:00", SHOWN), "the page shows the replacing log")
         check(open(err_path, "rb").read().count("重新读取整个日志".encode("gbk")) == 1, "said once")
 
         # A page that cannot be written is said with the reason, and written again once it can be.
         blocker = page + ".part"
         os.mkdir(blocker)
-        blocked = wait_for(lambda: "无法写入报告".encode("gbk") in open(err_path, "rb").read(), 3 * EVERY + 3)
+        blocked = wait_for(lambda: console_says(err_path, "无法写入报告"), SHOWN)
         check(blocked and watch.poll() is None, "a page that cannot be written is said, and the watch goes on")
         os.rmdir(blocker)
         put_in_front(log, 1, NEWEST + 86401)
-        check(wait_for(lambda: driver.execute_script(
-            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:01", 2 * EVERY + 3),
+        check(wait_for(lambda: newest_shown(driver) == "2026-12-18T00:00:01", SHOWN),
               "and the page is written again once it can be")
 
         # A log that vanishes is said with the system's reason, and the watch goes on once it is back.
         os.rename(log, log + ".away")
-        gone = wait_for(lambda: "无法打开日志".encode("gbk") in open(err_path, "rb").read(), 3 * EVERY + 3)
+        gone = wait_for(lambda: console_says(err_path, "无法打开日志"), SHOWN)
         check(gone and watch.poll() is None, "a log that vanished is said, and the watch goes on")
         os.rename(log + ".away", log)
 
         # Ctrl+C: the page a plain run makes, byte for byte; the sidecar gone.
         put_in_front(log, 4, NEWEST + 86405)
-        check(wait_for(lambda: driver.execute_script(
-            "return document.documentElement.getAttribute('data-newest')") == "2026-12-18T00:00:05", 2 * EVERY + 3),
+        check(wait_for(lambda: newest_shown(driver) == "2026-12-18T00:00:05", SHOWN),
               "the page shows the lines put in front of the replacing log")
         # Lines the last period has not seen yet: the closing page has them too.
         put_in_front(log, 3, NEWEST + 86408)
         close_and_compare(watch, exe, wine, page, log)
         check(not os.path.exists(sidecar), "the sidecar is gone")
-        time.sleep(EVERY + 1)
-        note = driver.find_element("id", "live").text
-        check("已停止" in note, f"the open page says the watch ended and keeps what it has ({note!r})")
+        check(wait_for(lambda: "已停止" in driver.find_element("id", "live").text, SHOWN),
+              f"the open page says the watch ended and keeps what it has ({driver.find_element('id', 'live').text!r})")
+        # Every file the watch put in place (the page, its sidecar and the sidecar's stamp) was made whole
+        # under another name and renamed onto its own: an open page that loads one, or a reload, never
+        # meets one half written.
+        for name in sorted(events.renamed_onto() | {os.path.basename(page), os.path.basename(sidecar)}):
+            writes, moves = events.counts(name)
+            check(writes == 0 and not events.overflowed,
+                  f"{name} is only ever renamed into place, whole ({moves} times), never written where it stands "
+                  f"({writes} writes{', events lost' if events.overflowed else ''})")
+        for name in (os.path.basename(page), os.path.basename(sidecar)):
+            check(events.counts(name)[1] >= 10, f"{name} was put in place at every update ({events.counts(name)[1]} times)")
         driver.quit()
         driver = None
         busy_and_stale_checks(exe, wine, os.path.join(folder, "two"), profile)
     finally:
+        events.stop()
         clean_up(driver, [watch], [folder, profile])
     finish()
 

@@ -226,7 +226,7 @@ TEST_F(RunControl, AStopBeforeTheWorkerHasReadTheBoxesEndsTheRunBeforeAnyProbe)
     Press();
     Press();
     EXPECT_EQ(Caption(), texts::kStart);
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threads_; }, 2000)) << "the stopped worker lives on";
+    EXPECT_TRUE(WorkersEnd()) << "the stopped worker lives on";
     PumpFor(300);
     EXPECT_EQ(server_.Accepted(), 0) << "a stopped run probed";
     EXPECT_EQ(Box(), "");
@@ -274,7 +274,8 @@ TEST_F(RunControl, AStopWhileTheAnswerIsAwaitedClosesTheConnectionAtOnce)
 
 TEST_F(RunControl, StopAndStartAtOnceNeverOverlapTwoConnections)
 {
-    // Answers that come at once, mid-way and late, so the presses land in every step.
+    // Answers that come at once, mid-way and late, so the presses land in every step; rounds go on past
+    // the twelfth until more than twelve connections were made, as a loaded machine makes fewer a round.
     static const int kDelays[] = {0, 120, 40, 300, 0, 200, 80};
     ConnectionCounter counter("127.0.0.5", kDelays, 7);
     ASSERT_TRUE(counter.IsListening());
@@ -282,7 +283,7 @@ TEST_F(RunControl, StopAndStartAtOnceNeverOverlapTwoConnections)
     SetWindowTextA(ControlHandle(kAddress), "one.quorvex.test");
     SetInterval("0");
     Press();
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 12 || (counter.Accepted() <= 12 && round < 200); ++round) {
         PumpFor(100 + 10 * (round % 10));
         Press(); // 停止
         Press(); // 开始, at once
@@ -338,7 +339,7 @@ TEST_F(RunControl, TheProgramsLogBoxIsEmptiedOnlyOnceItHoldsMoreThan50000Charact
 
 TEST_F(RunControl, EditingTheIntervalDuringARunChangesNothingUntilTheNextRun)
 {
-    SetInterval("400");
+    SetInterval("1000");
     Press();
     ASSERT_TRUE(PumpUntil([&] { return server_.Accepted() == 1; }));
     SetInterval("0");
@@ -347,8 +348,8 @@ TEST_F(RunControl, EditingTheIntervalDuringARunChangesNothingUntilTheNextRun)
     EXPECT_LE(during, 4) << "the run took up the edited interval";
     Press();
     Press();
-    // 20 probes at 400 ms take 8 s; at 0 ms a few hundred ms.
-    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= during + 20; }, 4000)) << "the next run kept the old one";
+    // 20 probes at 1000 ms take 20 s; at 0 ms a few hundred ms.
+    EXPECT_TRUE(PumpUntil([&] { return server_.Accepted() >= during + 20; }, 10000)) << "the next run kept the old one";
     Press();
 }
 
@@ -433,8 +434,8 @@ TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLooku
     // a fourth goes on. A run that waited for an earlier run's lookup would
     // ask only once that lookup had been answered. The four runs' presses
     // and queries take well under a second together, and more than two on a
-    // busy machine under Wine; the answer still comes before the resolver's
-    // own 5 s, after which it would ask again.
+    // busy machine under Wine; the sandbox's resolver waits 30 s for an
+    // answer and asks once, so however late load makes one, it is not asked again.
     static const int kAtOnce[] = {0};
     constexpr int kLookupMs = 4000;
     LateDns dns(kLookupMs, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
