@@ -736,7 +736,8 @@ TEST(Findings, ALinesFailureShareIsOneFigureInEveryTitle)
             const std::string words = WordsOf(r, names).sentence;
             if (r.line == 1)
                 shares.push_back(after(words, u8"失败 "));
-            if (r.line == 2 && !after(words, u8"（线路B ").empty())
+            // The last one's place, where its failures put it there, names the middle one's share too.
+            if (r.line == 2 && words.find(u8"时失败 ") != std::string::npos && !after(words, u8"（线路B ").empty())
                 shares.push_back(after(words, u8"（线路B "));
         }
         for (const BetterFinding& f : OfKind<BetterFinding>(found))
