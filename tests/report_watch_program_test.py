@@ -85,8 +85,9 @@ def main():
             check(wait_for(lambda: newest_shown(driver) > seen[-1], SHOWN), f"a newer probe shown (after {seen[-1]})")
             seen.append(newest_shown(driver))
         check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
-        order = driver.find_element("css selector", "#order tr[data-line]")
-        check(order.get_attribute("data-skipped") == "0", f"nothing skipped ({order.get_attribute('data-skipped')})")
+        # Found and read in one step: an update may replace the row between two calls of the driver.
+        skipped = driver.execute_script("return document.querySelector('#order tr[data-line]').getAttribute('data-skipped');")
+        check(skipped == "0", f"nothing skipped ({skipped})")
         check_read_little(read_between(before, bytes_read(pids)), events.counts(sidecar)[1] - first_update, size)
 
         # The program stopped, then the watch: the page a plain run makes.

@@ -191,8 +191,9 @@ def busy_and_stale_checks(exe, wine, folder, profile):
         row = "#order tr[data-line=\"%s\"]"
 
         def attribute(name, key):
-            found = driver.find_elements("css selector", row % name)
-            return found[0].get_attribute(key) if found else None
+            # Found and read in one step: an update may replace the row between two calls of the driver.
+            return driver.execute_script("var r = document.querySelector(arguments[0]);"
+                                         " return r ? r.getAttribute(arguments[1]) : null;", row % name, key)
         stale = re.compile(r"线路B (10|11)分钟 没有新的探测")
         check(wait_for(lambda: stale.search(driver.title), SHOWN), f"the title names the stale log ({driver.title!r})")
         seconds = attribute("线路B", "data-stale-seconds")
@@ -210,8 +211,9 @@ def busy_and_stale_checks(exe, wine, folder, profile):
                 "var d = document.documentElement; return d.scrollWidth <= d.clientWidth && window.reportCharts.every("
                 "function (u) { return u.width <= d.clientWidth - 40; });"), SHOWN),
                   f"no sideways scroll while watching at {width} px: the page {driver.execute_script(WIDTHS)}")
-        check(len(driver.find_elements("css selector", "#order th")) == 10 and
-              all(cell.text for cell in driver.find_elements("css selector", "#order tr[data-line] td:last-child")),
+        check(driver.execute_script("var cells = document.querySelectorAll('#order tr[data-line] td:last-child');"
+                                    " return document.querySelectorAll('#order th').length === 10 && cells.length > 0 &&"
+                                    " Array.prototype.every.call(cells, function (c) { return c.textContent.trim() !== ''; });"),
               "the lines' spans are a column, every row of it filled")
 
         # The probes each update counts, as the page shows them.
@@ -297,10 +299,9 @@ def main():
         shown = wait_for(lambda: newest_shown(driver) == "2026-12-17T00:01:00", SHOWN)
         check(shown, f"the open page shows the new probes ({time.monotonic() - put_at:.1f} s after they were put in)")
         check(driver.execute_script("return window.notReloaded === true"), "the page was not reloaded")
-        order = driver.find_element("css selector", "#order tr[data-line]")
-        check(order.get_attribute("data-probes") == "200060" and order.get_attribute("data-skipped") == "0",
-              f"the order row counts every probe and skips none ({order.get_attribute('data-probes')}, "
-              f"{order.get_attribute('data-skipped')})")
+        counts = driver.execute_script("var r = document.querySelector('#order tr[data-line]');"
+                                       " return [r.getAttribute('data-probes'), r.getAttribute('data-skipped')];")
+        check(counts == ["200060", "0"], f"the order row counts every probe and skips none ({counts})")
         note = driver.find_element("id", "live").text
         check("实时更新" in note and "图表无法" not in note, f"the page says it is live, its charts too ({note!r})")
         # The whole period was shown: the charts follow it to the new newest probe.
@@ -314,9 +315,9 @@ def main():
         down = "线路A 断线 40秒（0时1分起至今）"  # from the oldest failure to the newest probe, as the outage list counts
         check(wait_for(lambda: down in driver.title and down in driver.find_element("id", "live").text, SHOWN),
               f"the title says the outage, and the page ({driver.title!r})")
-        under_way = driver.find_elements("css selector", "#outages tr[data-ongoing]")
-        check(len(under_way) == 1 and "至今" in under_way[0].text,
-              f"the outage list has it under way, to 至今 ({[r.text for r in under_way]})")
+        under_way = driver.execute_script("return Array.prototype.map.call("
+                                          "document.querySelectorAll('#outages tr[data-ongoing]'), function (r) { return r.textContent; });")
+        check(len(under_way) == 1 and "至今" in under_way[0], f"the outage list has it under way, to 至今 ({under_way})")
         # The rules' fold, opened by the reader, stays open as the findings are replaced.
         driver.execute_script("document.querySelector('#findings details').open = true;")
         put_in_front(log, 5, NEWEST + 105)
