@@ -391,6 +391,55 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     }
 }
 
+TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
+{
+    // A busy machine keeps the writer from running for many reads, the move standing where it leaves
+    // a record that does not parse, as no line of the log does; taken for one, it would be skipped and
+    // a line of the log lost with it. Between two steps, where the new line is shorter than the line at
+    // the join, the bytes doubled lie within that line. Within a step's write, the pages it reached
+    // stand moved and the rest not yet: the new line's length of bytes is seen nowhere.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string head = LinesOf(kNewest, 3000);
+    size_t longer = head.find('\n', 1000) + 1; // a line some bytes longer than the new one
+    while (head.find('\n', longer) + 1 - longer < n + 4)
+        longer = head.find('\n', longer) + 1;
+    const size_t join = longer + 1 + n;
+    const std::string betweenOld = head + LinesFilling(kNewest - 3000, join - n + kInsertStep - head.size());
+    const std::string between = betweenOld.substr(0, join) + betweenOld.substr(join - n);
+    const std::string withinOld = LinesOf(kNewest, 20000);
+    const size_t source = withinOld.size() - kInsertStep, reached = 16384 + 37;
+    const std::string within = withinOld.substr(0, source + n) + withinOld.substr(source, reached) +
+                               withinOld.substr(source + n + reached) + std::string(n, '\0');
+    const struct {
+        const char* what;
+        const std::string& old;
+        const std::string& during;
+        size_t from; // where the part read begins
+    } cases[] = {
+        {"between two steps, doubled within a line", betweenOld, between, 0},
+        {"within a step's write", withinOld, within, source + n + 8192},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.during.size(), c.old.size() + n) << c.what;
+        StillFile file(c.during);
+        std::string then = line + c.old;
+        file.AfterReads(40, &then);
+        MovingPart part = Marked(c.old, static_cast<int64_t>(c.from), static_cast<int64_t>(c.old.size()), true);
+        part.live = true;
+        Seconds read;
+        const MovingOutcome outcome = ReadMovingPart(file, part, read);
+        // The part takes the lines that begin in it.
+        const size_t first = c.from == 0 ? 0 : c.old.find('\n', c.from - 1) + 1;
+        const auto before = static_cast<int64_t>(std::count(c.old.begin(), c.old.begin() + first, '\n'));
+        EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << c.what;
+        EXPECT_EQ(outcome.skipped, 0) << c.what;
+        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - before,
+                                    static_cast<size_t>(std::count(c.old.begin() + first, c.old.end(), '\n'))))
+            << c.what;
+    }
+}
+
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
 {
     // A line's room is written at the file's end before anything moves; a writer kept from running

@@ -30,7 +30,7 @@ constexpr int kConfirmAttempt = 5;
 // The writer may stand between two steps of a move for as long as a busy machine keeps it from
 // running: a line that doubled bytes may have made, where a step of the program's own stands, is taken
 // as the log's only when it still reads so after the pauses up to this attempt, about a second (a
-// writer ended within a move leaves it so for good).
+// writer ended within a move leaves it so for good); so is a record that does not parse while lines go in front.
 constexpr int kStepConfirmAttempt = 70;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
@@ -388,9 +388,16 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         const Doubling doubling =
             taking.repeats ? SpanOfADoubling(seen, at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
-            // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
+            // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
+            // lines go in front, a record that does not parse may be a step's write that the writer was
+            // kept from finishing (the pages it reached moved, the rest not yet), or bytes doubled within
+            // one line where the move stands between two steps: both read the same for as long as a busy
+            // machine keeps the writer from running.
             const bool same = seen.substr(at, end) == unparsed;
-            if (!same || (doubling == Doubling::kAtAStep && attempt < kStepConfirmAttempt)) {
+            const bool moving = length != part.size || drift != 0 || movedBy != 0;
+            const bool waited = (doubling == Doubling::kAtAStep || (moving && taking.skipped > 0)) &&
+                                attempt < kStepConfirmAttempt;
+            if (!same || waited) {
                 if (!same)
                     unparsed.assign(bytes, end);
                 ++outcome.reread;
