@@ -107,6 +107,33 @@ private:
     std::string* then_ = nullptr;
 };
 
+// A file whose length, asked again after a block is read, is a byte longer for the first reads: a line
+// begun under each of them, as the program begins one after another, keeps the reader trying.
+class BegunFile final : public MovingFile {
+public:
+    BegunFile(MovingFile& file, int reads) : file_(file), reads_(reads) {}
+    bool Length(int64_t& length) override
+    {
+        const bool ok = file_.Length(length);
+        asked_ = !asked_;
+        if (!asked_ && reads_ > 0) {
+            --reads_;
+            ++length;
+        }
+        return ok;
+    }
+    bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
+    {
+        return file_.ReadAt(offset, buffer, want, got);
+    }
+    unsigned long LastError() override { return 0; }
+    void Pause(int attempt) override { file_.Pause(attempt); }
+private:
+    MovingFile& file_;
+    int reads_;
+    bool asked_ = false;
+};
+
 // The part of a file as the reader marks it at the opening.
 MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
 {
@@ -397,7 +424,8 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
     // a record that does not parse, as no line of the log does; taken for one, it would be skipped and
     // a line of the log lost with it. Between two steps, where the new line is shorter than the line at
     // the join, the bytes doubled lie within that line. Within a step's write, the pages it reached
-    // stand moved and the rest not yet: the new line's length of bytes is seen nowhere.
+    // stand moved and the rest not yet: the new line's length of bytes is seen nowhere. The wait runs
+    // from when the record first reads so, however many lines were begun under the reads before.
     const std::string line = LinesOf(kNewest + 1, 1);
     const size_t n = line.size();
     const std::string head = LinesOf(kNewest, 3000);
@@ -416,15 +444,18 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
         const std::string& old;
         const std::string& during;
         size_t from; // where the part read begins
+        int begun;   // the reads first met by a line begun under them
     } cases[] = {
-        {"between two steps, doubled within a line", betweenOld, between, 0},
-        {"within a step's write", withinOld, within, source + n + 8192},
+        {"between two steps, doubled within a line", betweenOld, between, 0, 0},
+        {"within a step's write", withinOld, within, source + n + 8192, 0},
+        {"between two steps, after many lines begun under the reads", betweenOld, between, 0, 100},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.during.size(), c.old.size() + n) << c.what;
-        StillFile file(c.during);
+        StillFile still(c.during);
         std::string then = line + c.old;
-        file.AfterReads(40, &then);
+        still.AfterReads(2 * c.begun + 40, &then); // a block is read twice while the file moves
+        BegunFile file(still, c.begun);
         MovingPart part = Marked(c.old, static_cast<int64_t>(c.from), static_cast<int64_t>(c.old.size()), true);
         part.live = true;
         Seconds read;

@@ -243,6 +243,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     Taking taking;
     std::string tail;     // the last bytes taken, up to kNeedle of them
     std::string unparsed; // a block with a line that does not parse, as it read last
+    int unparsedFrom = 0; // the attempt it first read so at
     int64_t x = part.from; // the next byte wanted, as the file stood at the opening
     int64_t drift = 0;
     bool started = false;
@@ -395,11 +396,15 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             // machine keeps the writer from running.
             const bool same = seen.substr(at, end) == unparsed;
             const bool moving = length != part.size || drift != 0 || movedBy != 0;
+            // Waited on from when it first read so: the block's attempts before may have gone on lines
+            // begun under the read.
             const bool waited = (doubling == Doubling::kAtAStep || (moving && taking.skipped > 0)) &&
-                                attempt < kStepConfirmAttempt;
+                                attempt < std::min(unparsedFrom + kStepConfirmAttempt, kMostAttempts);
             if (!same || waited) {
-                if (!same)
+                if (!same) {
                     unparsed.assign(bytes, end);
+                    unparsedFrom = attempt;
+                }
                 ++outcome.reread;
                 attempt = std::max(attempt, kConfirmAttempt - 1);
                 continue;
