@@ -445,10 +445,12 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
         const std::string& during;
         size_t from; // where the part read begins
         int begun;   // the reads first met by a line begun under them
+        bool opening; // the opening met the move too, the writer kept from running since
     } cases[] = {
-        {"between two steps, doubled within a line", betweenOld, between, 0, 0},
-        {"within a step's write", withinOld, within, source + n + 8192, 0},
-        {"between two steps, after many lines begun under the reads", betweenOld, between, 0, 100},
+        {"between two steps, doubled within a line", betweenOld, between, 0, 0, false},
+        {"within a step's write", withinOld, within, source + n + 8192, 0, false},
+        {"between two steps, after many lines begun under the reads", betweenOld, between, 0, 100, false},
+        {"between two steps, opened mid-move", betweenOld, between, 0, 0, true},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.during.size(), c.old.size() + n) << c.what;
@@ -456,7 +458,8 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
         std::string then = line + c.old;
         still.AfterReads(2 * c.begun + 40, &then); // a block is read twice while the file moves
         BegunFile file(still, c.begun);
-        MovingPart part = Marked(c.old, static_cast<int64_t>(c.from), static_cast<int64_t>(c.old.size()), true);
+        const std::string& opened = c.opening ? c.during : c.old;
+        MovingPart part = Marked(opened, static_cast<int64_t>(c.from), static_cast<int64_t>(opened.size()), true);
         part.live = true;
         Seconds read;
         const MovingOutcome outcome = ReadMovingPart(file, part, read);

@@ -146,8 +146,30 @@ size_t WholeBytes(std::string_view seen, const std::vector<size_t>& starts, size
     return bytes;
 }
 
+// The fewest bytes a new line has: its time and fields, in any encoding the log is in.
+constexpr size_t kLeastLine = 32;
+
+// Where the new line is shorter than the line at a move's join, the bytes doubled lie within that
+// line, from no further back than its start: the line neither parses nor looks made of its neighbours.
+bool DoubledWithinALine(std::string_view seen, size_t from, size_t to, const InFile& file)
+{
+    const int64_t step = static_cast<int64_t>(kInsertStep);
+    const int64_t first = file.begin + static_cast<int64_t>(from);
+    const int64_t join = first + ((file.length - first) % step + step) % step;
+    if (join >= file.begin + static_cast<int64_t>(to))
+        return false;
+    const size_t at = static_cast<size_t>(join - file.begin);
+    const size_t start = StartOfLine(seen, at);
+    for (size_t n = kLeastLine; n <= at - start && at + n <= seen.size(); ++n)
+        if (seen.compare(at - n, n, seen.substr(at, n)) == 0)
+            return true;
+    return false;
+}
+
 Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const InFile& file)
 {
+    if (DoubledWithinALine(seen, from, to, file))
+        return Doubling::kAtAStep;
     Doubling found = Doubling::kNone;
     // The lines beginning in [from, to), with kDoubledLines and one more on either side.
     std::vector<size_t> starts;
