@@ -107,6 +107,33 @@ private:
     std::string* then_ = nullptr;
 };
 
+// A file whose length, asked again after a block is read, is a byte longer for the first reads: a line
+// begun under each of them, as the program begins one after another, keeps the reader trying.
+class BegunFile final : public MovingFile {
+public:
+    BegunFile(MovingFile& file, int reads) : file_(file), reads_(reads) {}
+    bool Length(int64_t& length) override
+    {
+        const bool ok = file_.Length(length);
+        asked_ = !asked_;
+        if (!asked_ && reads_ > 0) {
+            --reads_;
+            ++length;
+        }
+        return ok;
+    }
+    bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
+    {
+        return file_.ReadAt(offset, buffer, want, got);
+    }
+    unsigned long LastError() override { return 0; }
+    void Pause(int attempt) override { file_.Pause(attempt); }
+private:
+    MovingFile& file_;
+    int reads_;
+    bool asked_ = false;
+};
+
 // The part of a file as the reader marks it at the opening.
 MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
 {
@@ -388,6 +415,62 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
         file.AfterReads(40, &then);
         EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))))
             << "cut " << cut;
+    }
+}
+
+TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
+{
+    // A busy machine keeps the writer from running for many reads, the move standing where it leaves
+    // a record that does not parse, as no line of the log does; taken for one, it would be skipped and
+    // a line of the log lost with it. Between two steps, where the new line is shorter than the line at
+    // the join, the bytes doubled lie within that line. Within a step's write, the pages it reached
+    // stand moved and the rest not yet: the new line's length of bytes is seen nowhere. The wait runs
+    // from when the record first reads so, however many lines were begun under the reads before.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string head = LinesOf(kNewest, 3000);
+    size_t longer = head.find('\n', 1000) + 1; // a line some bytes longer than the new one
+    while (head.find('\n', longer) + 1 - longer < n + 4)
+        longer = head.find('\n', longer) + 1;
+    const size_t join = longer + 1 + n;
+    const std::string betweenOld = head + LinesFilling(kNewest - 3000, join - n + kInsertStep - head.size());
+    const std::string between = betweenOld.substr(0, join) + betweenOld.substr(join - n);
+    const std::string withinOld = LinesOf(kNewest, 20000);
+    const size_t source = withinOld.size() - kInsertStep, reached = 16384 + 37;
+    const std::string within = withinOld.substr(0, source + n) + withinOld.substr(source, reached) +
+                               withinOld.substr(source + n + reached) + std::string(n, '\0');
+    const struct {
+        const char* what;
+        const std::string& old;
+        const std::string& during;
+        size_t from; // where the part read begins
+        int begun;   // the reads first met by a line begun under them
+        bool opening; // the opening met the move too, the writer kept from running since
+    } cases[] = {
+        {"between two steps, doubled within a line", betweenOld, between, 0, 0, false},
+        {"within a step's write", withinOld, within, source + n + 8192, 0, false},
+        {"between two steps, after many lines begun under the reads", betweenOld, between, 0, 100, false},
+        {"between two steps, opened mid-move", betweenOld, between, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.during.size(), c.old.size() + n) << c.what;
+        StillFile still(c.during);
+        std::string then = line + c.old;
+        still.AfterReads(2 * c.begun + 40, &then); // a block is read twice while the file moves
+        BegunFile file(still, c.begun);
+        const std::string& opened = c.opening ? c.during : c.old;
+        MovingPart part = Marked(opened, static_cast<int64_t>(c.from), static_cast<int64_t>(opened.size()), true);
+        part.live = true;
+        Seconds read;
+        const MovingOutcome outcome = ReadMovingPart(file, part, read);
+        // The part takes the lines that begin in it.
+        const size_t first = c.from == 0 ? 0 : c.old.find('\n', c.from - 1) + 1;
+        const auto before = static_cast<int64_t>(std::count(c.old.begin(), c.old.begin() + first, '\n'));
+        EXPECT_EQ(outcome.status, MovingOutcome::kWhole) << c.what;
+        EXPECT_EQ(outcome.skipped, 0) << c.what;
+        EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - before,
+                                    static_cast<size_t>(std::count(c.old.begin() + first, c.old.end(), '\n'))))
+            << c.what;
     }
 }
 

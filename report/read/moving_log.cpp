@@ -30,7 +30,7 @@ constexpr int kConfirmAttempt = 5;
 // The writer may stand between two steps of a move for as long as a busy machine keeps it from
 // running: a line that doubled bytes may have made, where a step of the program's own stands, is taken
 // as the log's only when it still reads so after the pauses up to this attempt, about a second (a
-// writer ended within a move leaves it so for good).
+// writer ended within a move leaves it so for good); so is a record that does not parse while lines go in front.
 constexpr int kStepConfirmAttempt = 70;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
 // then begins where the file's growth says.
@@ -146,8 +146,30 @@ size_t WholeBytes(std::string_view seen, const std::vector<size_t>& starts, size
     return bytes;
 }
 
+// The fewest bytes a new line has: its time and fields, in any encoding the log is in.
+constexpr size_t kLeastLine = 32;
+
+// Where the new line is shorter than the line at a move's join, the bytes doubled lie within that
+// line, from no further back than its start: the line neither parses nor looks made of its neighbours.
+bool DoubledWithinALine(std::string_view seen, size_t from, size_t to, const InFile& file)
+{
+    const int64_t step = static_cast<int64_t>(kInsertStep);
+    const int64_t first = file.begin + static_cast<int64_t>(from);
+    const int64_t join = first + ((file.length - first) % step + step) % step;
+    if (join >= file.begin + static_cast<int64_t>(to))
+        return false;
+    const size_t at = static_cast<size_t>(join - file.begin);
+    const size_t start = StartOfLine(seen, at);
+    for (size_t n = kLeastLine; n <= at - start && at + n <= seen.size(); ++n)
+        if (seen.compare(at - n, n, seen.substr(at, n)) == 0)
+            return true;
+    return false;
+}
+
 Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const InFile& file)
 {
+    if (DoubledWithinALine(seen, from, to, file))
+        return Doubling::kAtAStep;
     Doubling found = Doubling::kNone;
     // The lines beginning in [from, to), with kDoubledLines and one more on either side.
     std::vector<size_t> starts;
@@ -243,6 +265,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     Taking taking;
     std::string tail;     // the last bytes taken, up to kNeedle of them
     std::string unparsed; // a block with a line that does not parse, as it read last
+    int unparsedFrom = 0; // the attempt it first read so at
     int64_t x = part.from; // the next byte wanted, as the file stood at the opening
     int64_t drift = 0;
     bool started = false;
@@ -388,11 +411,22 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         const Doubling doubling =
             taking.repeats ? SpanOfADoubling(seen, at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
-            // Torn or doubled by a move, or so in the log: the same bytes read again tell which.
+            // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
+            // lines go in front, a record that does not parse may be a step's write that the writer was
+            // kept from finishing (the pages it reached moved, the rest not yet), or bytes doubled within
+            // one line where the move stands between two steps: both read the same for as long as a busy
+            // machine keeps the writer from running.
             const bool same = seen.substr(at, end) == unparsed;
-            if (!same || (doubling == Doubling::kAtAStep && attempt < kStepConfirmAttempt)) {
-                if (!same)
+            const bool moving = length != part.size || drift != 0 || movedBy != 0;
+            // Waited on from when it first read so: the block's attempts before may have gone on lines
+            // begun under the read.
+            const bool waited = (doubling == Doubling::kAtAStep || (moving && taking.skipped > 0)) &&
+                                attempt < std::min(unparsedFrom + kStepConfirmAttempt, kMostAttempts);
+            if (!same || waited) {
+                if (!same) {
                     unparsed.assign(bytes, end);
+                    unparsedFrom = attempt;
+                }
                 ++outcome.reread;
                 attempt = std::max(attempt, kConfirmAttempt - 1);
                 continue;

@@ -8,8 +8,10 @@
 // until it reads the same twice: only then is the line not a line of the
 // log. So is a block with a line made of the ends of its neighbours, as a
 // move standing between two steps makes them; where such a line, or a line
-// read twice, stands at one of the program's own steps, it is waited on for
-// as long as a busy machine may keep the writer there. Knows no platform: the
+// read twice, stands at one of the program's own steps, or a line does not
+// parse while lines go in front (a step's write half done, or bytes doubled
+// within one line), it is waited on for as long as a busy machine may keep
+// the writer there. Knows no platform: the
 // file is seen through MovingFile.
 #pragma once
 
