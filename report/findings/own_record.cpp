@@ -55,9 +55,9 @@ void PartsOf(const Outage& outage, const std::vector<Cut>& cuts, std::vector<Out
     parts.insert(parts.end(), own.begin(), own.end());
 }
 
-} // namespace
-
-std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherFinding>& together)
+// As OwnOutages, the line's stretches that came and went already found.
+std::vector<Outage> OwnOutagesBeside(const LogStats& line, const std::vector<TogetherFinding>& together,
+                                     const std::vector<IntermittentStretch>& intermittent)
 {
     std::vector<Cut> cuts;
     for (const TogetherFinding& t : together)
@@ -65,13 +65,19 @@ std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherF
     for (const ProbeGap& g : line.Gaps().Gaps())
         cuts.push_back({g.from, g.to});
     std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
-    const std::vector<IntermittentStretch> intermittent = IntermittentOf(line);
     std::vector<Outage> parts;
     for (const Outage& o : line.Outages().Listed())
         if (!Within(o, intermittent))
             PartsOf(o, cuts, parts);
     std::stable_sort(parts.begin(), parts.end(), Longer);
     return parts;
+}
+
+} // namespace
+
+std::vector<Outage> OwnOutages(const LogStats& line, const std::vector<TogetherFinding>& together)
+{
+    return OwnOutagesBeside(line, together, IntermittentOf(line));
 }
 
 std::optional<Outage> OwnOutageOf(const OwnRecord& own)
@@ -93,7 +99,7 @@ OwnRecord OwnRecordOf(const LogStats& line, const std::vector<TogetherFinding>& 
     for (const Outage& s : o.Listed())
         if (!Within(s, intermittent))
             r.lostSeconds -= s.Seconds();
-    const std::vector<Outage> own = OwnOutages(line, together);
+    const std::vector<Outage> own = OwnOutagesBeside(line, together, intermittent);
     for (const Outage& s : own)
         r.lostSeconds += s.Seconds();
     if (!own.empty())

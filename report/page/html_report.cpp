@@ -41,7 +41,6 @@ std::string MsOrDash(const std::optional<int32_t>& ms)
 struct Standing {
     int rank = 0, grade = 0;
     std::string gradeWords, rankWords; // rankWords: what puts it at its place
-    double availability = 0;
     OwnRecord own;
 };
 
@@ -56,7 +55,6 @@ std::vector<Standing> StandingsOf(size_t lines, const std::vector<Finding>& find
         if (const auto* g = std::get_if<GradeFinding>(&f)) {
             standings[g->line].grade = g->grade;
             standings[g->line].own = g->own;
-            standings[g->line].availability = g->availabilityPercent;
             standings[g->line].gradeWords = WordsOf(f, names).sentence + " " + GradeScalesInWords();
         }
     }
@@ -168,7 +166,7 @@ std::string OrderTable(const Lines& lines, const std::vector<Standing>& standing
         const LineCounts& c = l.stats->Counts();
         const Standing& s = standings[i];
         // The figures the order weighs, for a program; what puts the line at its place, for a person.
-        const std::string weighed = s.grade ? " data-availability=\"" + Decimals(s.availability, 2, Cut::kDown) +
+        const std::string weighed = s.grade ? " data-availability=\"" + Decimals(s.own.AvailabilityPercent(), 2, Cut::kDown) +
                                                   "\" data-lost-seconds=\"" + std::to_string(s.own.lostSeconds) + "\""
                                             : std::string();
         const std::string title = s.rankWords.empty() ? std::string() : " title=\"" + EscapeHtml(s.rankWords) + "\"";
