@@ -428,17 +428,16 @@ TEST_F(RunControl, ClosingTheWindowDuringARunEndsItCleanly)
 
 TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLookupAlone)
 {
-    // slow.quorvex.test is in no hosts file: the test's name server answers
-    // each lookup 4 s after it came, the first three with 127.0.0.6 and the
-    // fourth with 127.0.0.5. Three runs are stopped during their lookups and
-    // a fourth goes on. A run that waited for an earlier run's lookup would
-    // ask only once that lookup had been answered. The four runs' presses
-    // and queries take well under a second together, and more than two on a
-    // busy machine under Wine; the sandbox's resolver waits 30 s for an
-    // answer and asks once, so however late load makes one, it is not asked again.
+    // slow.quorvex.test is in no hosts file: the test's name server holds
+    // every answer until all four runs have asked, then gives the first three
+    // 127.0.0.6 and the fourth 127.0.0.5. Three runs are stopped during their
+    // lookups and a fourth goes on. A run that waited for an earlier run's
+    // lookup would never ask while the answers are held: each run's query is
+    // waited for as an event, with a deadline well inside the sandbox
+    // resolver's 30 s, so however slow load makes a press, only that fault fails it.
     static const int kAtOnce[] = {0};
-    constexpr int kLookupMs = 4000;
-    LateDns dns(kLookupMs, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
+    constexpr int kAskWithinMs = 15000;
+    LateDns dns(LateDns::kUntilReleased, {"127.0.0.6", "127.0.0.6", "127.0.0.6", "127.0.0.5"});
     ConnectionCounter stopped("127.0.0.6", kAtOnce, 1), last("127.0.0.5", kAtOnce, 1);
     ASSERT_TRUE(dns.IsListening() && stopped.IsListening() && last.IsListening());
     const int threads = ThreadCount(); // the servers' own threads included
@@ -446,14 +445,15 @@ TEST_F(RunControl, AStopDuringASlowLookupEndsTheRunAndTheNextWaitsForItsOwnLooku
     SetInterval("0");
     for (int run = 1; run <= 4; ++run) {
         Press();
-        ASSERT_TRUE(PumpUntil([&] { return dns.Queries() == run || dns.Answered() > 0; })) << "run " << run;
-        ASSERT_EQ(dns.Answered(), 0) << "run " << run << " asked only once an earlier lookup was answered";
+        ASSERT_TRUE(PumpUntil([&] { return dns.Queries() == run; }, kAskWithinMs))
+            << "run " << run << " did not ask while the earlier lookups were unanswered";
         if (run < 4)
             Press();
     }
-    EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; }, 2 * kLookupMs)) << "the last run never probed its address";
+    dns.Release();
+    EXPECT_TRUE(PumpUntil([&] { return last.Accepted() >= 3; }, kAskWithinMs)) << "the last run never probed its address";
     Press();
-    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }, 2 * kLookupMs)) << "queries " << dns.Queries() << ", answered " << dns.Answered();
+    EXPECT_TRUE(PumpUntil([&] { return dns.Answered() == 4; }, kAskWithinMs)) << "queries " << dns.Queries() << ", answered " << dns.Answered();
     EXPECT_TRUE(WorkersEnd(threads)) << "a worker or a lookup's thread outlived the lookups";
     EXPECT_EQ(stopped.Accepted(), 0) << "a stopped run probed the address its lookup found";
     EXPECT_EQ(last.MostOpenAtOnce(), 1);

@@ -93,7 +93,7 @@ void LateDns::Serve()
         }
         const ULONGLONG now = GetTickCount64();
         for (auto it = pending.begin(); it != pending.end();) {
-            if (now < it->due) {
+            if (delayMs_ == kUntilReleased ? !released_ : now < it->due) {
                 ++it;
                 continue;
             }

@@ -14,6 +14,9 @@
 
 class LateDns {
 public:
+    // Answers wait for Release() instead of a time: a test that asks whether
+    // one lookup waited for another then waits on the queries, not on a clock.
+    static constexpr int kUntilReleased = -1;
     // The n-th query for an address is answered delayMs after it came, with
     // addresses[n], or the last of them once they run out.
     LateDns(int delayMs, std::vector<const char*> addresses);
@@ -26,6 +29,7 @@ public:
     int Answered() const { return answered_.load(); }
     // How many queries had come when the first answer went out; 0 before it.
     int QueriesBeforeTheFirstAnswer() const { return beforeFirst_.load(); }
+    void Release() { released_ = true; }
 
 private:
     struct Pending {
@@ -39,7 +43,7 @@ private:
     UniqueSocket socket_;
     int delayMs_;
     std::vector<const char*> addresses_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, released_{false};
     std::atomic<int> queries_{0}, answered_{0}, beforeFirst_{0};
     std::thread thread_;
 };
