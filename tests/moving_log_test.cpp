@@ -402,19 +402,22 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     const ALineAsLong doubled;
     const std::string& head = doubled.log;
     const size_t length = doubled.line.size(), a = doubled.a;
-    // The doubled bytes: the line whole, from within its seconds (where it and the next line differ
-    // first), and from within its receive time.
-    const size_t next = head.find('\n', a) + 1;
+    // The doubled bytes, from the step's source on: the line whole, from within its seconds (where it
+    // and the next line differ first), from within its receive time, and from within the end that the
+    // line before shares with it, which reads as the line twice with the step in the first.
+    const size_t next = head.find('\n', a) + 1, previous = head.rfind('\n', a - 2) + 1;
     const size_t differ = static_cast<size_t>(
         std::mismatch(head.begin() + a, head.begin() + next, head.begin() + next).first - (head.begin() + a));
-    for (const size_t cut : {size_t(0), differ + 1, length - 12}) {
-        const std::string old = head + LinesFilling(kNewest - 3000, a + cut + kInsertStep - head.size());
-        const std::string during = old.substr(0, a + cut + length) + old.substr(a + cut);
+    const auto endOf = [&](size_t end) { return head.rbegin() + static_cast<std::ptrdiff_t>(head.size() - end); };
+    const size_t shared = static_cast<size_t>(std::mismatch(endOf(a), endOf(previous), endOf(next)).first - endOf(a));
+    for (const size_t source : {a, a + differ + 1, a + length - 12, a - shared}) {
+        const std::string old = head + LinesFilling(kNewest - 3000, source + kInsertStep - head.size());
+        const std::string during = old.substr(0, source + length) + old.substr(source);
         StillFile file(during);
         std::string then = doubled.line + old;
         file.AfterReads(40, &then);
         EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))))
-            << "cut " << cut;
+            << "source " << static_cast<int64_t>(source) - static_cast<int64_t>(a) << " bytes from the line's start";
     }
 }
 

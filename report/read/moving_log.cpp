@@ -108,7 +108,9 @@ size_t StartOfLine(std::string_view seen, size_t at)
 // start of the line after and the end of the line before, and may parse: a
 // second that is not in the log, or one read twice. So a line that is nothing
 // but those two, with up to kDoubledLines whole lines the same on both sides, is
-// read again like a torn one. The lines looked at begin in [from, to) of seen.
+// read again like a torn one. The lines looked at hold a byte of [from, to) of
+// seen: the one a block's first bytes end was begun by the block before, which
+// met the move elsewhere or not at all.
 constexpr int kDoubledLines = 2;
 
 enum class Doubling { kNone, kMaybe, kAtAStep };
@@ -188,13 +190,15 @@ Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const In
         at += line.size();
     }
     for (size_t h = checked; h + 1 < starts.size() && starts[h] < to; ++h) {
-        if (starts[h] < from)
-            continue;
         const std::string_view line = LineAt(seen, starts[h]);
-        // A line the same as the one before is the repeat the parse looks for; a step may stand within it
-        // where the bytes doubled begin the same as those in front of them.
+        if (starts[h] + line.size() <= from)
+            continue;
+        // A line the same as the one before is the repeat the parse looks for; a step may stand within
+        // the second where the bytes doubled begin the same as those in front of them, or within the
+        // first where they end the same as those behind: lines that end alike, as every line of one
+        // form does, read as the one line twice however far into the first the step stands.
         if (h > 0 && line == LineAt(seen, starts[h - 1]) &&
-            file.JoinsAtAStep(seen, starts[h], starts[h] + line.size(), line.size(), false))
+            file.JoinsAtAStep(seen, starts[h - 1], starts[h] + line.size(), line.size(), false))
             return Doubling::kAtAStep;
         for (size_t whole = 0; whole <= kDoubledLines && whole < h && h + whole + 1 < starts.size(); ++whole) {
             if (whole > 0 && LineAt(seen, starts[h - whole]) != LineAt(seen, starts[h + whole]))
@@ -409,7 +413,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         if (done)
             trial.Finish(taking);
         const Doubling doubling =
-            taking.repeats ? SpanOfADoubling(seen, at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
+            taking.repeats ? SpanOfADoubling(seen, at, at + end, InFile{begin, length}) : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
             // lines go in front, a record that does not parse may be a step's write that the writer was
