@@ -477,6 +477,49 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
     }
 }
 
+TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
+{
+    // A busy machine keeps the writer within a step's write while two blocks are read: the pages it
+    // reached stand moved and the rest not yet, and the new line's length of bytes between them is
+    // seen nowhere. Where those are one whole line, every record parses and nothing tells the block
+    // torn; where they fall in the bytes it ended with, the next block finds those nowhere once the
+    // step is done: the file is not rewritten, and the block is read again.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string old = LinesOf(kNewest, 20000);
+    const size_t source = old.size() - kInsertStep;
+    // How many bytes a block takes, from a part of the still file that begins at a line's start.
+    int64_t block = 0;
+    {
+        StillFile still(old);
+        const int64_t start = static_cast<int64_t>(old.find('\n', source) + 1);
+        Seconds read;
+        ReadMovingPart(still, Marked(old, start, static_cast<int64_t>(old.size()), true), read,
+                       [&](int64_t taken) { block = block == 0 ? taken : block; });
+    }
+    ASSERT_GT(block, 0);
+    // The line lost: as long as the new one, within the last bytes of the part's second block.
+    size_t lost = source + 2 * static_cast<size_t>(block) + 1024;
+    while (old.find('\n', lost) + 1 - lost != n)
+        lost = old.find('\n', lost) + 1;
+    const size_t from = lost + 128 - 2 * static_cast<size_t>(block);
+    const size_t reached = lost - source;
+    const std::string during = old.substr(0, source + n) + old.substr(source, reached) + old.substr(lost + n) + std::string(n, '\0');
+    ASSERT_EQ(during.size(), old.size() + n);
+    StillFile file(during);
+    std::string then = line + old;
+    file.AfterReads(4, &then); // two blocks, each read twice while the file moves
+    MovingPart part = Marked(old, static_cast<int64_t>(from), static_cast<int64_t>(old.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    const size_t first = old.find('\n', from - 1) + 1;
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 0);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
+                                static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n'))));
+}
+
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
 {
     // A line's room is written at the file's end before anything moves; a writer kept from running

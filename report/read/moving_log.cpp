@@ -226,6 +226,27 @@ size_t WithoutRoom(const char* bytes, size_t drop, size_t end)
     return at == drop || bytes[at - 1] == '\n' ? at : end;
 }
 
+// A block's entries, kept from the sink until the next block finds the bytes it ended with. A step's
+// write that the writer was kept from finishing has the pages it reached moved and the rest not yet,
+// and its new line's length of bytes seen nowhere: where those fall on a line end, every record
+// parses and the block reads the same twice, yet its last bytes are never found again once the step
+// is done. The block is then read again from where it began.
+struct Held {
+    std::vector<LogEntry> entries;
+    int64_t skipped = 0;
+    int64_t bytes = 0;
+    std::string first; // the first kMarkBytes of its lines
+    bool any = false;
+};
+
+// Where the read stood before a block held was taken.
+struct Place {
+    RecordSplitter splitter;
+    std::string tail, lastTaken;
+    int64_t x = 0, drift = 0;
+    bool dropping = false;
+};
+
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
     outcome.status = MovingOutcome::kFailed;
@@ -277,8 +298,23 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     std::string lastTaken; // the last record of the blocks taken
     std::string again;     // the block read a second time
     int64_t known = -1; // the size asked after the block before, when no pause came since
+    Held held;
+    Place heldFrom;
+    int64_t readAgainFrom = -1; // the start of the block last read again, which is not read again twice
+    const auto hand = [&] {
+        if (!held.any)
+            return;
+        sink.Add(held.entries.data(), held.entries.size());
+        outcome.skipped += held.skipped;
+        if (taken)
+            taken(held.bytes);
+        if (kept != nullptr && kept->size() < kMarkBytes)
+            kept->append(held.first, 0, kMarkBytes - kept->size());
+        held.any = false;
+    };
     for (int attempt = 0;; ++attempt) {
         if (attempt > kMostAttempts) {
+            hand();
             outcome.status = MovingOutcome::kUnsteady;
             return outcome;
         }
@@ -286,9 +322,10 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             file.Pause(attempt);
         int64_t length = known;
         if (length < 0 && !file.Length(length))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         known = -1;
         if (length < part.size) {
+            hand();
             outcome.status = MovingOutcome::kCut;
             return outcome;
         }
@@ -303,12 +340,12 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                                       static_cast<int64_t>(part.endMark.size()));
         uint32_t got = 0;
         if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         if (part.live || length != part.size || drift != 0) {
             again.resize(got);
             uint32_t twice = 0;
             if (!file.ReadAt(begin, &again[0], got, twice))
-                return Failed(file, outcome);
+                return hand(), Failed(file, outcome);
             if (twice != got || std::memcmp(again.data(), window.get(), got) != 0) {
                 ++outcome.reread;
                 continue;
@@ -316,7 +353,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         }
         int64_t after = 0;
         if (!file.Length(after))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         if (after != length) { // a line was begun under the read
             ++outcome.reread;
             continue;
@@ -327,6 +364,20 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(tail.size()));
             const size_t found = FindNearest(seen, tail, static_cast<size_t>(near));
             if (found == std::string_view::npos) {
+                // Not found for as long as a busy machine keeps the writer within a step: the block held
+                // ended in bytes a step's write left half done. The part's first block is never read
+                // again, as its start is found by the mark, which the file's own rewriting may lose.
+                if (held.any && attempt >= kStepConfirmAttempt && heldFrom.x != readAgainFrom) {
+                    readAgainFrom = heldFrom.x;
+                    splitter = heldFrom.splitter;
+                    tail = heldFrom.tail;
+                    lastTaken = heldFrom.lastTaken;
+                    x = heldFrom.x;
+                    drift = heldFrom.drift;
+                    dropping = heldFrom.dropping;
+                    unparsed.clear();
+                    held.any = false;
+                }
                 ++outcome.reread;
                 continue;
             }
@@ -436,14 +487,17 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                 continue;
             }
         }
+        hand(); // this block found where the one held ended
+        const bool readAgainable = started;
+        if (readAgainable)
+            heldFrom = Place{splitter, tail, lastTaken, x, drift, dropping};
         splitter = trial;
         lastTaken = taking.last;
-        sink.Add(taking.entries.data(), taking.entries.size());
-        outcome.skipped += taking.skipped;
-        if (taken)
-            taken(static_cast<int64_t>(end - drop));
-        if (kept != nullptr && kept->size() < kMarkBytes)
-            kept->append(bytes + drop, std::min(end - drop, kMarkBytes - kept->size()));
+        held.entries.swap(taking.entries);
+        held.skipped = taking.skipped;
+        held.bytes = static_cast<int64_t>(end - drop);
+        held.first.assign(bytes + drop, std::min(end - drop, kMarkBytes));
+        held.any = true;
         if (!started)
             tail.assign(window.get(), at); // the bytes in front of the part, should the next block need them
         tail.append(bytes, end);
@@ -456,6 +510,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         unparsed.clear();
         known = after;
         attempt = -1;
+        if (done || !readAgainable)
+            hand(); // the last, or the first, which is never read again
         if (done)
             return outcome;
     }
