@@ -421,6 +421,23 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     }
 }
 
+TEST(MovingLog, AHeadWhoseFirstBlockWaitsOnAMoveIsStillFoundByItsMark)
+{
+    // The head's first block waits on a move standing at one of its steps further on, for more
+    // attempts than a mark is looked for, and the next line's room is made before the block is taken:
+    // the head stands in front of where the file's growth says. It is found by its mark, which every
+    // attempt found, and its first line is read.
+    const ALineAsLong doubled;
+    const std::string& head = doubled.log;
+    const size_t length = doubled.line.size(), a = doubled.a;
+    const std::string old = head + LinesFilling(kNewest - 3000, a + kInsertStep - head.size());
+    const std::string during = old.substr(0, a + length) + old.substr(a);
+    StillFile file(during);
+    std::string room = doubled.line + old + std::string(length + 3, '\0');
+    file.AfterReads(2 * 60, &room); // a block is read twice while the file moves
+    EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))));
+}
+
 TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
 {
     // A busy machine keeps the writer from running for many reads, the move standing where it leaves

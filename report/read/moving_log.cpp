@@ -33,7 +33,8 @@ constexpr int kConfirmAttempt = 5;
 // writer ended within a move leaves it so for good); so is a record that does not parse while lines go in front.
 constexpr int kStepConfirmAttempt = 70;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
-// then begins where the file's growth says.
+// then begins where the file's growth says. Attempts that found it and waited on a move further on
+// do not count: the mark stays the surer guide.
 constexpr int kMarkAttempts = 50;
 
 // One block's entries and skipped records, kept until the block is taken. A
@@ -110,7 +111,9 @@ size_t StartOfLine(std::string_view seen, size_t at)
 // but those two, with up to kDoubledLines whole lines the same on both sides, is
 // read again like a torn one. The lines looked at hold a byte of [from, to) of
 // seen: the one a block's first bytes end was begun by the block before, which
-// met the move elsewhere or not at all.
+// met the move elsewhere or not at all. A part's first block looks from its
+// first line on: what stands in front is the part before's, or in front of a
+// head read mid-move bytes twice over that are no line of the log.
 constexpr int kDoubledLines = 2;
 
 enum class Doubling { kNone, kMaybe, kAtAStep };
@@ -298,6 +301,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     std::string lastTaken; // the last record of the blocks taken
     std::string again;     // the block read a second time
     int64_t known = -1; // the size asked after the block before, when no pause came since
+    int markMisses = 0;
     Held held;
     Place heldFrom;
     int64_t readAgainFrom = -1; // the start of the block last read again, which is not read again twice
@@ -329,7 +333,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             outcome.status = MovingOutcome::kCut;
             return outcome;
         }
-        const bool marked = !started && !part.mark.empty() && attempt < kMarkAttempts;
+        const bool marked = !started && !part.mark.empty() && markMisses < kMarkAttempts;
         const int64_t expected = x + (length - part.size) + drift;
         const int64_t lead =
             started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
@@ -387,6 +391,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                 const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(part.markAt));
                 const size_t found = FindNearest(seen, part.mark, static_cast<size_t>(near));
                 if (found == std::string_view::npos) {
+                    ++markMisses;
                     ++outcome.reread;
                     continue;
                 }
@@ -464,7 +469,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         if (done)
             trial.Finish(taking);
         const Doubling doubling =
-            taking.repeats ? SpanOfADoubling(seen, at, at + end, InFile{begin, length}) : Doubling::kNone;
+            taking.repeats ? SpanOfADoubling(seen, started ? at : at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
             // lines go in front, a record that does not parse may be a step's write that the writer was
