@@ -84,27 +84,28 @@ class StillFile final : public MovingFile {
 public:
     explicit StillFile(std::string bytes) : bytes_(std::move(bytes)) {}
     void Become(std::string bytes) { bytes_ = std::move(bytes); }
-    // What the file becomes after its next reads.
-    void AfterReads(int reads, std::string* then)
-    {
-        reads_ = reads;
-        then_ = then;
-    }
+    // What the file becomes after its next reads; called again, what it becomes after as many reads more.
+    void AfterReads(int reads, std::string* then) { stages_.push_back({reads, then}); }
     bool Length(int64_t& length) override { return (length = static_cast<int64_t>(bytes_.size())), true; }
     bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
     {
         got = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(want, int64_t(bytes_.size()) - offset)));
         std::memcpy(buffer, bytes_.data() + offset, got);
-        if (then_ && --reads_ == 0)
-            Become(std::move(*then_));
+        if (!stages_.empty() && --stages_.front().reads == 0) {
+            Become(std::move(*stages_.front().then));
+            stages_.erase(stages_.begin());
+        }
         return true;
     }
     unsigned long LastError() override { return 0; }
     void Pause(int) override {}
 private:
+    struct Stage {
+        int reads;
+        std::string* then;
+    };
     std::string bytes_;
-    int reads_ = 0;
-    std::string* then_ = nullptr;
+    std::vector<Stage> stages_;
 };
 
 // A file whose length, asked again after a block is read, is a byte longer for the first reads: a line
@@ -147,6 +148,18 @@ MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
         part.endMarkAt = next.markAt;
     }
     return part;
+}
+
+// How many bytes a block takes: the first block's of a still file from a line's start.
+int64_t BlockBytes()
+{
+    const std::string log = LinesOf(kNewest, 6000);
+    StillFile still(log);
+    Seconds read;
+    int64_t block = 0;
+    ReadMovingPart(still, Marked(log, 0, static_cast<int64_t>(log.size()), true), read,
+                   [&](int64_t taken) { block = block == 0 ? taken : block; });
+    return block;
 }
 
 // The whole file read as a part written to lately, marked as it stood at the opening: every line of
@@ -328,6 +341,14 @@ size_t LineAsLongAs(const std::string& log, size_t length)
     return a;
 }
 
+// How many bytes the line that begins at start shares at its end with the one before it.
+size_t SharedEnd(const std::string& log, size_t start)
+{
+    const size_t previous = log.rfind('\n', start - 2) + 1, next = log.find('\n', start) + 1;
+    const auto endOf = [&](size_t end) { return log.rbegin() + static_cast<std::ptrdiff_t>(log.size() - end); };
+    return static_cast<size_t>(std::mismatch(endOf(start), endOf(previous), endOf(next)).first - endOf(start));
+}
+
 // A log of some blocks, the line that goes in front of it, and where in it a line as long stands.
 struct ALineAsLong {
     std::string log = LinesOf(kNewest, 3000);
@@ -405,12 +426,10 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     // The doubled bytes, from the step's source on: the line whole, from within its seconds (where it
     // and the next line differ first), from within its receive time, and from within the end that the
     // line before shares with it, which reads as the line twice with the step in the first.
-    const size_t next = head.find('\n', a) + 1, previous = head.rfind('\n', a - 2) + 1;
+    const size_t next = head.find('\n', a) + 1;
     const size_t differ = static_cast<size_t>(
         std::mismatch(head.begin() + a, head.begin() + next, head.begin() + next).first - (head.begin() + a));
-    const auto endOf = [&](size_t end) { return head.rbegin() + static_cast<std::ptrdiff_t>(head.size() - end); };
-    const size_t shared = static_cast<size_t>(std::mismatch(endOf(a), endOf(previous), endOf(next)).first - endOf(a));
-    for (const size_t source : {a, a + differ + 1, a + length - 12, a - shared}) {
+    for (const size_t source : {a, a + differ + 1, a + length - 12, a - SharedEnd(head, a)}) {
         const std::string old = head + LinesFilling(kNewest - 3000, source + kInsertStep - head.size());
         const std::string during = old.substr(0, source + length) + old.substr(source);
         StillFile file(during);
@@ -436,6 +455,47 @@ TEST(MovingLog, AHeadWhoseFirstBlockWaitsOnAMoveIsStillFoundByItsMark)
     std::string room = doubled.line + old + std::string(length + 3, '\0');
     file.AfterReads(2 * 60, &room); // a block is read twice while the file moves
     EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))));
+}
+
+TEST(MovingLog, TheLineABlockEndsWithinIsLookedAtWithTheNextWhenOnlyTheNextMetTheMove)
+{
+    // One block is read before the move comes and ends within a line; the next meets the move standing
+    // at one of its steps, the bytes in front of the step's source twice over: the end of the line
+    // before, which every line of one form shares, and the line's start. The line the first block
+    // began is then its own start and that end: its receive time short of digits, yet a line of the
+    // log, and its second twice.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string head = LinesOf(kNewest, 3000);
+    const int64_t block = BlockBytes();
+    ASSERT_GT(block, 0);
+    // A line beyond the first block longer than the new one, whose bytes more stand among digits.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t start = head.find('\n', static_cast<size_t>(block) + 1000) + 1, shared = 0;
+    for (;; start = head.find('\n', start) + 1) {
+        const size_t end = head.find('\n', start) + 1;
+        shared = SharedEnd(head, start);
+        if (end - start > n && n > shared &&
+            std::all_of(head.begin() + (start + n - shared - 1), head.begin() + (end - shared), isDigit))
+            break;
+    }
+    const size_t source = start - shared;
+    const std::string old = head + LinesFilling(kNewest - 3000, source + kInsertStep - head.size());
+    std::string during = old.substr(0, source + n) + old.substr(source);
+    std::string then = line + old;
+    StillFile file(old);
+    file.AfterReads(3, &during); // the first block, read twice as the file moves, and the next once
+    file.AfterReads(40, &then);
+    const size_t from = start + 1 - static_cast<size_t>(block); // the first block ends a byte into the line
+    MovingPart part = Marked(old, static_cast<int64_t>(from), static_cast<int64_t>(old.size()), true);
+    part.live = true;
+    Seconds read;
+    const MovingOutcome outcome = ReadMovingPart(file, part, read);
+    const size_t first = old.find('\n', from - 1) + 1;
+    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
+    EXPECT_EQ(outcome.skipped, 0);
+    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
+                                static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n'))));
 }
 
 TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
@@ -505,15 +565,7 @@ TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
     const size_t n = line.size();
     const std::string old = LinesOf(kNewest, 20000);
     const size_t source = old.size() - kInsertStep;
-    // How many bytes a block takes, from a part of the still file that begins at a line's start.
-    int64_t block = 0;
-    {
-        StillFile still(old);
-        const int64_t start = static_cast<int64_t>(old.find('\n', source) + 1);
-        Seconds read;
-        ReadMovingPart(still, Marked(old, start, static_cast<int64_t>(old.size()), true), read,
-                       [&](int64_t taken) { block = block == 0 ? taken : block; });
-    }
+    const int64_t block = BlockBytes();
     ASSERT_GT(block, 0);
     // The line lost: as long as the new one, within the last bytes of the part's second block.
     size_t lost = source + 2 * static_cast<size_t>(block) + 1024;

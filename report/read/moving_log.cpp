@@ -493,8 +493,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             }
         }
         hand(); // this block found where the one held ended
-        const bool readAgainable = started;
-        if (readAgainable)
+        const bool mayReadAgain = started;
+        if (mayReadAgain)
             heldFrom = Place{splitter, tail, lastTaken, x, drift, dropping};
         splitter = trial;
         lastTaken = taking.last;
@@ -515,7 +515,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         unparsed.clear();
         known = after;
         attempt = -1;
-        if (done || !readAgainable)
+        if (done || !mayReadAgain)
             hand(); // the last, or the first, which is never read again
         if (done)
             return outcome;
