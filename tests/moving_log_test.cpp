@@ -162,11 +162,11 @@ int64_t BlockBytes()
     return block;
 }
 
-// The whole file read as a part written to lately, marked as it stood at the opening: every line of
-// the log once from kNewest down, none skipped.
-::testing::AssertionResult ReadsEachLineOnce(MovingFile& file, const std::string& opening, size_t lines)
+// The file from from to its end read as a part written to lately, marked as it stood at the opening:
+// whole, none skipped, and lines entries a second apart from newest down.
+::testing::AssertionResult ReadsOnce(MovingFile& file, const std::string& opening, size_t from, int64_t newest, size_t lines)
 {
-    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
+    MovingPart part = Marked(opening, static_cast<int64_t>(from), static_cast<int64_t>(opening.size()), true);
     part.live = true;
     Seconds read;
     const MovingOutcome outcome = ReadMovingPart(file, part, read);
@@ -174,7 +174,21 @@ int64_t BlockBytes()
         return ::testing::AssertionFailure() << "the read ended " << outcome.status;
     if (outcome.skipped != 0)
         return ::testing::AssertionFailure() << outcome.skipped << " skipped";
-    return EverySecondOnce(read.seen, kNewest, lines);
+    return EverySecondOnce(read.seen, newest, lines);
+}
+
+// The whole file: every line of the log once from kNewest down.
+::testing::AssertionResult ReadsEachLineOnce(MovingFile& file, const std::string& opening, size_t lines)
+{
+    return ReadsOnce(file, opening, 0, kNewest, lines);
+}
+
+// From within a log that stood still at the opening, from kNewest down: every line that begins in the part once.
+::testing::AssertionResult ReadsEachLineFromOnce(MovingFile& file, const std::string& old, size_t from)
+{
+    const size_t first = old.find('\n', from - 1) + 1;
+    return ReadsOnce(file, old, from, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
+                     static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n')));
 }
 
 // A file in memory, written by the program's own InsertTextLine on a thread
@@ -487,15 +501,7 @@ TEST(MovingLog, TheLineABlockEndsWithinIsLookedAtWithTheNextWhenOnlyTheNextMetTh
     file.AfterReads(3, &during); // the first block, read twice as the file moves, and the next once
     file.AfterReads(40, &then);
     const size_t from = start + 1 - static_cast<size_t>(block); // the first block ends a byte into the line
-    MovingPart part = Marked(old, static_cast<int64_t>(from), static_cast<int64_t>(old.size()), true);
-    part.live = true;
-    Seconds read;
-    const MovingOutcome outcome = ReadMovingPart(file, part, read);
-    const size_t first = old.find('\n', from - 1) + 1;
-    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
-    EXPECT_EQ(outcome.skipped, 0);
-    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
-                                static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n'))));
+    EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from));
 }
 
 TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
@@ -578,15 +584,7 @@ TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
     StillFile file(during);
     std::string then = line + old;
     file.AfterReads(4, &then); // two blocks, each read twice while the file moves
-    MovingPart part = Marked(old, static_cast<int64_t>(from), static_cast<int64_t>(old.size()), true);
-    part.live = true;
-    Seconds read;
-    const MovingOutcome outcome = ReadMovingPart(file, part, read);
-    const size_t first = old.find('\n', from - 1) + 1;
-    EXPECT_EQ(outcome.status, MovingOutcome::kWhole);
-    EXPECT_EQ(outcome.skipped, 0);
-    EXPECT_TRUE(EverySecondOnce(read.seen, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
-                                static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n'))));
+    EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from));
 }
 
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)
