@@ -574,7 +574,7 @@ TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
     const int64_t block = BlockBytes();
     ASSERT_GT(block, 0);
     // The line lost: as long as the new one, within the last bytes of the part's second block.
-    size_t lost = source + 2 * static_cast<size_t>(block) + 1024;
+    size_t lost = old.find('\n', source + 2 * static_cast<size_t>(block) + 1024) + 1;
     while (old.find('\n', lost) + 1 - lost != n)
         lost = old.find('\n', lost) + 1;
     const size_t from = lost + 128 - 2 * static_cast<size_t>(block);
