@@ -84,27 +84,28 @@ class StillFile final : public MovingFile {
 public:
     explicit StillFile(std::string bytes) : bytes_(std::move(bytes)) {}
     void Become(std::string bytes) { bytes_ = std::move(bytes); }
-    // What the file becomes after its next reads.
-    void AfterReads(int reads, std::string* then)
-    {
-        reads_ = reads;
-        then_ = then;
-    }
+    // What the file becomes after its next reads; called again, what it becomes after as many reads more.
+    void AfterReads(int reads, std::string* then) { stages_.push_back({reads, then}); }
     bool Length(int64_t& length) override { return (length = static_cast<int64_t>(bytes_.size())), true; }
     bool ReadAt(int64_t offset, char* buffer, uint32_t want, uint32_t& got) override
     {
         got = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(want, int64_t(bytes_.size()) - offset)));
         std::memcpy(buffer, bytes_.data() + offset, got);
-        if (then_ && --reads_ == 0)
-            Become(std::move(*then_));
+        if (!stages_.empty() && --stages_.front().reads == 0) {
+            Become(std::move(*stages_.front().then));
+            stages_.erase(stages_.begin());
+        }
         return true;
     }
     unsigned long LastError() override { return 0; }
     void Pause(int) override {}
 private:
+    struct Stage {
+        int reads;
+        std::string* then;
+    };
     std::string bytes_;
-    int reads_ = 0;
-    std::string* then_ = nullptr;
+    std::vector<Stage> stages_;
 };
 
 // A file whose length, asked again after a block is read, is a byte longer for the first reads: a line
@@ -149,11 +150,23 @@ MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
     return part;
 }
 
-// The whole file read as a part written to lately, marked as it stood at the opening: every line of
-// the log once from kNewest down, none skipped.
-::testing::AssertionResult ReadsEachLineOnce(MovingFile& file, const std::string& opening, size_t lines)
+// How many bytes a block takes: the first block's of a still file from a line's start.
+int64_t BlockBytes()
 {
-    MovingPart part = Marked(opening, 0, static_cast<int64_t>(opening.size()), true);
+    const std::string log = LinesOf(kNewest, 6000);
+    StillFile still(log);
+    Seconds read;
+    int64_t block = 0;
+    ReadMovingPart(still, Marked(log, 0, static_cast<int64_t>(log.size()), true), read,
+                   [&](int64_t taken) { block = block == 0 ? taken : block; });
+    return block;
+}
+
+// The file from from to its end read as a part written to lately, marked as it stood at the opening:
+// whole, none skipped, and lines entries a second apart from newest down.
+::testing::AssertionResult ReadsOnce(MovingFile& file, const std::string& opening, size_t from, int64_t newest, size_t lines)
+{
+    MovingPart part = Marked(opening, static_cast<int64_t>(from), static_cast<int64_t>(opening.size()), true);
     part.live = true;
     Seconds read;
     const MovingOutcome outcome = ReadMovingPart(file, part, read);
@@ -161,7 +174,21 @@ MovingPart Marked(const std::string& bytes, int64_t from, int64_t to, bool last)
         return ::testing::AssertionFailure() << "the read ended " << outcome.status;
     if (outcome.skipped != 0)
         return ::testing::AssertionFailure() << outcome.skipped << " skipped";
-    return EverySecondOnce(read.seen, kNewest, lines);
+    return EverySecondOnce(read.seen, newest, lines);
+}
+
+// The whole file: every line of the log once from kNewest down.
+::testing::AssertionResult ReadsEachLineOnce(MovingFile& file, const std::string& opening, size_t lines)
+{
+    return ReadsOnce(file, opening, 0, kNewest, lines);
+}
+
+// From within a log that stood still at the opening, from kNewest down: every line that begins in the part once.
+::testing::AssertionResult ReadsEachLineFromOnce(MovingFile& file, const std::string& old, size_t from)
+{
+    const size_t first = old.find('\n', from - 1) + 1;
+    return ReadsOnce(file, old, from, kNewest - std::count(old.begin(), old.begin() + first, '\n'),
+                     static_cast<size_t>(std::count(old.begin() + first, old.end(), '\n')));
 }
 
 // A file in memory, written by the program's own InsertTextLine on a thread
@@ -328,6 +355,14 @@ size_t LineAsLongAs(const std::string& log, size_t length)
     return a;
 }
 
+// How many bytes the line that begins at start shares at its end with the one before it.
+size_t SharedEnd(const std::string& log, size_t start)
+{
+    const size_t previous = log.rfind('\n', start - 2) + 1, next = log.find('\n', start) + 1;
+    const auto endOf = [&](size_t end) { return log.rbegin() + static_cast<std::ptrdiff_t>(log.size() - end); };
+    return static_cast<size_t>(std::mismatch(endOf(start), endOf(previous), endOf(next)).first - endOf(start));
+}
+
 // A log of some blocks, the line that goes in front of it, and where in it a line as long stands.
 struct ALineAsLong {
     std::string log = LinesOf(kNewest, 3000);
@@ -402,20 +437,71 @@ TEST(MovingLog, AMoveStandingAtOneOfItsStepsIsWaitedOut)
     const ALineAsLong doubled;
     const std::string& head = doubled.log;
     const size_t length = doubled.line.size(), a = doubled.a;
-    // The doubled bytes: the line whole, from within its seconds (where it and the next line differ
-    // first), and from within its receive time.
+    // The doubled bytes, from the step's source on: the line whole, from within its seconds (where it
+    // and the next line differ first), from within its receive time, and from within the end that the
+    // line before shares with it, which reads as the line twice with the step in the first.
     const size_t next = head.find('\n', a) + 1;
     const size_t differ = static_cast<size_t>(
         std::mismatch(head.begin() + a, head.begin() + next, head.begin() + next).first - (head.begin() + a));
-    for (const size_t cut : {size_t(0), differ + 1, length - 12}) {
-        const std::string old = head + LinesFilling(kNewest - 3000, a + cut + kInsertStep - head.size());
-        const std::string during = old.substr(0, a + cut + length) + old.substr(a + cut);
+    for (const size_t source : {a, a + differ + 1, a + length - 12, a - SharedEnd(head, a)}) {
+        const std::string old = head + LinesFilling(kNewest - 3000, source + kInsertStep - head.size());
+        const std::string during = old.substr(0, source + length) + old.substr(source);
         StillFile file(during);
         std::string then = doubled.line + old;
         file.AfterReads(40, &then);
         EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))))
-            << "cut " << cut;
+            << "source " << static_cast<int64_t>(source) - static_cast<int64_t>(a) << " bytes from the line's start";
     }
+}
+
+TEST(MovingLog, AHeadWhoseFirstBlockWaitsOnAMoveIsStillFoundByItsMark)
+{
+    // The head's first block waits on a move standing at one of its steps further on, for more
+    // attempts than a mark is looked for, and the next line's room is made before the block is taken:
+    // the head stands in front of where the file's growth says. It is found by its mark, which every
+    // attempt found, and its first line is read.
+    const ALineAsLong doubled;
+    const std::string& head = doubled.log;
+    const size_t length = doubled.line.size(), a = doubled.a;
+    const std::string old = head + LinesFilling(kNewest - 3000, a + kInsertStep - head.size());
+    const std::string during = old.substr(0, a + length) + old.substr(a);
+    StillFile file(during);
+    std::string room = doubled.line + old + std::string(length + 3, '\0');
+    file.AfterReads(2 * 60, &room); // a block is read twice while the file moves
+    EXPECT_TRUE(ReadsEachLineOnce(file, old, static_cast<size_t>(std::count(old.begin(), old.end(), '\n'))));
+}
+
+TEST(MovingLog, TheLineABlockEndsWithinIsLookedAtWithTheNextWhenOnlyTheNextMetTheMove)
+{
+    // One block is read before the move comes and ends within a line; the next meets the move standing
+    // at one of its steps, the bytes in front of the step's source twice over: the end of the line
+    // before, which every line of one form shares, and the line's start. The line the first block
+    // began is then its own start and that end: its receive time short of digits, yet a line of the
+    // log, and its second twice.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string head = LinesOf(kNewest, 3000);
+    const int64_t block = BlockBytes();
+    ASSERT_GT(block, 0);
+    // A line beyond the first block longer than the new one, whose bytes more stand among digits.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t start = head.find('\n', static_cast<size_t>(block) + 1000) + 1, shared = 0;
+    for (;; start = head.find('\n', start) + 1) {
+        const size_t end = head.find('\n', start) + 1;
+        shared = SharedEnd(head, start);
+        if (end - start > n && n > shared &&
+            std::all_of(head.begin() + (start + n - shared - 1), head.begin() + (end - shared), isDigit))
+            break;
+    }
+    const size_t source = start - shared;
+    const std::string old = head + LinesFilling(kNewest - 3000, source + kInsertStep - head.size());
+    std::string during = old.substr(0, source + n) + old.substr(source);
+    std::string then = line + old;
+    StillFile file(old);
+    file.AfterReads(3, &during); // the first block, read twice as the file moves, and the next once
+    file.AfterReads(40, &then);
+    const size_t from = start + 1 - static_cast<size_t>(block); // the first block ends a byte into the line
+    EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from));
 }
 
 TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
@@ -472,6 +558,33 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
                                     static_cast<size_t>(std::count(c.old.begin() + first, c.old.end(), '\n'))))
             << c.what;
     }
+}
+
+TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
+{
+    // A busy machine keeps the writer within a step's write while two blocks are read: the pages it
+    // reached stand moved and the rest not yet, and the new line's length of bytes between them is
+    // seen nowhere. Where those are one whole line, every record parses and nothing tells the block
+    // torn; where they fall in the bytes it ended with, the next block finds those nowhere once the
+    // step is done: the file is not rewritten, and the block is read again.
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string old = LinesOf(kNewest, 20000);
+    const size_t source = old.size() - kInsertStep;
+    const int64_t block = BlockBytes();
+    ASSERT_GT(block, 0);
+    // The line lost: as long as the new one, within the last bytes of the part's second block.
+    size_t lost = old.find('\n', source + 2 * static_cast<size_t>(block) + 1024) + 1;
+    while (old.find('\n', lost) + 1 - lost != n)
+        lost = old.find('\n', lost) + 1;
+    const size_t from = lost + 128 - 2 * static_cast<size_t>(block);
+    const size_t reached = lost - source;
+    const std::string during = old.substr(0, source + n) + old.substr(source, reached) + old.substr(lost + n) + std::string(n, '\0');
+    ASSERT_EQ(during.size(), old.size() + n);
+    StillFile file(during);
+    std::string then = line + old;
+    file.AfterReads(4, &then); // two blocks, each read twice while the file moves
+    EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from));
 }
 
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)

@@ -33,7 +33,8 @@ constexpr int kConfirmAttempt = 5;
 // writer ended within a move leaves it so for good); so is a record that does not parse while lines go in front.
 constexpr int kStepConfirmAttempt = 70;
 // A part's mark not found in this many attempts was read where a move stood at the opening: the part
-// then begins where the file's growth says.
+// then begins where the file's growth says. Attempts that found it and waited on a move further on
+// do not count: the mark stays the surer guide.
 constexpr int kMarkAttempts = 50;
 
 // One block's entries and skipped records, kept until the block is taken. A
@@ -108,7 +109,11 @@ size_t StartOfLine(std::string_view seen, size_t at)
 // start of the line after and the end of the line before, and may parse: a
 // second that is not in the log, or one read twice. So a line that is nothing
 // but those two, with up to kDoubledLines whole lines the same on both sides, is
-// read again like a torn one. The lines looked at begin in [from, to) of seen.
+// read again like a torn one. The lines looked at hold a byte of [from, to) of
+// seen: the one a block's first bytes end was begun by the block before, which
+// met the move elsewhere or not at all. A part's first block looks from its
+// first line on: what stands in front is the part before's, or in front of a
+// head read mid-move bytes twice over that are no line of the log.
 constexpr int kDoubledLines = 2;
 
 enum class Doubling { kNone, kMaybe, kAtAStep };
@@ -188,13 +193,15 @@ Doubling SpanOfADoubling(std::string_view seen, size_t from, size_t to, const In
         at += line.size();
     }
     for (size_t h = checked; h + 1 < starts.size() && starts[h] < to; ++h) {
-        if (starts[h] < from)
-            continue;
         const std::string_view line = LineAt(seen, starts[h]);
-        // A line the same as the one before is the repeat the parse looks for; a step may stand within it
-        // where the bytes doubled begin the same as those in front of them.
+        if (starts[h] + line.size() <= from)
+            continue;
+        // A line the same as the one before is the repeat the parse looks for; a step may stand within
+        // the second where the bytes doubled begin the same as those in front of them, or within the
+        // first where they end the same as those behind: lines that end alike, as every line of one
+        // form does, read as the one line twice however far into the first the step stands.
         if (h > 0 && line == LineAt(seen, starts[h - 1]) &&
-            file.JoinsAtAStep(seen, starts[h], starts[h] + line.size(), line.size(), false))
+            file.JoinsAtAStep(seen, starts[h - 1], starts[h] + line.size(), line.size(), false))
             return Doubling::kAtAStep;
         for (size_t whole = 0; whole <= kDoubledLines && whole < h && h + whole + 1 < starts.size(); ++whole) {
             if (whole > 0 && LineAt(seen, starts[h - whole]) != LineAt(seen, starts[h + whole]))
@@ -221,6 +228,27 @@ size_t WithoutRoom(const char* bytes, size_t drop, size_t end)
         --at;
     return at == drop || bytes[at - 1] == '\n' ? at : end;
 }
+
+// A block's entries, kept from the sink until the next block finds the bytes it ended with. A step's
+// write that the writer was kept from finishing has the pages it reached moved and the rest not yet,
+// and its new line's length of bytes seen nowhere: where those fall on a line end, every record
+// parses and the block reads the same twice, yet its last bytes are never found again once the step
+// is done. The block is then read again from where it began.
+struct Held {
+    std::vector<LogEntry> entries;
+    int64_t skipped = 0;
+    int64_t bytes = 0;
+    std::string first; // the first kMarkBytes of its lines
+    bool any = false;
+};
+
+// Where the read stood before a block held was taken.
+struct Place {
+    RecordSplitter splitter;
+    std::string tail, lastTaken;
+    int64_t x = 0, drift = 0;
+    bool dropping = false;
+};
 
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
@@ -273,8 +301,24 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
     std::string lastTaken; // the last record of the blocks taken
     std::string again;     // the block read a second time
     int64_t known = -1; // the size asked after the block before, when no pause came since
+    int markMisses = 0;
+    Held held;
+    Place heldFrom;
+    int64_t readAgainFrom = -1; // the start of the block last read again, which is not read again twice
+    const auto hand = [&] {
+        if (!held.any)
+            return;
+        sink.Add(held.entries.data(), held.entries.size());
+        outcome.skipped += held.skipped;
+        if (taken)
+            taken(held.bytes);
+        if (kept != nullptr && kept->size() < kMarkBytes)
+            kept->append(held.first, 0, kMarkBytes - kept->size());
+        held.any = false;
+    };
     for (int attempt = 0;; ++attempt) {
         if (attempt > kMostAttempts) {
+            hand();
             outcome.status = MovingOutcome::kUnsteady;
             return outcome;
         }
@@ -282,13 +326,14 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             file.Pause(attempt);
         int64_t length = known;
         if (length < 0 && !file.Length(length))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         known = -1;
         if (length < part.size) {
+            hand();
             outcome.status = MovingOutcome::kCut;
             return outcome;
         }
-        const bool marked = !started && !part.mark.empty() && attempt < kMarkAttempts;
+        const bool marked = !started && !part.mark.empty() && markMisses < kMarkAttempts;
         const int64_t expected = x + (length - part.size) + drift;
         const int64_t lead =
             started ? static_cast<int64_t>(tail.size()) + kSlack : (marked ? int64_t(part.markAt) + kSlack : 1);
@@ -299,12 +344,12 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                                       static_cast<int64_t>(part.endMark.size()));
         uint32_t got = 0;
         if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         if (part.live || length != part.size || drift != 0) {
             again.resize(got);
             uint32_t twice = 0;
             if (!file.ReadAt(begin, &again[0], got, twice))
-                return Failed(file, outcome);
+                return hand(), Failed(file, outcome);
             if (twice != got || std::memcmp(again.data(), window.get(), got) != 0) {
                 ++outcome.reread;
                 continue;
@@ -312,7 +357,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         }
         int64_t after = 0;
         if (!file.Length(after))
-            return Failed(file, outcome);
+            return hand(), Failed(file, outcome);
         if (after != length) { // a line was begun under the read
             ++outcome.reread;
             continue;
@@ -323,6 +368,20 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
             const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(tail.size()));
             const size_t found = FindNearest(seen, tail, static_cast<size_t>(near));
             if (found == std::string_view::npos) {
+                // Not found for as long as a busy machine keeps the writer within a step: the block held
+                // ended in bytes a step's write left half done. The part's first block is never read
+                // again, as its start is found by the mark, which the file's own rewriting may lose.
+                if (held.any && attempt >= kStepConfirmAttempt && heldFrom.x != readAgainFrom) {
+                    readAgainFrom = heldFrom.x;
+                    splitter = heldFrom.splitter;
+                    tail = heldFrom.tail;
+                    lastTaken = heldFrom.lastTaken;
+                    x = heldFrom.x;
+                    drift = heldFrom.drift;
+                    dropping = heldFrom.dropping;
+                    unparsed.clear();
+                    held.any = false;
+                }
                 ++outcome.reread;
                 continue;
             }
@@ -332,6 +391,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                 const int64_t near = std::max<int64_t>(0, expected - begin - static_cast<int64_t>(part.markAt));
                 const size_t found = FindNearest(seen, part.mark, static_cast<size_t>(near));
                 if (found == std::string_view::npos) {
+                    ++markMisses;
                     ++outcome.reread;
                     continue;
                 }
@@ -409,7 +469,7 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         if (done)
             trial.Finish(taking);
         const Doubling doubling =
-            taking.repeats ? SpanOfADoubling(seen, at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
+            taking.repeats ? SpanOfADoubling(seen, started ? at : at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
             // lines go in front, a record that does not parse may be a step's write that the writer was
@@ -432,14 +492,17 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
                 continue;
             }
         }
+        hand(); // this block found where the one held ended
+        const bool mayReadAgain = started;
+        if (mayReadAgain)
+            heldFrom = Place{splitter, tail, lastTaken, x, drift, dropping};
         splitter = trial;
         lastTaken = taking.last;
-        sink.Add(taking.entries.data(), taking.entries.size());
-        outcome.skipped += taking.skipped;
-        if (taken)
-            taken(static_cast<int64_t>(end - drop));
-        if (kept != nullptr && kept->size() < kMarkBytes)
-            kept->append(bytes + drop, std::min(end - drop, kMarkBytes - kept->size()));
+        held.entries.swap(taking.entries);
+        held.skipped = taking.skipped;
+        held.bytes = static_cast<int64_t>(end - drop);
+        held.first.assign(bytes + drop, std::min(end - drop, kMarkBytes));
+        held.any = true;
         if (!started)
             tail.assign(window.get(), at); // the bytes in front of the part, should the next block need them
         tail.append(bytes, end);
@@ -452,6 +515,8 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         unparsed.clear();
         known = after;
         attempt = -1;
+        if (done || !mayReadAgain)
+            hand(); // the last, or the first, which is never read again
         if (done)
             return outcome;
     }
