@@ -90,11 +90,13 @@
     }
   }
 
-  // Of a table, the rows a change hands anew, by their index among its rows.
+  // Of a table, the rows a change hands anew, by their index among its rows: all found before any is
+  // replaced, as each replacing has the table's rows counted again from its first.
   function replaceRows(table, rows, fresh) {
-    rows.forEach(function (row) {
+    var all = table.rows, old = rows.map(function (row) { return all[row[0]]; });
+    rows.forEach(function (row, i) {
       fresh.innerHTML = row[1];
-      table.rows[row[0]].replaceWith(fresh.content.firstElementChild);
+      old[i].replaceWith(fresh.content.firstElementChild);
     });
   }
 

@@ -7,6 +7,7 @@
 // those before it being worked out already.
 function withX(level, from) {
   if (!from) {
+    withRoom(level);
     level.x = [];
     level.failed = [];
   }
@@ -16,18 +17,33 @@ function withX(level, from) {
   }
   level.x.length = level.failed.length = level.t.length;
 }
-// A level as a change to it has it: the buckets before the change's first kept, its own after them.
+// Room in each column for more buckets than it holds: a column parsed holds only its own, and a change
+// that adds a bucket would copy it whole, each column of each level of each line, the first time.
+function withRoom(level) {
+  Object.keys(level).forEach(function (key) {
+    var column = level[key];
+    if (Array.isArray(column) && column.length) {
+      column.push(column[0]);
+      column.pop();
+    }
+  });
+}
+// A level as a change to it has it: the buckets before the change's first kept, its own after them;
+// its since the start of the first bucket that changed, came or went (-Infinity where all may have).
 function grown(level, change) {
   var from = change.from;
   delete change.from;
   if (!from) {
     withX(change, 0);
+    change.since = -Infinity;
     return change;
   }
   if (!level || level.t.length < from) throw new Error("a change to buckets the page does not hold");
+  var since = from < level.x.length ? level.x[from] : Infinity;
   Object.keys(change).forEach(function (key) {
     var column = change[key];
     if (!Array.isArray(column)) {
+      if (level[key] !== column) since = -Infinity;
       level[key] = column;
       return;
     }
@@ -38,6 +54,7 @@ function grown(level, change) {
     if (held.length > from + column.length) held.length = from + column.length;
   });
   withX(level, from);
+  level.since = Math.min(since, from < level.x.length ? level.x[from] : Infinity);
   return level;
 }
 // The first index of sorted xs at or after v.
