@@ -44,8 +44,8 @@ function changeGrids() {
     var first = Math.max(from.firstDay * 86400, Math.floor(since / 3600) * 3600), end = (drawn.lastDay + 1) * 86400;
     for (var start = first; start < end; start += 3600) {
       var at = firstFrom(line.hourly.x, start), hours = (start - from.firstDay * 86400) / 3600;
-      cells.children[25 + 25 * Math.floor(hours / 24) + 1 + hours % 24].replaceWith(
-          cellOf(line, start, line.hourly.x[at] === start ? at : -1, scale, own));
+      becomes(cells.children[25 + 25 * Math.floor(hours / 24) + 1 + hours % 24],
+              cellOf(line, start, line.hourly.x[at] === start ? at : -1, scale, own));
     }
     for (var day = drawn.lastDay + 1; day <= from.lastDay; day++) appendDay(cells, line, day, scale, own);
   });
@@ -75,6 +75,14 @@ function gridOf(line, firstDay, lastDay, scale, speeds) {
   for (var day = firstDay; day <= lastDay; day++) appendDay(cells, line, day, scale, speeds);
   grid.appendChild(cells);
   return grid;
+}
+// A cell made what a new one says, its attributes in the same order, as the cell itself: a new cell in
+// its place would have the browser lay out its whole grid again.
+function becomes(cell, fresh) {
+  if (cell.outerHTML === fresh.outerHTML) return;
+  while (cell.attributes.length) cell.removeAttribute(cell.attributes[0].name);
+  Array.prototype.forEach.call(fresh.attributes, function (a) { cell.setAttribute(a.name, a.value); });
+  if (cell.innerHTML !== fresh.innerHTML) cell.replaceChildren.apply(cell, Array.prototype.slice.call(fresh.childNodes));
 }
 // A day's row: its label and its hours' cells.
 function appendDay(cells, line, day, scale, speeds) {

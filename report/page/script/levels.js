@@ -29,13 +29,14 @@ function withRoom(level) {
   });
 }
 // A level as a change to it has it: the buckets before the change's first kept, its own after them;
-// its since the start of the first bucket that changed, came or went (-Infinity where all may have).
-function grown(level, change) {
+// told, where asked, since when its buckets changed, came or went (-Infinity where all may have).
+function grown(level, change, told) {
   var from = change.from;
   delete change.from;
+  told = told || function () {};
   if (!from) {
     withX(change, 0);
-    change.since = -Infinity;
+    told(-Infinity);
     return change;
   }
   if (!level || level.t.length < from) throw new Error("a change to buckets the page does not hold");
@@ -54,7 +55,7 @@ function grown(level, change) {
     if (held.length > from + column.length) held.length = from + column.length;
   });
   withX(level, from);
-  level.since = Math.min(since, from < level.x.length ? level.x[from] : Infinity);
+  told(Math.min(since, from < level.x.length ? level.x[from] : Infinity));
   return level;
 }
 // The first index of sorted xs at or after v.
