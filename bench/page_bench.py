@@ -123,8 +123,9 @@ def idle_ms(driver, periods=10):
     return (task_seconds(driver) - before) / periods * 1000
 
 
-def floor_row(driver):
-    """What an empty timer costs a period, and what loading an empty script from disk does."""
+def floor_figures(driver):
+    """What an empty timer costs a period, and what loading an empty script from disk does: in a browser
+    that has opened no big page yet, whose leaving would be counted too."""
     folder = tempfile.mkdtemp(prefix="qv-page-floor-")
     try:
         put(os.path.join(folder, "floor.js"), "")
@@ -136,7 +137,7 @@ def floor_row(driver):
             said.append(idle_ms(driver))
     finally:
         shutil.rmtree(folder)
-    print(f"| the floor, a page of nothing | | an empty timer: {said[0]:.1f} ms | an empty script loaded: {said[1]:.1f} ms | | | |")
+    return said
 
 
 def spread(ms):
@@ -199,7 +200,9 @@ def main():
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_script_timeout(60)
+    watched = [(label, page) for label, page in pairs if os.path.exists(page + ".live.stamp.js")]
     try:
+        floor = floor_figures(driver) if watched else None
         for label, page in pairs:
             start = time.perf_counter()
             driver.get(pathlib.Path(page).resolve().as_uri())
@@ -214,11 +217,11 @@ def main():
             said = [e for e in driver.get_log("browser") if not e["message"].startswith("chrome")]
             print(f"| {label} | {os.path.getsize(page) / 1048576:.1f} MiB | {load:.2f} s | {zoom_in:.0f} ms | {zoom_out:.0f} ms |"
                   f" {hour_in:.0f} ms | {hour_out:.0f} ms | {len(said)} |" + ("" if drawn else " (no charts)"))
-        watched = [(label, page) for label, page in pairs if os.path.exists(page + ".live.stamp.js")]
         for label, page in watched:
             live_row(driver, label, page)
-        if watched:
-            floor_row(driver)
+        if floor:
+            print(f"| the floor, a page of nothing | | an empty timer: {floor[0]:.1f} ms |"
+                  f" an empty script loaded: {floor[1]:.1f} ms | | | |")
     finally:
         driver.quit()
 
