@@ -11,7 +11,8 @@ Where a watch's sidecar and its stamp stand beside a page (as report_bench
 --update --keep leaves them), a second row says what an update costs the
 open page's main thread (Chromium's own count of its tasks' time), medians
 (of five, of seven for a change) with their spread: a period in which
-nothing came in (the stamp loaded and found the same), one that brought the
+nothing came in (the stamp loaded and found the same; the median of a
+second's time over eleven), one that brought the
 whole sidecar (loaded and taken, tables, findings and charts), and one that
 brought the change from the page before the update to it, with the first
 screen in view, the charts or the grids (what is out of view is drawn once
@@ -115,12 +116,16 @@ setInterval(function () {
 </script>"""
 
 
-def idle_ms(driver, periods=10):
-    """The main thread's time a period of a second, once what the page's opening left to do is done."""
+def idle_ms(driver, periods=11):
+    """The main thread's time a period of a second, the median of a second's time over some: what the
+    page's opening, or the leaving of the page before it, leaves to do (a collection of the garbage)
+    falls in one second or two, not in every period."""
     time.sleep(2)
-    before = task_seconds(driver)
-    time.sleep(periods * 1.0)
-    return (task_seconds(driver) - before) / periods * 1000
+    seen = [task_seconds(driver)]
+    for _ in range(periods):
+        time.sleep(1.0)
+        seen.append(task_seconds(driver))
+    return statistics.median(b - a for a, b in zip(seen, seen[1:])) * 1000
 
 
 def floor_figures(driver):
