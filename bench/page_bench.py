@@ -11,11 +11,13 @@ Where a watch's sidecar and its stamp stand beside a page (as report_bench
 --update --keep leaves them), a second row says what an update costs the
 open page's main thread (Chromium's own count of its tasks' time), medians
 (of five, of seven for a change) with their spread: a period in which
-nothing came in (the stamp loaded and found the same), one that brought the
+nothing came in (the stamp loaded and found the same; the median of a
+second's time over eleven), one that brought the
 whole sidecar (loaded and taken, tables, findings and charts), and one that
 brought the change from the page before the update to it, with the first
 screen in view, the charts or the grids (what is out of view is drawn once
-it comes into view).
+it comes into view); and beside them the floor: a page of nothing that runs
+an empty timer each second, and one that loads an empty script each second.
 
 Usage: page_bench.py LABEL PAGE [LABEL PAGE...]   prints a table row for each.
 Runs inside the sandbox, like the tests; the page reaches for nothing outside.
@@ -23,6 +25,7 @@ Runs inside the sandbox, like the tests; the page reaches for nothing outside.
 import os
 import pathlib
 import re
+import shutil
 import statistics
 import sys
 import tempfile
@@ -99,6 +102,49 @@ def taken_ms(driver, stamp_file, stamp_script):
     return (task_seconds(driver) - before) * 1000
 
 
+# The floor a watched page stands on: a page of nothing that every second runs an empty timer, or
+# loads a script of nothing from beside it, as the page loads its stamp.
+FLOOR = """<!DOCTYPE html><meta charset="utf-8"><title>floor</title><script>
+var loads = 0;
+setInterval(function () {
+  if (!%s) return;
+  var script = document.createElement("script");
+  script.src = "floor.js?" + (++loads);
+  script.onload = function () { script.remove(); };
+  document.head.appendChild(script);
+}, 1000);
+</script>"""
+
+
+def idle_ms(driver, periods=11):
+    """The main thread's time a period of a second, the median of a second's time over some: what the
+    page's opening, or the leaving of the page before it, leaves to do (a collection of the garbage)
+    falls in one second or two, not in every period."""
+    time.sleep(2)
+    seen = [task_seconds(driver)]
+    for _ in range(periods):
+        time.sleep(1.0)
+        seen.append(task_seconds(driver))
+    return statistics.median(b - a for a, b in zip(seen, seen[1:])) * 1000
+
+
+def floor_figures(driver):
+    """What an empty timer costs a period, and what loading an empty script from disk does: in a browser
+    that has opened no big page yet, whose leaving would be counted too."""
+    folder = tempfile.mkdtemp(prefix="qv-page-floor-")
+    try:
+        put(os.path.join(folder, "floor.js"), "")
+        said = []
+        for name, loading in (("timer", "false"), ("script", "true")):
+            put(os.path.join(folder, name + ".html"), FLOOR % loading)
+            driver.get(pathlib.Path(folder, name + ".html").as_uri())
+            driver.execute_cdp_cmd("Performance.enable", {})
+            said.append(idle_ms(driver))
+    finally:
+        shutil.rmtree(folder)
+    return said
+
+
 def spread(ms):
     return f"{statistics.median(ms):.1f} ms ({min(ms):.1f} to {max(ms):.1f})"
 
@@ -112,10 +158,7 @@ def live_row(driver, label, page):
     driver.execute_script(COUNT_TAKEN)
     driver.execute_cdp_cmd("Performance.enable", {})
     wait(lambda: driver.execute_script("return window.taken") >= 1, 30)
-    periods = 5
-    before = task_seconds(driver)
-    time.sleep(periods * 1.0)  # the page's own periods of a second, nothing changing
-    idle = (task_seconds(driver) - before) / periods * 1000
+    idle = idle_ms(driver)  # the page's own periods of a second, nothing changing
     with open(stamp, encoding="utf-8") as f:
         kept = f.read()
     with open(whole, encoding="utf-8") as f:
@@ -162,7 +205,9 @@ def main():
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_script_timeout(60)
+    watched = [(label, page) for label, page in pairs if os.path.exists(page + ".live.stamp.js")]
     try:
+        floor = floor_figures(driver) if watched else None
         for label, page in pairs:
             start = time.perf_counter()
             driver.get(pathlib.Path(page).resolve().as_uri())
@@ -177,9 +222,11 @@ def main():
             said = [e for e in driver.get_log("browser") if not e["message"].startswith("chrome")]
             print(f"| {label} | {os.path.getsize(page) / 1048576:.1f} MiB | {load:.2f} s | {zoom_in:.0f} ms | {zoom_out:.0f} ms |"
                   f" {hour_in:.0f} ms | {hour_out:.0f} ms | {len(said)} |" + ("" if drawn else " (no charts)"))
-        for label, page in pairs:
-            if os.path.exists(page + ".live.stamp.js"):
-                live_row(driver, label, page)
+        for label, page in watched:
+            live_row(driver, label, page)
+        if floor:
+            print(f"| the floor, a page of nothing | | an empty timer: {floor[0]:.1f} ms |"
+                  f" an empty script loaded: {floor[1]:.1f} ms | | | |")
     finally:
         driver.quit()
 

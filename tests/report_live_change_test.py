@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """QuorvexReport --watch of two logs that grow at their heads, an outage
 coming and going among them, its page open in headless Chromium from the
-start: the page takes the watch's changes, one update it missed makes it take
+start: the page takes the watch's changes (its grids or its charts in view, so
+each change draws what changed of them), one update it missed makes it take
 the whole, and a change from a sidecar it does not hold is refused. Once the
-logs are still, the page equals, in its data, its tables, its grids and its
-charts' data, the page opened late in a second browser, which took the whole.
+logs are still, the page equals, in its data, its tables, its grids' cells and
+its charts' data, the page opened late in a second browser, which took the whole.
 
 Usage: report_live_change_test.py REPORT-EXE WINE-COMMAND...
 Runs inside the test sandbox; nothing here reaches past the build folder.
@@ -118,8 +119,11 @@ def main():
 
         # Rounds of new probes, one of them a stretch of failures on line A that comes and goes (a table
         # that was not there comes, and goes); in the fifth and sixth the page takes nothing, as a page
-        # whose timer was held back, so the watch's change is then from a sidecar it does not hold.
+        # whose timer was held back, so the watch's change is then from a sidecar it does not hold. The
+        # grids in view for the first rounds, the charts for the rest, so each change draws them (their
+        # hours that changed, the charts' new data) as it comes, not once they come into view.
         for k in range(8):
+            early.execute_script(f"document.getElementById('{'grids' if k < 4 else 'charts'}').scrollIntoView();")
             now += 15
             window = k in (4, 5)
             early.execute_script(f"window.dropping = {'true' if window else 'false'};")

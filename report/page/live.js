@@ -90,12 +90,13 @@
     }
   }
 
-  // Of a table, the rows a change hands anew, by their index among its rows.
+  // Of a table, the rows a change hands anew, by their index among its rows: all read at once, and all
+  // found before any is replaced, as each replacing has the table's rows counted again from its first.
   function replaceRows(table, rows, fresh) {
-    rows.forEach(function (row) {
-      fresh.innerHTML = row[1];
-      table.rows[row[0]].replaceWith(fresh.content.firstElementChild);
-    });
+    var all = table.rows, old = rows.map(function (row) { return all[row[0]]; });
+    fresh.innerHTML = "<table>" + rows.map(function (row) { return row[1]; }).join("") + "</table>";
+    var made = Array.prototype.slice.call(fresh.content.firstElementChild.rows);
+    old.forEach(function (row, i) { row.replaceWith(made[i]); });
   }
 
   // A fold of the findings the reader opened stays open as they are replaced.

@@ -35,7 +35,9 @@ function timeMeasure(title, keys) {
   };
 }
 
-function columns(u) { return Math.max(1, u.over.clientWidth); }
+// The plot's width in columns, read once a size: reading it lays the page out, which a watched page
+// that took new tables would otherwise do twice a period.
+function columns(u) { return u.columns || (u.columns = Math.max(1, u.over.clientWidth)); }
 // Each line's buckets for [min, max] at its level for that span, joined on one time axis. The whole
 // period's table is kept, as it is what a person goes back to most.
 function tableFor(u, min, max) {
@@ -92,7 +94,7 @@ function listenToResizes() {
     pending = requestAnimationFrame(function () {
       var width = chartWidth();
       if (!charts.length || charts[0].width === width) return;
-      charts.forEach(function (u) { u.setSize({ width: width, height: u.height }); });
+      charts.forEach(function (u) { u.setSize({ width: width, height: u.height }); u.columns = 0; });
       if (chartsReady) show(view.min, view.max);
     });
   });

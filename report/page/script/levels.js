@@ -7,6 +7,7 @@
 // those before it being worked out already.
 function withX(level, from) {
   if (!from) {
+    withRoom(level);
     level.x = [];
     level.failed = [];
   }
@@ -16,18 +17,34 @@ function withX(level, from) {
   }
   level.x.length = level.failed.length = level.t.length;
 }
-// A level as a change to it has it: the buckets before the change's first kept, its own after them.
-function grown(level, change) {
+// Room in each column for more buckets than it holds: a column parsed holds only its own, and a change
+// that adds a bucket would copy it whole, each column of each level of each line, the first time.
+function withRoom(level) {
+  Object.keys(level).forEach(function (key) {
+    var column = level[key];
+    if (Array.isArray(column) && column.length) {
+      column.push(column[0]);
+      column.pop();
+    }
+  });
+}
+// A level as a change to it has it: the buckets before the change's first kept, its own after them;
+// told, where asked, since when its buckets changed, came or went (-Infinity where all may have).
+function grown(level, change, told) {
   var from = change.from;
   delete change.from;
+  told = told || function () {};
   if (!from) {
     withX(change, 0);
+    told(-Infinity);
     return change;
   }
   if (!level || level.t.length < from) throw new Error("a change to buckets the page does not hold");
+  var since = from < level.x.length ? level.x[from] : Infinity;
   Object.keys(change).forEach(function (key) {
     var column = change[key];
     if (!Array.isArray(column)) {
+      if (level[key] !== column) since = -Infinity;
       level[key] = column;
       return;
     }
@@ -38,6 +55,7 @@ function grown(level, change) {
     if (held.length > from + column.length) held.length = from + column.length;
   });
   withX(level, from);
+  told(Math.min(since, from < level.x.length ? level.x[from] : Infinity));
   return level;
 }
 // The first index of sorted xs at or after v.

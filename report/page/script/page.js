@@ -36,7 +36,7 @@ function nextView(before, wholeBefore) {
   return before;
 }
 function held() { return { lines: lines, together: together, rules: rules, whole: whole }; }
-function update(next) { redraw(function () { take(next); }, false); }
+function update(next) { redraw(function () { hoursChanged(null); take(next); }, false); }
 // A change to the data held: the charts and the grids are drawn now where they are in view, else once
 // they come into view.
 function change(next) { redraw(function () { takeChange(next); }, true); }
@@ -53,6 +53,7 @@ function redraw(taking, lazy) {
     charts = [];
     chartsReady = false;
     document.getElementById("grids").textContent = "";
+    hoursChanged(null);
     document.getElementById("span").textContent = "没有探测";
     return;
   }
@@ -61,8 +62,7 @@ function redraw(taking, lazy) {
   if (lazy && !inSight.grids) {
     undrawn.grids = true;
   } else {
-    keepScroll();
-    drawGrids();
+    drawGrids(keepScroll);
   }
   if (names() !== namesBefore || !charts.length) {
     keepScroll();
@@ -75,12 +75,9 @@ function redraw(taking, lazy) {
     });
   } else if (chartsReady) {
     charts.forEach(function (u) { u.wholeTable = null; });
-    if (lazy && !inSight.charts) {
-      undrawn.charts = true;
-    } else {
-      keepScroll();
-      show(view.min, view.max);
-    }
+    // New data leaves the charts as tall as they were: the scroll stays as it is.
+    if (lazy && !inSight.charts) undrawn.charts = true;
+    else show(view.min, view.max);
   }
   // A watch hands the order table anew: its picked rows are marked again.
   showPicked();
@@ -90,8 +87,12 @@ function redraw(taking, lazy) {
 }
 // Which of the charts and the grids are in view, and which hold older data than the page's.
 var inSight = { charts: false, grids: false }, undrawn = { charts: false, grids: false };
-function drawGrids() {
+// The grids as the data held has them: only their hours that changed where that is all, else anew
+// (calling before first, as the scroll must be read before they are).
+function drawGrids(before) {
   undrawn.grids = false;
+  if (changeGrids()) return;
+  if (before) before();
   buildGrids();
 }
 function listenToSight() {

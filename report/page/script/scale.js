@@ -16,6 +16,7 @@ function msScale() {
     high = middle + Math.LN2 / 2;
   }
   return {
+    low: low, high: high,
     colourOf: function (v) {
       return colourAt(high > low ? Math.min(1, Math.max(0, (Math.log(1 + v) - low) / (high - low))) : 0);
     },

@@ -44,7 +44,7 @@ function takeChange(change) {
   take(change, function (line) {
     var before = held[line.name];
     line.levels = line.levels.map(function (level, i) { return grown(before && before.levels[i], level); });
-    line.hourly = grown(before && before.hourly, line.hourly);
+    line.hourly = grown(before && before.hourly, line.hourly, function (since) { hoursChanged(line.name, since); });
   });
 }
 function names() { return lines.map(function (line) { return line.name; }).join("\n"); }
