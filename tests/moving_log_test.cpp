@@ -346,10 +346,10 @@ TEST(MovingLog, EveryLineThereWasAtTheOpeningIsReadOnceWhateverTheMoveMetUnderTh
     EXPECT_GT(reread, 0) << "no read met a move";
 }
 
-// The start of a line of log some way in that is length bytes long, as long as a new line.
-size_t LineAsLongAs(const std::string& log, size_t length)
+// The start of a line of log some way in, after byte after, that is length bytes long, as long as a new line.
+size_t LineAsLongAs(const std::string& log, size_t length, size_t after = 1000)
 {
-    size_t a = log.find('\n', 1000) + 1;
+    size_t a = log.find('\n', after) + 1;
     while (log.find('\n', a) + 1 - a != length)
         a = log.find('\n', a) + 1;
     return a;
@@ -361,6 +361,16 @@ size_t SharedEnd(const std::string& log, size_t start)
     const size_t previous = log.rfind('\n', start - 2) + 1, next = log.find('\n', start) + 1;
     const auto endOf = [&](size_t end) { return log.rbegin() + static_cast<std::ptrdiff_t>(log.size() - end); };
     return static_cast<size_t>(std::mismatch(endOf(start), endOf(previous), endOf(next)).first - endOf(start));
+}
+
+// old with the move of a line n bytes long standing within a step's write, stepsDone steps done before
+// it: the pages the write reached stand moved, the rest not yet, and old's n bytes from hole on, where
+// the write stands, are seen nowhere.
+std::string HalfWritten(const std::string& old, size_t n, size_t stepsDone, size_t hole)
+{
+    const size_t moved = old.size() - stepsDone * kInsertStep, source = moved - kInsertStep;
+    return old.substr(0, source + n) + old.substr(source, hole - source) + old.substr(hole + n, moved - hole) +
+           (stepsDone == 0 ? std::string(n, '\0') : old.substr(moved));
 }
 
 // A log of some blocks, the line that goes in front of it, and where in it a line as long stands.
@@ -523,8 +533,7 @@ TEST(MovingLog, ARecordAMoveTearsIsWaitedOutWhileLinesGoInFront)
     const std::string between = betweenOld.substr(0, join) + betweenOld.substr(join - n);
     const std::string withinOld = LinesOf(kNewest, 20000);
     const size_t source = withinOld.size() - kInsertStep, reached = 16384 + 37;
-    const std::string within = withinOld.substr(0, source + n) + withinOld.substr(source, reached) +
-                               withinOld.substr(source + n + reached) + std::string(n, '\0');
+    const std::string within = HalfWritten(withinOld, n, 0, source + reached);
     const struct {
         const char* what;
         const std::string& old;
@@ -574,17 +583,41 @@ TEST(MovingLog, ABlockThatEndedWhereAStepsWriteStoodHalfDoneIsReadAgain)
     const int64_t block = BlockBytes();
     ASSERT_GT(block, 0);
     // The line lost: as long as the new one, within the last bytes of the part's second block.
-    size_t lost = old.find('\n', source + 2 * static_cast<size_t>(block) + 1024) + 1;
-    while (old.find('\n', lost) + 1 - lost != n)
-        lost = old.find('\n', lost) + 1;
+    const size_t lost = LineAsLongAs(old, n, source + 2 * static_cast<size_t>(block) + 1024);
     const size_t from = lost + 128 - 2 * static_cast<size_t>(block);
-    const size_t reached = lost - source;
-    const std::string during = old.substr(0, source + n) + old.substr(source, reached) + old.substr(lost + n) + std::string(n, '\0');
+    const std::string during = HalfWritten(old, n, 0, lost);
     ASSERT_EQ(during.size(), old.size() + n);
     StillFile file(during);
     std::string then = line + old;
     file.AfterReads(4, &then); // two blocks, each read twice while the file moves
     EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from));
+}
+
+TEST(MovingLog, ALineAStepsHalfDoneWriteHidesWithinABlockIsWaitedFor)
+{
+    // A busy machine keeps the writer within a step's write while the reads go by: the new line's length
+    // of bytes between the pages it reached and the rest is seen nowhere, and where those are one whole
+    // line in the middle of a block, every record parses, the block reads the same twice and the next
+    // finds the bytes it ended with. Only the step's own ends tell: the bytes in front of its source
+    // doubled at its near end while its far end still stands as before (the room at the file's end for
+    // the first step, the step before's doubling for a later one).
+    const std::string line = LinesOf(kNewest + 1, 1);
+    const size_t n = line.size();
+    const std::string old = LinesOf(kNewest, 40000);
+    const int64_t block = BlockBytes();
+    ASSERT_GT(block, 0);
+    for (const size_t stepsDone : {0, 1}) {
+        const size_t source = old.size() - (stepsDone + 1) * kInsertStep;
+        // The line lost: as long as the new one, in the middle of the part's second block.
+        const size_t lost = LineAsLongAs(old, n, source + 3 * static_cast<size_t>(block));
+        const size_t from = lost - static_cast<size_t>(block) - static_cast<size_t>(block) / 2;
+        const std::string during = HalfWritten(old, n, stepsDone, lost);
+        ASSERT_EQ(during.size(), old.size() + n);
+        StillFile file(during);
+        std::string then = line + old;
+        file.AfterReads(40, &then);
+        EXPECT_TRUE(ReadsEachLineFromOnce(file, old, from)) << stepsDone << " steps done";
+    }
 }
 
 TEST(MovingLog, TheRoomMadeAtTheEndForALineIsNotTakenForOne)

@@ -250,6 +250,78 @@ struct Place {
     bool dropping = false;
 };
 
+// The longest a new line is looked for by the bytes it doubles: far longer than any line of the log.
+constexpr int64_t kLongestLine = 1024;
+
+// Bytes [from, to) of the file, clipped to its length: from seen, read at begin, where it holds them,
+// else read now.
+bool BytesAt(MovingFile& file, std::string_view seen, int64_t begin, int64_t from, int64_t to, int64_t length,
+             std::string& bytes)
+{
+    from = std::max<int64_t>(0, from);
+    to = std::min(to, length);
+    bytes.clear();
+    if (from >= to)
+        return true;
+    if (from >= begin && to <= begin + static_cast<int64_t>(seen.size())) {
+        bytes.assign(seen.substr(static_cast<size_t>(from - begin), static_cast<size_t>(to - from)));
+        return true;
+    }
+    bytes.resize(static_cast<size_t>(to - from));
+    uint32_t got = 0;
+    if (!file.ReadAt(from, &bytes[0], static_cast<uint32_t>(bytes.size()), got))
+        return false;
+    bytes.resize(got);
+    return true;
+}
+
+// The length n of bytes doubled at join, the n in front of it the same as the n behind it; at the
+// head (join npos) the join stands n bytes in. 0 where none is, or where the n bytes in front of those
+// are the same again: lines all alike, which show it everywhere.
+size_t DoubledAt(std::string_view bytes, size_t join)
+{
+    for (size_t n = kLeastLine; n <= static_cast<size_t>(kLongestLine); ++n) {
+        const size_t at = join == std::string_view::npos ? n : join;
+        if (at < n || at + n > bytes.size())
+            break;
+        if (bytes.compare(at - n, n, bytes.substr(at, n)) == 0)
+            return at >= 2 * n && bytes.compare(at - 2 * n, n, bytes.substr(at - n, n)) == 0 ? 0 : n;
+    }
+    return 0;
+}
+
+// A step's write that the writer was kept from finishing has the pages it reached moved and the rest
+// not yet, and the new line's length of bytes between them seen nowhere: where those are whole lines,
+// or a line's start and another's end that parse as one, nothing in the block tells. The step's own
+// ends do: its near end has the bytes in front of its source doubled, as once the step is done, while
+// its far end stands as before it began, the room at the file's end or the step before's doubling.
+// Between steps only one of them shows so. Looked at for the steps whose bytes [begin, begin + seen's
+// size) may hold, between the block's two reads: those read the same only while the writer stood still.
+bool WithinAStep(MovingFile& file, std::string_view seen, int64_t begin, int64_t length, bool& within)
+{
+    const int64_t step = static_cast<int64_t>(kInsertStep);
+    const int64_t end = begin + static_cast<int64_t>(seen.size());
+    within = false;
+    std::string bytes;
+    for (int64_t far = length - std::max<int64_t>(0, (length - end) / step) * step; far > begin; far -= step) {
+        // The last step's source begins at the head: its near end stands the new line's length in.
+        const int64_t near = far - step, from = near <= 0 ? 0 : near - 2 * kLongestLine;
+        if (!BytesAt(file, seen, begin, from, near <= 0 ? 3 * kLongestLine : near + kLongestLine, length, bytes))
+            return false;
+        const size_t n = DoubledAt(bytes, near <= 0 ? std::string_view::npos : static_cast<size_t>(near - from));
+        if (n == 0)
+            continue;
+        const int64_t doubled = static_cast<int64_t>(n);
+        if (!BytesAt(file, seen, begin, far - doubled, far + doubled, length, bytes))
+            return false;
+        within = far == length ? bytes.size() == n && bytes.find_first_not_of('\0') == std::string::npos
+                               : bytes.size() == 2 * n && bytes.compare(0, n, bytes, n, n) == 0;
+        if (within)
+            return true;
+    }
+    return true;
+}
+
 MovingOutcome Failed(MovingFile& file, MovingOutcome outcome)
 {
     outcome.status = MovingOutcome::kFailed;
@@ -345,7 +417,10 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         uint32_t got = 0;
         if (!file.ReadAt(begin, window.get(), static_cast<uint32_t>(want), got))
             return hand(), Failed(file, outcome);
+        bool withinAStep = false;
         if (part.live || length != part.size || drift != 0) {
+            if (!WithinAStep(file, std::string_view(window.get(), got), begin, length, withinAStep))
+                return hand(), Failed(file, outcome);
             again.resize(got);
             uint32_t twice = 0;
             if (!file.ReadAt(begin, &again[0], got, twice))
@@ -469,7 +544,9 @@ MovingOutcome ReadMovingPart(MovingFile& file, const MovingPart& part, EntrySink
         if (done)
             trial.Finish(taking);
         const Doubling doubling =
-            taking.repeats ? SpanOfADoubling(seen, started ? at : at + drop, at + end, InFile{begin, length}) : Doubling::kNone;
+            withinAStep ? Doubling::kAtAStep
+            : taking.repeats ? SpanOfADoubling(seen, started ? at : at + drop, at + end, InFile{begin, length})
+                             : Doubling::kNone;
         if (taking.skipped > 0 || taking.repeated || doubling != Doubling::kNone) {
             // Torn or doubled by a move, or so in the log: the same bytes read again tell which. While
             // lines go in front, a record that does not parse may be a step's write that the writer was

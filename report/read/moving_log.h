@@ -11,8 +11,9 @@
 // read twice, stands at one of the program's own steps, or a line does not
 // parse while lines go in front (a step's write half done, or bytes doubled
 // within one line), it is waited on for as long as a busy machine may keep
-// the writer there. Knows no platform: the
-// file is seen through MovingFile.
+// the writer there; so is a block while a step it may hold stands half
+// written, which its own ends show. Knows no platform: the file is seen
+// through MovingFile.
 #pragma once
 
 #include <cstdint>
