@@ -1,20 +1,38 @@
 // Only what a resolver asks is understood: one question, class IN. A query for
-// an IPv4 address gets one A record; any other type an empty answer.
+// an IPv4 address of a test's name gets one A record; any other type an empty
+// answer. Other programs in the sandbox ask too (a browser test beside this one
+// looks up its own names at its start): their names get an empty answer at
+// once and are not counted, so they neither steer nor slow the test's lookups.
 #include "tests/support/late_dns.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
 
 constexpr unsigned short kTypeA = 1;
+// Every name a test looks up ends so (tests/hosts holds the ones it finds at once).
+constexpr char kTestDomain[] = "\x07quorvex\x04test";
+
+// Whether the name of a query, in its wire form from `start` to its end at `end`, is a test's.
+bool IsTestName(const char* query, int start, int end)
+{
+    const int length = static_cast<int>(sizeof(kTestDomain) - 1);
+    if (end - start < length)
+        return false;
+    for (int i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(query[end - length + i])) != static_cast<unsigned char>(kTestDomain[i]))
+            return false;
+    return true;
+}
 
 // The answer to a query, or nothing for a datagram that is not one.
-std::vector<char> AnswerTo(const char* query, int size, const char* address, bool& asksForA)
+std::vector<char> AnswerTo(const char* query, int size, const char* address, bool& asksForA, bool& ofTest)
 {
-    asksForA = false;
+    asksForA = ofTest = false;
     if (size < 12 || (query[2] & 0x80) != 0)
         return {};
     int at = 12;
@@ -23,7 +41,8 @@ std::vector<char> AnswerTo(const char* query, int size, const char* address, boo
     const int questionEnd = at + 5; // the name's end, then type and class
     if (questionEnd > size)
         return {};
-    asksForA = ((static_cast<unsigned char>(query[at + 1]) << 8) | static_cast<unsigned char>(query[at + 2])) == kTypeA;
+    ofTest = IsTestName(query, 12, at);
+    asksForA = ((static_cast<unsigned char>(query[at + 1]) << 8) | static_cast<unsigned char>(query[at + 2])) == kTypeA && ofTest;
     std::vector<char> answer(query, query + questionEnd);
     answer[2] = static_cast<char>(0x81 | (query[2] & 0x01)); // a response; recursion as asked
     answer[3] = static_cast<char>(0x80);                     // recursion available, no error
@@ -78,9 +97,10 @@ void LateDns::Serve()
             Pending p = {};
             int fromSize = sizeof(p.from);
             int size = recvfrom(socket_.Get(), query, sizeof(query), 0, reinterpret_cast<sockaddr*>(&p.from), &fromSize);
-            bool asksForA = false;
+            bool asksForA = false, ofTest = false;
             const size_t pick = std::min<size_t>(aQueries, addresses_.size() - 1);
-            p.answer = AnswerTo(query, size, addresses_[pick], asksForA);
+            p.answer = AnswerTo(query, size, addresses_[pick], asksForA, ofTest);
+            p.foreign = !ofTest;
             if (!p.answer.empty()) {
                 p.counted = asksForA;
                 if (asksForA) {
@@ -93,7 +113,7 @@ void LateDns::Serve()
         }
         const ULONGLONG now = GetTickCount64();
         for (auto it = pending.begin(); it != pending.end();) {
-            if (delayMs_ == kUntilReleased ? !released_ : now < it->due) {
+            if (!it->foreign && (delayMs_ == kUntilReleased ? !released_ : now < it->due)) {
                 ++it;
                 continue;
             }

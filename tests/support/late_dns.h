@@ -37,6 +37,7 @@ private:
         sockaddr_in from;
         ULONGLONG due;
         bool counted; // an answer to a query for an address
+        bool foreign; // a query for a name no test serves: answered at once
     };
     void Serve();
 
